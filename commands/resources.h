@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The program's menus and dialogs, as data. Every window builds its menu bar from one menu
+// resource, and every help command opens the dialog resource named for it.
+
+// One entry of a menu: a command item (id != 0, no children), or a popup (id == 0) holding
+// further entries.
+struct MenuEntry {
+    std::string_view text;
+    std::uint16_t id = 0;
+    std::span<const MenuEntry> children {};
+};
+
+struct MenuResource {
+    std::string_view name; // "menum", "menu1" .. "menu9", "menu0", "menu_1" .. "menu_3"
+    // The popups of the bar, left to right. The last one is always "Help", which the menu bar
+    // places at the right end.
+    std::span<const MenuEntry> popups;
+};
+
+// All fourteen menu resources.
+std::span<const MenuResource> MenuResources();
+
+// The menu resource called `name`, or nullptr.
+const MenuResource* FindMenuResource(std::string_view name);
+
+// One row of a help dialog: one text, or several texts side by side (columns).
+struct DialogRow {
+    std::span<const std::string_view> texts;
+};
+
+// A modal help dialog: its texts stand top to bottom in the order given, left-aligned and
+// wrapped within the dialog, with one centred "OK" button (id 1, 40 x 18 dialog units) below.
+struct HelpDialogResource {
+    std::uint16_t command; // the menu command that opens it
+    std::string_view resource; // "DIALOG_1" ...
+    std::string_view caption;
+    int widthUnits; // size in dialog units
+    int heightUnits;
+    std::span<const DialogRow> rows;
+};
+
+// Every help dialog, in the order of their resources.
+std::span<const HelpDialogResource> HelpDialogResources();
+
+// The help dialog opened by `command`, or nullptr.
+const HelpDialogResource* FindHelpDialog(std::uint16_t command);

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "draw.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// One row of the recent spans chosen by `drawsToTest` (1..6).
+struct SpanRow {
+    std::int16_t spanStart; // first RecentDraws record of the span; the span ends with record 208
+    std::int16_t spanLength; // records in the span
+    std::int16_t halfSpan; // half the span rounded up; 0 where it is not defined (row 6)
+};
+
+// Indexed by drawsToTest; row 0 is unused. Row 6 ("since the first draw") is an empty range of
+// RecentDraws, so a walk over records spanStart..208 sees no draw there.
+inline constexpr std::array<SpanRow, 7> spanTable { {
+    { 0, 0, 0 },
+    { 1, 208, 104 },
+    { 105, 104, 52 },
+    { 157, 52, 26 },
+    { 183, 26, 13 },
+    { 196, 13, 7 },
+    { 209, 0, 0 },
+} };
+
+inline constexpr int ringSize = 208;
+inline constexpr int blankRecord = 209;
+// totalDraws is a 16-bit count: the store never grows past this.
+inline constexpr int maxTotalDraws = 32767;
+
+// The store of every draw: the chronological archive, the ring of the last 208 draws, and the
+// chronological working copy RecentDraws derived from the ring.
+//
+// Invariants, after construction and after every ReplaceDraw and AppendDraw:
+//  1. totalDraws = ringCycles * 208 + ringPosition, and totalDraws >= 208;
+//  2. ring slot s holds Archive[totalDraws - 1 - ((ringPosition - s) mod 208)];
+//  3. RecentDraws(k) = Archive[totalDraws - 209 + k] for k = 1..208;
+//  4. RecentDraws(209) is five zeros;
+//  5. every stored draw is valid (IsValidDraw).
+class DrawHistory {
+public:
+    // Builds the store from a chronological archive of at least 208 and at most 32767 valid
+    // draws; returns nothing otherwise. The ring is derived from the archive.
+    static std::optional<DrawHistory> FromArchive(std::vector<Draw> archive);
+
+    std::uint8_t ringPosition() const { return m_ringPosition; }
+    std::uint8_t ringCycles() const { return m_ringCycles; }
+    std::int16_t totalDraws() const { return m_totalDraws; }
+
+    // Ring slot 1..208.
+    const Draw& RecentRing(int slot) const { return m_recentRing.at(slot); }
+    // Record 1..209: 1 the oldest of the last 208 draws, 208 the newest, 209 the blank record.
+    const Draw& RecentDraws(int record) const { return m_recentDraws.at(record); }
+    const std::vector<Draw>& Archive() const { return m_archive; }
+
+    // Derives totalDraws and RecentDraws 1..208 from the ring and clears the blank record.
+    void RebuildRecentDraws();
+
+    // Record k (1..208) of RecentDraws, its ring slot and its archive draw all become `draw`.
+    // Refuses an invalid draw or record and changes nothing then.
+    bool ReplaceDraw(int record, const Draw& draw);
+
+    // Adds `draw` as the newest draw. Returns an empty string on success, else why it was
+    // refused (an invalid draw, or a store that already holds 32767 draws); nothing changes
+    // when it is refused.
+    std::string AppendDraw(const Draw& draw);
+
+    // Checks the five invariants; returns an empty string when they hold, else the first that
+    // fails. Meant for tests and for checks after loading.
+    std::string CheckInvariants() const;
+
+    friend bool operator==(const DrawHistory& a, const DrawHistory& b) { return a.m_archive == b.m_archive; }
+
+private:
+    DrawHistory() = default;
+
+    std::uint8_t m_ringPosition = 0;
+    std::uint8_t m_ringCycles = 0;
+    std::int16_t m_totalDraws = 0;
+    std::array<Draw, ringSize + 1> m_recentRing {}; // slot 0 unused
+    std::vector<Draw> m_archive;
+    std::array<Draw, blankRecord + 1> m_recentDraws {}; // record 0 unused
+};
+
+// The built-in history of 371 draws, Saturday April 17, 1993 to Wednesday February 26, 1997.
+DrawHistory BuiltInHistory();
+
+// The built-in archive itself, in chronological order.
+std::span<const Draw> BuiltInArchive();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "draw_history.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The history file's text form:
+//
+//   draw,date,n1,n2,n3,n4,n5
+//   1,1993-04-17,5,7,24,27,35
+//   ...
+//
+// one line per draw in chronological order, LF line ends (CRLF accepted on reading), the draw
+// number counted from 1, the date by the draw schedule, five distinct numbers 1..35 in any
+// order (stored and written ascending). A file holds 208 to 32767 draws; blank lines at its end
+// are accepted.
+
+inline constexpr std::string_view historyHeader = "draw,date,n1,n2,n3,n4,n5";
+
+struct HistoryFileError {
+    int line; // 1-based line number in the file
+    std::string message;
+};
+
+struct HistoryParseResult {
+    std::optional<DrawHistory> history; // set only when there is no error
+    std::vector<HistoryFileError> errors; // in line order, at most `maxErrors`
+};
+
+// Reads the text of a history file strictly. Collects at most `maxErrors` errors, then stops.
+HistoryParseResult ParseHistoryCsv(std::string_view text, int maxErrors = 20);
+
+// The text of the history file for `history`.
+std::string FormatHistoryCsv(const DrawHistory& history);
