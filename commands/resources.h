@@ -49,3 +49,38 @@ std::span<const HelpDialogResource> HelpDialogResources();
 
 // The help dialog opened by `command`, or nullptr.
 const HelpDialogResource* FindHelpDialog(std::uint16_t command);
+
+// A point or a box in dialog units, measured from the dialog's client area.
+struct DialogPoint {
+    int x;
+    int y;
+};
+
+struct DialogBox {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The About box, opened by command 12 from the main menu only. Inside a black frame it shows
+// the program's name, the application icon and the platform line, each centred and placed at
+// its top-left point; the "OK" button below the frame closes it.
+struct AboutBoxResource {
+    std::string_view caption;
+    std::string_view fontName;
+    int fontPointSize;
+    int widthUnits;
+    int heightUnits;
+    DialogBox frame;
+    std::string_view title;
+    DialogPoint titleAt;
+    std::string_view icon; // icon resource name
+    DialogPoint iconAt;
+    std::string_view platformLine;
+    DialogPoint platformLineAt;
+    std::uint16_t okId;
+    DialogBox okButton;
+};
+
+const AboutBoxResource& AboutBox();

@@ -6,13 +6,30 @@
 
 // The day names, index 0 (Sunday) to 6 (Saturday).
 inline constexpr std::array<const char*, 7> dayNames {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
+    "Sunday",
+    "Monday",
+    "Tuesday",
+    "Wednesday",
+    "Thursday",
+    "Friday",
+    "Saturday",
 };
 
 // The month names, index 1 (January) to 12; index 0 is unused.
 inline constexpr std::array<const char*, 13> monthNames {
-    "", "January", "February", "March", "April", "May", "June", "July", "August", "September",
-    "October", "November", "December",
+    "",
+    "January",
+    "February",
+    "March",
+    "April",
+    "May",
+    "June",
+    "July",
+    "August",
+    "September",
+    "October",
+    "November",
+    "December",
 };
 
 struct DrawDateInfo {

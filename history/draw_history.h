@@ -74,7 +74,10 @@ public:
     // fails. Meant for tests and for checks after loading.
     std::string CheckInvariants() const;
 
-    friend bool operator==(const DrawHistory& a, const DrawHistory& b) { return a.m_archive == b.m_archive; }
+    friend bool operator==(const DrawHistory& a, const DrawHistory& b)
+    {
+        return a.m_archive == b.m_archive;
+    }
 
 private:
     DrawHistory() = default;

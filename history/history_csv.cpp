@@ -1,0 +1,257 @@
+#include "history_csv.h"
+
+#include "draw_calendar.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// A field as it appears in an error message: quoted, with bytes that are not printable ASCII
+// shown as \xNN and a long field cut short, so that a binary or enormous file still gives a
+// readable one-line message.
+std::string Quoted(std::string_view field)
+{
+    constexpr std::size_t shownBytes = 40;
+    std::string text = "\"";
+    for (std::size_t place = 0; place < field.size() && place < shownBytes; ++place) {
+        const auto byte = static_cast<unsigned char>(field[place]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+            text += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
+            text += escaped;
+        }
+    }
+    if (field.size() > shownBytes)
+        text += "...";
+    text += '"';
+    return text;
+}
+
+// A field known to hold only digits, as it appears in a message; a very long one is cut short.
+std::string Digits(std::string_view digits)
+{
+    constexpr std::size_t shownDigits = 12;
+    if (digits.size() <= shownDigits)
+        return std::string(digits);
+    return std::string(digits.substr(0, shownDigits)) + "...";
+}
+
+bool IsPlainNumber(std::string_view field)
+{
+    return !field.empty()
+        && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of a field of digits. Saturates, so that a long run of digits cannot overflow; any
+// saturated value is out of range for every field anyway.
+int NumberValue(std::string_view digits)
+{
+    constexpr int ceiling = 1'000'000;
+    int value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value >= ceiling)
+            return ceiling;
+    }
+    return value;
+}
+
+bool LooksLikeIsoDate(std::string_view field)
+{
+    if (field.size() != 10 || field[4] != '-' || field[7] != '-')
+        return false;
+    for (const std::size_t place : { 0, 1, 2, 3, 5, 6, 8, 9 }) {
+        if (field[place] < '0' || field[place] > '9')
+            return false;
+    }
+    return true;
+}
+
+// Reads one draw line for archive index `index`. Returns an empty string and sets `draw` when the
+// line is right, else the first thing wrong with it.
+std::string ParseDrawLine(std::string_view line, int index, Draw& draw)
+{
+    const int drawNumber = index + 1;
+    const std::string expectedDate = IsoDrawDate(index);
+    std::array<std::string_view, numbersPerDraw> numberFields;
+    std::size_t numbersFound = 0;
+    std::size_t fieldIndex = 0;
+
+    std::size_t start = 0;
+    for (bool more = true; more; ++fieldIndex) {
+        const std::size_t comma = line.find(',', start);
+        more = comma != std::string_view::npos;
+        const std::string_view field
+            = line.substr(start, more ? comma - start : std::string_view::npos);
+        start = comma + 1;
+
+        if (fieldIndex == 0) {
+            if (field.empty())
+                return "the draw number is missing";
+            if (!IsPlainNumber(field))
+                return "stray text in the draw number: " + Quoted(field);
+            if (NumberValue(field) != drawNumber) {
+                return "draw number " + Digits(field) + " is out of sequence (expected "
+                    + std::to_string(drawNumber) + ")";
+            }
+        } else if (fieldIndex == 1) {
+            if (field == expectedDate)
+                continue;
+            if (field.empty())
+                return "the date is missing (expected " + expectedDate + ")";
+            if (LooksLikeIsoDate(field)) {
+                return "date " + std::string(field) + " is not the date of draw "
+                    + std::to_string(drawNumber) + " (expected " + expectedDate + ")";
+            }
+            return "stray text in the date: " + Quoted(field) + " (expected " + expectedDate + ")";
+        } else {
+            const std::size_t place = fieldIndex - 1; // 1-based place among the numbers
+            if (!IsPlainNumber(field)) {
+                if (place > numbersPerDraw)
+                    return "stray text after the fifth number: " + Quoted(field);
+                if (field.empty())
+                    return "number " + std::to_string(place) + " is missing";
+                return "stray text in number " + std::to_string(place) + ": " + Quoted(field);
+            }
+            if (numbersFound < numberFields.size())
+                numberFields[numbersFound] = field;
+            ++numbersFound;
+        }
+    }
+
+    if (fieldIndex < 2)
+        return "the date is missing (expected " + expectedDate + ")";
+    if (numbersFound < numberFields.size())
+        return "fewer than five numbers (found " + std::to_string(numbersFound) + ")";
+    if (numbersFound > numberFields.size())
+        return "more than five numbers (found " + std::to_string(numbersFound) + ")";
+
+    Draw read;
+    for (std::size_t place = 0; place < numberFields.size(); ++place) {
+        const int value = NumberValue(numberFields[place]);
+        if (value < lowestNumber || value > highestNumber)
+            return "number " + Digits(numberFields[place]) + " is outside 1 to 35";
+        read.numbers[place] = static_cast<std::uint8_t>(value);
+    }
+    read = SortedDraw(read);
+    for (std::size_t place = 1; place < read.numbers.size(); ++place) {
+        if (read.numbers[place] == read.numbers[place - 1])
+            return "number " + std::to_string(read.numbers[place]) + " is repeated";
+    }
+    draw = read;
+    return {};
+}
+
+} // namespace
+
+HistoryParseResult ParseHistoryCsv(std::string_view text, int maxErrors)
+{
+    maxErrors = std::max(maxErrors, 1);
+    HistoryParseResult result;
+    // Returns true once no more errors may be collected.
+    const auto addError = [&](int line, std::string message) {
+        result.errors.push_back({ line, std::move(message) });
+        return static_cast<int>(result.errors.size()) >= maxErrors;
+    };
+
+    if (text.starts_with(byteOrderMark))
+        text.remove_prefix(byteOrderMark.size());
+
+    std::size_t position = 0;
+    int lineNumber = 0;
+    std::string_view line;
+    // Steps to the next line, without its LF or CRLF end; false at the end of the text. A last
+    // line without a line end counts as a line.
+    const auto nextLine = [&] {
+        if (position >= text.size())
+            return false;
+        const std::size_t end = std::min(text.find('\n', position), text.size());
+        line = text.substr(position, end - position);
+        position = end + 1;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        ++lineNumber;
+        return true;
+    };
+
+    if (!nextLine()) {
+        addError(1, "the file is empty; its first line must be " + std::string(historyHeader));
+        return result;
+    }
+    // A file with another first line is most likely some other file altogether: its other lines
+    // would only add noise, so reading stops here.
+    if (line != historyHeader) {
+        addError(
+            1, "the first line must be " + std::string(historyHeader) + ", not " + Quoted(line));
+        return result;
+    }
+
+    std::vector<Draw> archive;
+    archive.reserve(std::min<std::size_t>(text.size() / 24 + 1, maxTotalDraws));
+    int drawLines = 0;
+    int lastDrawLine = lineNumber;
+    int blankRunStart = 0; // first line of the blank lines just read, 0 when there are none
+    while (nextLine()) {
+        if (line.empty()) {
+            if (blankRunStart == 0)
+                blankRunStart = lineNumber;
+            continue;
+        }
+        if (blankRunStart != 0) {
+            if (addError(blankRunStart,
+                    "blank line between draws; blank lines are allowed only at the end of the "
+                    "file"))
+                return result;
+            blankRunStart = 0;
+        }
+        ++drawLines;
+        lastDrawLine = lineNumber;
+        if (drawLines > maxTotalDraws) {
+            addError(lineNumber,
+                "more than " + std::to_string(maxTotalDraws) + " draws; a history holds at most "
+                    + std::to_string(maxTotalDraws));
+            return result;
+        }
+        Draw draw;
+        std::string problem = ParseDrawLine(line, drawLines - 1, draw);
+        if (problem.empty())
+            archive.push_back(draw);
+        else if (addError(lineNumber, std::move(problem)))
+            return result;
+    }
+
+    if (drawLines < ringSize) {
+        addError(lastDrawLine + 1,
+            "the file holds " + std::to_string(drawLines) + " draws; a history holds at least "
+                + std::to_string(ringSize));
+    }
+    if (result.errors.empty())
+        result.history = DrawHistory::FromArchive(std::move(archive));
+    return result;
+}
+
+std::string FormatHistoryCsv(const DrawHistory& history)
+{
+    const std::vector<Draw>& archive = history.Archive();
+    std::string text;
+    text.reserve(historyHeader.size() + 1 + archive.size() * 32);
+    text += historyHeader;
+    text += '\n';
+    for (std::size_t index = 0; index < archive.size(); ++index) {
+        text += std::to_string(index + 1);
+        text += ',';
+        text += IsoDrawDate(static_cast<int>(index));
+        for (const std::uint8_t number : SortedDraw(archive[index]).numbers) {
+            text += ',';
+            text += std::to_string(number);
+        }
+        text += '\n';
+    }
+    return text;
+}

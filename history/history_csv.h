@@ -30,7 +30,8 @@ struct HistoryParseResult {
     std::vector<HistoryFileError> errors; // in line order, at most `maxErrors`
 };
 
-// Reads the text of a history file strictly. Collects at most `maxErrors` errors, then stops.
+// Reads the text of a history file strictly. Collects at most `maxErrors` errors (a limit below
+// one counts as one), then stops; reading also stops at the first line past 32767 draws.
 HistoryParseResult ParseHistoryCsv(std::string_view text, int maxErrors = 20);
 
 // The text of the history file for `history`.

@@ -2,10 +2,12 @@
 
 #include "draw_history.h"
 
+#include <QDateTime>
 #include <QLockFile>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // Where the user's history file lives: $XDG_DATA_HOME/tallgrass/draws.csv, or
 // ~/.local/share/tallgrass/draws.csv when XDG_DATA_HOME is unset or empty.
@@ -32,9 +34,14 @@ struct StartupHistory {
 // built-in history is used; nothing is ever deleted.
 StartupHistory LoadStartupHistory(const QString& path);
 
+// The same, with `now` (local time) naming the moved-aside file; a further file moved aside in
+// the same second gets a suffix -2, -3, ...
+StartupHistory LoadStartupHistory(const QString& path, const QDateTime& now);
+
 // Writes `history` to `path` atomically: a temporary file in the same folder, flushed and synced,
 // then renamed over the old file. Creates the folder when needed. Returns an empty string on
-// success, else why the file could not be written; the old file is then left as it was.
+// success, else why the file could not be written; the old file is then left as it was. (Should
+// only the final sync of the folder fail, the new file is already in place; that is reported too.)
 QString SaveHistoryFile(const QString& path, const DrawHistory& history);
 
 // The lock `draws.csv.lock` beside the history file, held while one program writes the

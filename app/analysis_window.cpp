@@ -1,0 +1,16 @@
+#include "analysis_window.h"
+
+#include "command_ids.h"
+
+AnalysisWindow::AnalysisWindow(Shell& shell, const WindowSpec& spec, QWidget* parent, Level level)
+    : AnalyzerWindow(
+        shell, spec, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_level(level)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+std::uint16_t AnalysisWindow::CloseRequestCommand() const
+{
+    return m_level == Level::First ? idExit : idExitToDate;
+}

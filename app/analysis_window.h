@@ -1,0 +1,20 @@
+#pragma once
+
+#include "analyzer_window.h"
+
+// The common type of the thirteen analysis windows: a captioned window without close,
+// minimize or maximize box, exactly covering the window that opened it.
+class AnalysisWindow : public AnalyzerWindow {
+public:
+    enum class Level { First, Second };
+
+    AnalysisWindow(Shell& shell, const WindowSpec& spec, QWidget* parent, Level level);
+
+    Level level() const { return m_level; }
+
+protected:
+    std::uint16_t CloseRequestCommand() const override;
+
+private:
+    Level m_level;
+};

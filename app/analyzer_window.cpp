@@ -1,0 +1,189 @@
+#include "analyzer_window.h"
+
+#include "app_state.h"
+#include "command_table.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+CanvasWidget::CanvasWidget(AnalyzerWindow& window)
+    : QWidget(&window)
+    , m_window(window)
+    , m_image(clientWidth, clientHeight, QImage::Format_RGB32)
+{
+    setFixedSize(clientWidth, clientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_image.fill(ToQRgb(LightGray));
+}
+
+void CanvasWidget::PaintAsUncovered()
+{
+    m_platformPaintDue = true;
+    update();
+}
+
+void CanvasWidget::InvalidateAnalysisArea()
+{
+    if (m_pendingRepaint.IsEmpty())
+        m_pendingRepaint = analysisArea;
+    update(analysisArea.left, analysisArea.top, analysisArea.right - analysisArea.left,
+        analysisArea.bottom - analysisArea.top);
+}
+
+void CanvasWidget::PaintPending()
+{
+    if (m_platformPaintDue) {
+        m_platformPaintDue = false;
+        m_pendingRepaint = {};
+        m_image.fill(ToQRgb(LightGray));
+        Canvas canvas(m_image);
+        m_window.Paint(canvas);
+    } else if (!m_pendingRepaint.IsEmpty()) {
+        Canvas canvas(m_image, m_pendingRepaint);
+        m_pendingRepaint = {};
+        m_window.Paint(canvas);
+    }
+}
+
+void CanvasWidget::DrawDirect(const std::function<void(Canvas&)>& routine)
+{
+    Canvas canvas(m_image);
+    routine(canvas);
+    update();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event)
+{
+    PaintPending();
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_image, event->rect());
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QPoint point = event->position().toPoint();
+        m_window.LeftButtonPress(point.x(), point.y());
+    }
+}
+
+AnalyzerWindow::AnalyzerWindow(
+    Shell& shell, const WindowSpec& spec, QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+    , m_shell(shell)
+    , m_viewState(spec.viewState)
+    , m_canvas(new CanvasWidget(*this))
+{
+    for (const ButtonSpec& button : spec.buttons) {
+        auto* push = new QPushButton(QString::fromLatin1(button.caption), m_canvas);
+        push->setGeometry(button.x, button.y, button.width, button.height);
+        push->setAutoDefault(false);
+        const std::uint16_t id = button.id;
+        connect(push, &QPushButton::clicked, this, [this, id] { m_shell.Deliver(id, *this); });
+        m_buttons.emplace(id, push);
+    }
+    setWindowTitle(QString::fromLatin1(spec.title));
+    if (const MenuResource* menu = FindMenuResource(spec.menuResource))
+        BuildMenuBar(*menu);
+    setCentralWidget(m_canvas);
+    move(0, 0);
+    // The client area is exactly the canvas; the menu bar sits above it.
+    setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+    state().ViewState = spec.viewState;
+}
+
+AppState& AnalyzerWindow::state() const
+{
+    return m_shell.state();
+}
+
+void AnalyzerWindow::LeftButtonPress(int, int)
+{ }
+
+bool AnalyzerWindow::HandleOwnCommand(std::uint16_t)
+{
+    return false;
+}
+
+void AnalyzerWindow::BuildMenuBar(const MenuResource& resource)
+{
+    QMenuBar* bar = menuBar();
+    // The last popup, "Help", stands at the right end of the bar, in a bar of its own.
+    auto* helpBar = new QMenuBar(bar);
+    const std::function<void(QMenu*, std::span<const MenuEntry>)> fill
+        = [&](QMenu* menu, std::span<const MenuEntry> entries) {
+              for (const MenuEntry& entry : entries) {
+                  const QString text = QString::fromLatin1(entry.text.data(), entry.text.size());
+                  if (entry.id == 0) {
+                      fill(menu->addMenu(text), entry.children);
+                      continue;
+                  }
+                  QAction* action = menu->addAction(text);
+                  const std::uint16_t id = entry.id;
+                  connect(action, &QAction::triggered, this,
+                      [this, id] { m_shell.Deliver(id, *this); });
+                  m_menuActions.emplace(id, action);
+              }
+          };
+    for (std::size_t index = 0; index < resource.popups.size(); ++index) {
+        const MenuEntry& popup = resource.popups[index];
+        const bool isHelp = index + 1 == resource.popups.size();
+        QMenuBar* owner = isHelp ? helpBar : bar;
+        fill(owner->addMenu(QString::fromLatin1(popup.text.data(), popup.text.size())),
+            popup.children);
+    }
+    bar->setCornerWidget(helpBar, Qt::TopRightCorner);
+}
+
+void AnalyzerWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool enabled)
+{
+    for (const std::uint16_t id : ids) {
+        if (QAction* action = MenuAction(id))
+            action->setEnabled(enabled);
+    }
+}
+
+bool AnalyzerWindow::IsMenuItemEnabled(std::uint16_t id) const
+{
+    const QAction* action = MenuAction(id);
+    return action && action->isEnabled();
+}
+
+QAction* AnalyzerWindow::MenuAction(std::uint16_t id) const
+{
+    const auto found = m_menuActions.find(id);
+    return found == m_menuActions.end() ? nullptr : found->second;
+}
+
+QPushButton* AnalyzerWindow::Button(std::uint16_t id) const
+{
+    const auto found = m_buttons.find(id);
+    return found == m_buttons.end() ? nullptr : found->second;
+}
+
+void AnalyzerWindow::CloseByCommand()
+{
+    m_closingByCommand = true;
+    close();
+}
+
+void AnalyzerWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closingByCommand) {
+        event->accept();
+        return;
+    }
+    // A close asked for by the window manager acts as the window's own exit command, which
+    // keeps ViewState true; the exit closes the window itself when it applies.
+    event->ignore();
+    if (const std::uint16_t command = CloseRequestCommand())
+        m_shell.Deliver(command, *this);
+    // The exit's own close cannot run inside this one; it marked the window instead.
+    if (m_closingByCommand)
+        event->accept();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "canvas.h"
+#include "resources.h"
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+
+class QAction;
+class QMenuBar;
+class QPushButton;
+class Shell;
+struct AppState;
+
+// A push button of a window, in client-area pixels.
+struct ButtonSpec {
+    std::uint16_t id;
+    const char* caption;
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// What makes one window: its ViewState, caption, menu resource and buttons in creation order.
+struct WindowSpec {
+    std::int16_t viewState;
+    const char* title;
+    const char* menuResource;
+    std::span<const ButtonSpec> buttons;
+};
+
+class AnalyzerWindow;
+
+// The 640 x 440 client area. Its image is what the screen shows: Qt's paint events only copy it
+// out, and the window's own paint runs when the window is first shown or uncovered (on an image
+// cleared to LightGray) or after InvalidateAnalysisArea (clipped to the analysis area, not
+// cleared).
+class CanvasWidget final : public QWidget {
+public:
+    explicit CanvasWidget(AnalyzerWindow& window);
+
+    QImage& image() { return m_image; }
+    const QImage& image() const { return m_image; }
+
+    // The paint the platform asks for: clear to LightGray, then paint the whole view.
+    void PaintAsUncovered();
+    // Marks the analysis area for the next paint, without erasing it.
+    void InvalidateAnalysisArea();
+    // Runs a pending paint now instead of waiting for the event loop.
+    void PaintPending();
+    // Draws at once on the whole client area, outside any paint, and shows the result.
+    void DrawDirect(const std::function<void(Canvas&)>& routine);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    AnalyzerWindow& m_window;
+    QImage m_image;
+    bool m_platformPaintDue = true;
+    PixelRect m_pendingRepaint {};
+};
+
+// The common window of the program: a captioned top-level window with its menu bar above the
+// client area, its buttons in the client area, and every button and menu command sent to the
+// one shared command table.
+class AnalyzerWindow : public QMainWindow {
+public:
+    AnalyzerWindow(Shell& shell, const WindowSpec& spec, QWidget* parent, Qt::WindowFlags flags);
+
+    Shell& shell() const { return m_shell; }
+    AppState& state() const;
+    std::int16_t viewState() const { return m_viewState; }
+    CanvasWidget& canvasWidget() const { return *m_canvas; }
+
+    // The view's drawing: every paint draws the whole view, the canvas clips it.
+    virtual void Paint(Canvas& canvas) = 0;
+    // A left-button press at a client pixel; only a few views answer it.
+    virtual void LeftButtonPress(int x, int y);
+    // Commands the window answers itself before the shared table; true when it did.
+    virtual bool HandleOwnCommand(std::uint16_t id);
+
+    void InvalidateAnalysisArea() { m_canvas->InvalidateAnalysisArea(); }
+
+    // Greys or enables the menu items with these ids (ids the menu lacks are passed over).
+    void SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool enabled);
+    bool IsMenuItemEnabled(std::uint16_t id) const;
+    // The menu action of a command id, or nullptr.
+    QAction* MenuAction(std::uint16_t id) const;
+    QPushButton* Button(std::uint16_t id) const;
+
+    // Closes the window on behalf of a command; a close asked for by the window manager goes
+    // through the window's exit command instead.
+    void CloseByCommand();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // The command a close request from the window manager stands for; 0 to refuse the close.
+    virtual std::uint16_t CloseRequestCommand() const { return 0; }
+
+private:
+    void BuildMenuBar(const MenuResource& resource);
+
+    Shell& m_shell;
+    std::int16_t m_viewState;
+    CanvasWidget* m_canvas;
+    std::map<std::uint16_t, QAction*> m_menuActions;
+    std::map<std::uint16_t, QPushButton*> m_buttons;
+    bool m_closingByCommand = false;
+};

@@ -1,0 +1,61 @@
+#include "main_window.h"
+
+#include "app_state.h"
+#include "command_ids.h"
+#include "command_table.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+namespace {
+
+// The left column steps 20 pixels right per row and the right column 20 pixels left, so the two
+// lean towards each other; "Exit Program" stands between their top rows.
+constexpr ButtonSpec mainButtons[] = {
+    { idFrequency, "Frequency Analyses", 10, 260, 229, 35 },
+    { idRegression, "Regression Analyses", 30, 295, 229, 35 },
+    { idConjunction, "Conjunction Analyses", 50, 330, 229, 35 },
+    { idOverdue, "'OVERDUE' Chart", 70, 365, 229, 35 },
+    { idFrequencyChart, "Frequency Chart", 90, 400, 229, 35 },
+    { idPatterns, "Patterns", 399, 260, 229, 35 },
+    { idSkipTable, "Skipping Habit Table", 379, 295, 229, 35 },
+    { idArchives, "Archives and Trend Analyses", 359, 330, 229, 35 },
+    { idEnterData, "Enter New or Change Old Data", 339, 365, 229, 35 },
+    { idRandom, "Random Generator", 319, 400, 229, 35 },
+    { idExitProgram, "Exit Program", 259, 260, 120, 70 },
+};
+
+constexpr WindowSpec mainWindowSpec { 0, "Tallgrass Lottery Analyzer", "menum", mainButtons };
+
+constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
+    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+    | Qt::WindowCloseButtonHint;
+
+} // namespace
+
+MainWindow::MainWindow(Shell& shell)
+    : AnalyzerWindow(shell, mainWindowSpec, nullptr, mainWindowFlags)
+    , m_logoBitmap(QStringLiteral(":/logo.bmp"))
+{
+    shell.SetMainWindow(this);
+    AppState& session = state();
+    session.ViewState = 0;
+    session.history.RebuildRecentDraws();
+    session.randomGenerator = GeneratorSeededFromTimeOfDay();
+    session.randomNumbers = DrawRandomSet(session.randomGenerator);
+    session.testedNumber = 1;
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Paint(Canvas& canvas)
+{
+    BlitLogo(canvas, logoX, logoY, m_logoBitmap);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the program in any state, with every window it owns.
+    event->accept();
+    QApplication::quit();
+}

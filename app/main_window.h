@@ -1,0 +1,24 @@
+#pragma once
+
+#include "analyzer_window.h"
+
+// The main window: the logo and the eleven buttons that open the analysis windows.
+class MainWindow final : public AnalyzerWindow {
+public:
+    // Also starts the session's state: ViewState 0, RecentDraws derived from the ring, a first
+    // set of random numbers, the blank record cleared and testedNumber 1.
+    explicit MainWindow(Shell& shell);
+    ~MainWindow() override;
+
+    void Paint(Canvas& canvas) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QImage m_logoBitmap;
+};
+
+// The logo's top-left corner in the main window.
+inline constexpr int logoX = 225;
+inline constexpr int logoY = 40;

@@ -1,0 +1,459 @@
+// tallgrass-cli: renders views to PNG, prints their computations as JSON, and exports, checks and
+// imports the draw history. Runs without a display, on Qt's offscreen platform.
+#include "app_state.h"
+#include "cli_views.h"
+#include "command_table.h"
+#include "draw_calendar.h"
+#include "history_csv.h"
+#include "history_store.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int exitSuccess = 0;
+constexpr int exitInvalidData = 1;
+constexpr int exitUsage = 2;
+
+// Ends the command with a status and a message for stderr.
+struct CliFailure {
+    int status;
+    QString message;
+};
+
+[[noreturn]] void UsageError(const QString& message, const QString& command)
+{
+    throw CliFailure { exitUsage,
+        QStringLiteral("tallgrass-cli: %1\nTry 'tallgrass-cli %2--help'.")
+            .arg(message, command.isEmpty() ? QString() : command + QLatin1Char(' ')) };
+}
+
+[[noreturn]] void DataError(const QString& message)
+{
+    throw CliFailure { exitInvalidData, message };
+}
+
+void Print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+const char* const topHelp = R"(Usage: tallgrass-cli COMMAND [options]
+
+The command-line companion of the Tallgrass Lottery Analyzer.
+
+Commands:
+  render VIEW --out FILE.png   write the client area of VIEW's window as a PNG
+  analyze VIEW                 print what VIEW's computation yields, as JSON
+  history export [--out FILE]  write the draw history in the history file format
+  history check FILE           validate a history file
+  history import FILE          replace the user's history with FILE (a backup is kept)
+
+VIEW is one of: main, frequency, regression, conjunction, overdue, chart-date, patterns,
+entry-date, graph-date, skip-table, random, frequency-chart, trend-graph, entry.
+
+Every command has --help. Exit status: 0 success, 1 invalid data, 2 invalid usage.
+)";
+
+// The history the command reads: --history FILE, --builtin, or the user's file when it exists.
+void AddHistoryOptions(QCommandLineParser& parser)
+{
+    parser.addOption({ QStringLiteral("history"),
+        QStringLiteral("Read the history from FILE (history file format)."),
+        QStringLiteral("FILE") });
+    parser.addOption(
+        { QStringLiteral("builtin"), QStringLiteral("Use the built-in history of 371 draws.") });
+}
+
+DrawHistory ReadChosenHistory(const QCommandLineParser& parser, const QString& command)
+{
+    const bool fromFile = parser.isSet(QStringLiteral("history"));
+    if (fromFile && parser.isSet(QStringLiteral("builtin")))
+        UsageError(QStringLiteral("--history and --builtin exclude each other"), command);
+    if (parser.isSet(QStringLiteral("builtin")))
+        return BuiltInHistory();
+    const QString path = fromFile ? parser.value(QStringLiteral("history")) : DefaultHistoryPath();
+    if (!fromFile && !QFileInfo::exists(path))
+        return BuiltInHistory();
+    HistoryReadResult read = ReadHistoryFile(path);
+    if (!read.history)
+        DataError(read.errorText);
+    return std::move(*read.history);
+}
+
+void ParseOrFail(QCommandLineParser& parser, const QStringList& arguments, const QString& command)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    if (!parser.parse(arguments))
+        UsageError(parser.errorText(), command);
+    if (parser.isSet(QStringLiteral("help"))) {
+        Print(stdout, parser.helpText());
+        throw CliFailure { exitSuccess, {} };
+    }
+}
+
+int ParseInteger(
+    const QString& text, int low, int high, const QString& what, const QString& command)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        UsageError(QStringLiteral("%1 must be a whole number from %2 to %3, not '%4'")
+                       .arg(what)
+                       .arg(low)
+                       .arg(high)
+                       .arg(text),
+            command);
+    return value;
+}
+
+// The view options given on the command line, checked against what `view` takes.
+ViewOptions ReadViewOptions(
+    const QCommandLineParser& parser, const CliView& view, const QString& command)
+{
+    const auto refuseUnless = [&](const char* option, unsigned bit) {
+        if (parser.isSet(QLatin1String(option)) && (view.options & bit) == 0)
+            UsageError(QStringLiteral("--%1 does not apply to view '%2'")
+                           .arg(QLatin1String(option), QLatin1String(view.name)),
+                command);
+    };
+    refuseUnless("span", optionSpan);
+    refuseUnless("number", optionNumber);
+    refuseUnless("draw", optionDraw);
+    refuseUnless("slot", optionSlot);
+    refuseUnless("numbers", optionNumbers);
+    refuseUnless("click", optionClick);
+
+    ViewOptions options;
+    if (view.options & optionSpan) {
+        const QString span = parser.isSet(QStringLiteral("span"))
+            ? parser.value(QStringLiteral("span"))
+            : QStringLiteral("208");
+        const QStringList spans { QStringLiteral("208"), QStringLiteral("104"),
+            QStringLiteral("52"), QStringLiteral("26"), QStringLiteral("13"),
+            QStringLiteral("all") };
+        const qsizetype row = spans.indexOf(span);
+        if (row < 0 || (row == 5 && (view.options & optionSpanAll) == 0))
+            UsageError(
+                QStringLiteral("--span must be one of 208, 104, 52, 26, 13%1, not '%2'")
+                    .arg(
+                        (view.options & optionSpanAll) ? QStringLiteral(", all") : QString(), span),
+                command);
+        options.drawsToTest = static_cast<std::int16_t>(row + 1);
+    }
+    if (view.options & optionNumber) {
+        options.testedNumber = static_cast<std::int16_t>(parser.isSet(QStringLiteral("number"))
+                ? ParseInteger(parser.value(QStringLiteral("number")), 1, 35,
+                    QStringLiteral("--number"), command)
+                : 1);
+    }
+    for (const QString& click : parser.values(QStringLiteral("click"))) {
+        const QStringList parts = click.split(QLatin1Char(','));
+        if (parts.size() != 2)
+            UsageError(QStringLiteral("--click takes X,Y, not '%1'").arg(click), command);
+        options.clicks.emplace_back(
+            ParseInteger(parts[0], 0, 639, QStringLiteral("the click's X"), command),
+            ParseInteger(parts[1], 0, 439, QStringLiteral("the click's Y"), command));
+    }
+    return options;
+}
+
+void AddViewOptions(QCommandLineParser& parser, const QString& command)
+{
+    AddHistoryOptions(parser);
+    parser.addOption({ QStringLiteral("span"),
+        QStringLiteral("The span: 208, 104, 52, 26, 13, or all (skip-table only). Default 208."),
+        QStringLiteral("S") });
+    parser.addOption({ QStringLiteral("number"),
+        QStringLiteral("The tested number, 1..35. Default 1."), QStringLiteral("N") });
+    parser.addOption({ QStringLiteral("draw"), QStringLiteral("The selected draw, counted from 1."),
+        QStringLiteral("N") });
+    parser.addOption({ QStringLiteral("slot"),
+        QStringLiteral("The entry slot, 1..209. Default 208."), QStringLiteral("K") });
+    parser.addOption({ QStringLiteral("numbers"),
+        QStringLiteral("The random set shown, five distinct numbers 1..35."),
+        QStringLiteral("A,B,C,D,E") });
+    parser.addOption({ QStringLiteral("click"),
+        QStringLiteral(
+            "A left-button press at client pixel X,Y after the first paint; repeatable."),
+        QStringLiteral("X,Y") });
+    parser.addPositionalArgument(QStringLiteral("VIEW"),
+        QStringLiteral(
+            "main, frequency, regression, conjunction, overdue, chart-date, patterns, "
+            "entry-date, graph-date, skip-table, random, frequency-chart, trend-graph, entry"),
+        command + QStringLiteral(" VIEW"));
+}
+
+const CliView& ChosenView(const QCommandLineParser& parser, const QString& command)
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        UsageError(positional.isEmpty()
+                ? QStringLiteral("missing VIEW")
+                : QStringLiteral("unexpected argument '%1'").arg(positional[1]),
+            command);
+    const CliView* view = FindCliView(positional[0]);
+    if (!view)
+        UsageError(QStringLiteral("unknown view '%1'").arg(positional[0]), command);
+    if (!view->available)
+        UsageError(
+            QStringLiteral("the view '%1' is not in this version yet").arg(positional[0]), command);
+    return *view;
+}
+
+int Render(const QStringList& arguments)
+{
+    const QString command = QStringLiteral("render");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the 640 x 440 client area of VIEW's window as a PNG: the pixels its "
+                       "canvas holds after the window is first shown, then each --click."));
+    AddViewOptions(parser, command);
+    parser.addOption({ QStringLiteral("out"), QStringLiteral("The PNG file to write."),
+        QStringLiteral("FILE.png") });
+    parser.addOption({ QStringLiteral("window"),
+        QStringLiteral("Write the whole window, menu bar and buttons included.") });
+    ParseOrFail(parser, arguments, command);
+    const CliView& view = ChosenView(parser, command);
+    const ViewOptions options = ReadViewOptions(parser, view, command);
+    if (!parser.isSet(QStringLiteral("out")))
+        UsageError(QStringLiteral("missing --out FILE.png"), command);
+
+    AppState state(ReadChosenHistory(parser, command));
+    Shell shell(state);
+    shell.suppressDialogs = true;
+    MainWindow main(shell);
+    AnalyzerWindow* window = &main;
+    if (view.openButton != 0) {
+        shell.Deliver(view.openButton, main);
+        window = shell.FrontWindow();
+    }
+    ApplyViewOptions(options, state);
+    CanvasWidget& canvas = window->canvasWidget();
+    canvas.PaintPending(); // the first showing: cleared to LightGray, then painted
+    for (const QPoint& click : options.clicks) {
+        window->LeftButtonPress(click.x(), click.y());
+        canvas.PaintPending();
+    }
+    QImage picture = canvas.image();
+    if (parser.isSet(QStringLiteral("window"))) {
+        window->show();
+        QApplication::processEvents();
+        picture = window->grab().toImage();
+    }
+    const QString out = parser.value(QStringLiteral("out"));
+    if (!picture.save(out, "PNG"))
+        DataError(QStringLiteral("tallgrass-cli: cannot write %1").arg(out));
+    return exitSuccess;
+}
+
+int Analyze(const QStringList& arguments)
+{
+    const QString command = QStringLiteral("analyze");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Prints what VIEW's computation yields for the given state, as one JSON object."));
+    AddViewOptions(parser, command);
+    ParseOrFail(parser, arguments, command);
+    const CliView& view = ChosenView(parser, command);
+    const ViewOptions options = ReadViewOptions(parser, view, command);
+    AppState state(ReadChosenHistory(parser, command));
+    ApplyViewOptions(options, state);
+    Print(stdout,
+        QString::fromUtf8(QJsonDocument(view.analyze(state)).toJson(QJsonDocument::Compact))
+            + QLatin1Char('\n'));
+    return exitSuccess;
+}
+
+int HistoryExport(const QStringList& arguments)
+{
+    const QString command = QStringLiteral("history export");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the draw history in the history file format."));
+    AddHistoryOptions(parser);
+    parser.addOption({ QStringLiteral("out"),
+        QStringLiteral("The file to write (default: stdout)."), QStringLiteral("FILE") });
+    parser.addPositionalArgument(QStringLiteral("export"), QString(), command);
+    ParseOrFail(parser, arguments, command);
+    if (!parser.positionalArguments().isEmpty())
+        UsageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]),
+            command);
+    const std::string text = FormatHistoryCsv(ReadChosenHistory(parser, command));
+    if (!parser.isSet(QStringLiteral("out"))) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return exitSuccess;
+    }
+    QSaveFile file(parser.value(QStringLiteral("out")));
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(text.data(), static_cast<qint64>(text.size())) < 0 || !file.commit())
+        DataError(QStringLiteral("tallgrass-cli: cannot write %1: %2")
+                      .arg(file.fileName(), file.errorString()));
+    return exitSuccess;
+}
+
+QString OnePositionalFile(
+    QCommandLineParser& parser, const QStringList& arguments, const QString& command)
+{
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A history file."),
+        command + QStringLiteral(" FILE"));
+    ParseOrFail(parser, arguments, command);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        UsageError(positional.isEmpty()
+                ? QStringLiteral("missing FILE")
+                : QStringLiteral("unexpected argument '%1'").arg(positional[1]),
+            command);
+    return positional[0];
+}
+
+int HistoryCheck(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Validates a history file; prints its draws and dates, or every error found "
+                       "(at most 20)."));
+    const QString path = OnePositionalFile(parser, arguments, QStringLiteral("history check"));
+    const HistoryReadResult read = ReadHistoryFile(path);
+    if (!read.history)
+        DataError(read.errorText);
+    const int total = read.history->totalDraws();
+    Print(stdout,
+        QStringLiteral("%1: %2 draws, %3 to %4\n")
+            .arg(path)
+            .arg(total)
+            .arg(QString::fromStdString(IsoDrawDate(0)),
+                QString::fromStdString(IsoDrawDate(total - 1))));
+    return exitSuccess;
+}
+
+int HistoryImport(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Validates FILE, keeps the current history file as draws.csv.bak, and replaces the "
+        "history with FILE atomically. An invalid FILE changes nothing."));
+    const QString source = OnePositionalFile(parser, arguments, QStringLiteral("history import"));
+    HistoryReadResult read = ReadHistoryFile(source);
+    if (!read.history)
+        DataError(read.errorText);
+
+    const QString target = DefaultHistoryPath();
+    HistoryLock lock(target);
+    switch (lock.TryLock()) {
+    case HistoryLock::Outcome::Acquired:
+        break;
+    case HistoryLock::Outcome::HeldByAnother:
+        DataError(
+            QStringLiteral("tallgrass-cli: the analyzer is running and holds %1.lock; close it "
+                           "and import again")
+                .arg(target));
+    case HistoryLock::Outcome::Unavailable:
+        DataError(QStringLiteral("tallgrass-cli: cannot lock %1.lock").arg(target));
+    }
+    QString backup;
+    if (QFileInfo::exists(target)) {
+        backup = target + QStringLiteral(".bak");
+        QFile current(target);
+        QSaveFile copy(backup);
+        if (!current.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)
+            || copy.write(current.readAll()) < 0 || !copy.commit())
+            DataError(
+                QStringLiteral("tallgrass-cli: cannot keep a backup of %1 as %2; nothing changed")
+                    .arg(target, backup));
+    }
+    const QString failure = SaveHistoryFile(target, *read.history);
+    if (!failure.isEmpty())
+        DataError(QStringLiteral("tallgrass-cli: %1; nothing changed").arg(failure));
+    Print(stdout,
+        QStringLiteral("imported %1 draws from %2 into %3%4\n")
+            .arg(read.history->totalDraws())
+            .arg(source, target,
+                backup.isEmpty()
+                    ? QString()
+                    : QStringLiteral(" (the previous history is kept as %1)").arg(backup)));
+    return exitSuccess;
+}
+
+int History(const QStringList& arguments)
+{
+    const QString action = arguments.size() > 1 ? arguments[1] : QString();
+    QStringList rest = arguments.mid(1);
+    rest[0] = QStringLiteral("tallgrass-cli history ") + action;
+    if (action == QLatin1String("export"))
+        return HistoryExport(rest);
+    if (action == QLatin1String("check"))
+        return HistoryCheck(rest);
+    if (action == QLatin1String("import"))
+        return HistoryImport(rest);
+    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
+        Print(stdout, QStringLiteral("Usage: tallgrass-cli history export|check|import ...\n"));
+        return exitSuccess;
+    }
+    UsageError(action.isEmpty()
+            ? QStringLiteral("missing history command (export, check or import)")
+            : QStringLiteral("unknown history command '%1'").arg(action),
+        QStringLiteral("history"));
+}
+
+int Run(const QStringList& arguments)
+{
+    const QString command = arguments.size() > 1 ? arguments[1] : QString();
+    QStringList rest = arguments.mid(1);
+    if (command == QLatin1String("render"))
+        return Render(rest);
+    if (command == QLatin1String("analyze"))
+        return Analyze(rest);
+    if (command == QLatin1String("history"))
+        return History(rest);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        Print(stdout, QString::fromLatin1(topHelp));
+        return exitSuccess;
+    }
+    if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
+        Print(stdout, QStringLiteral("tallgrass-cli %1\n").arg(QStringLiteral(TG_VERSION)));
+        return exitSuccess;
+    }
+    UsageError(command.isEmpty() ? QStringLiteral("missing command")
+                                 : QStringLiteral("unknown command '%1'").arg(command),
+        QString());
+}
+
+// Qt's own notes (a runtime folder it made up, a window it cannot raise off screen) are no
+// business of a script reading our output; only its critical messages get through.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        Print(stderr, message + QLatin1Char('\n'));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(QuietQtMessages);
+    // The companion never needs a display, even to render a whole window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TG"));
+    try {
+        return Run(QApplication::arguments());
+    } catch (const CliFailure& failure) {
+        if (!failure.message.isEmpty())
+            Print(stderr,
+                failure.message.endsWith(QLatin1Char('\n')) ? failure.message
+                                                            : failure.message + QLatin1Char('\n'));
+        return failure.status;
+    }
+}

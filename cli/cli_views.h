@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct AppState;
+
+// The options that set the state a view is shown in.
+enum ViewOption : unsigned {
+    optionSpan = 1u << 0, // --span 208|104|52|26|13
+    optionSpanAll = 1u << 1, // --span all as well
+    optionNumber = 1u << 2,
+    optionDraw = 1u << 3,
+    optionSlot = 1u << 4,
+    optionNumbers = 1u << 5,
+    optionClick = 1u << 6,
+};
+
+struct ViewOptions {
+    std::optional<std::int16_t> drawsToTest; // from --span
+    std::optional<std::int16_t> testedNumber; // from --number
+    std::optional<int> draw; // --draw, counted from 1
+    std::optional<int> slot;
+    std::vector<int> numbers;
+    std::vector<QPoint> clicks;
+};
+
+// One VIEW of `render` and `analyze`.
+struct CliView {
+    const char* name;
+    // The main-window button that opens the view's window; 0 for the main window itself.
+    std::uint16_t openButton;
+    bool available; // false: a view the program does not have yet
+    unsigned options; // the ViewOption bits the view takes
+    // The view's computation for `state`, as the JSON object `analyze` prints.
+    QJsonObject (*analyze)(const AppState& state);
+};
+
+// Every VIEW name, in the order the help lists them.
+const std::vector<CliView>& CliViews();
+const CliView* FindCliView(const QString& name);
+
+// Puts the options into the shared state the way the view's window reads them.
+void ApplyViewOptions(const ViewOptions& options, AppState& state);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+// Every command id of the program: menu commands and internal commands start with `cm`,
+// buttons with `id`.
+
+inline constexpr std::uint16_t cmAbout = 12;
+
+inline constexpr std::uint16_t cmPast208Draws = 101;
+inline constexpr std::uint16_t cmPast104Draws = 102;
+inline constexpr std::uint16_t cmPast52Draws = 103;
+inline constexpr std::uint16_t cmPast26Draws = 104;
+inline constexpr std::uint16_t cmPast13Draws = 105;
+inline constexpr std::uint16_t cmSinceFirstDraw = 106;
+
+// The help items of the main menu, 109..118, and those of the date and second-level windows.
+inline constexpr std::uint16_t cmFirstMainHelp = 109;
+inline constexpr std::uint16_t cmLastMainHelp = 118;
+inline constexpr std::uint16_t cmChartDateHelp = 1131;
+inline constexpr std::uint16_t cmFrequencyChartHelp = 1132;
+inline constexpr std::uint16_t cmEntryDateHelp = 1151;
+inline constexpr std::uint16_t cmEntryHelp = 1152;
+inline constexpr std::uint16_t cmGraphDateHelp = 1161;
+inline constexpr std::uint16_t cmTrendGraphHelp = 1162;
+
+// "Go Back" 301..304 and "Go Forward" 401..404 of the date windows.
+inline constexpr std::uint16_t cmFirstGoBack = 301;
+inline constexpr std::uint16_t cmLastGoBack = 304;
+inline constexpr std::uint16_t cmFirstGoForward = 401;
+inline constexpr std::uint16_t cmLastGoForward = 404;
+
+// "Number to Test": cmTestNumber1 + n - 1 chooses number n.
+inline constexpr std::uint16_t cmTestNumber1 = 601;
+inline constexpr std::uint16_t cmTestNumber35 = 635;
+
+inline constexpr std::uint16_t idSpan208 = 717;
+inline constexpr std::uint16_t idSpan104 = 718;
+inline constexpr std::uint16_t idSpan52 = 719;
+inline constexpr std::uint16_t idSpan26 = 720;
+inline constexpr std::uint16_t idSpan13 = 721;
+
+// The main window's buttons: 1000..1009 open the first-level windows, 1010 ends the program.
+inline constexpr std::uint16_t idFrequency = 1000;
+inline constexpr std::uint16_t idRegression = 1001;
+inline constexpr std::uint16_t idConjunction = 1002;
+inline constexpr std::uint16_t idOverdue = 1003;
+inline constexpr std::uint16_t idFrequencyChart = 1004;
+inline constexpr std::uint16_t idPatterns = 1005;
+inline constexpr std::uint16_t idEnterData = 1006;
+inline constexpr std::uint16_t idArchives = 1007;
+inline constexpr std::uint16_t idSkipTable = 1008;
+inline constexpr std::uint16_t idRandom = 1009;
+inline constexpr std::uint16_t idExitProgram = 1010;
+
+inline constexpr std::uint16_t idExit = 1013;
+inline constexpr std::uint16_t idNumberDown = 1015;
+inline constexpr std::uint16_t idNumberUp = 1016;
+inline constexpr std::uint16_t idExitToDate = 1017;
+inline constexpr std::uint16_t idGenerateRandom = 1019;
+inline constexpr std::uint16_t idViewSecondLevel = 1020;
+inline constexpr std::uint16_t idFirstCalendarMove = 1021;
+inline constexpr std::uint16_t idLastCalendarMove = 1026;
+
+// Internal commands: a direct redraw of one part of the front window.
+inline constexpr std::uint16_t cmDrawCalendar = 11115;
+inline constexpr std::uint16_t cmDrawPatterns = 11116;
+inline constexpr std::uint16_t cmDrawSkipTable = 11117;
+inline constexpr std::uint16_t cmDrawEntryGrid = 11118;

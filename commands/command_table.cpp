@@ -1,0 +1,289 @@
+#include "command_table.h"
+
+#include "analyzer_window.h"
+#include "app_state.h"
+#include "command_ids.h"
+#include "dialogs.h"
+#include "main_window.h"
+#include "resources.h"
+#include "selection.h"
+#include "window_factory.h"
+
+#include <QDialog>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<std::uint16_t, 11> mainMenuGreyed {
+    cmAbout,
+    109,
+    110,
+    111,
+    112,
+    113,
+    114,
+    115,
+    116,
+    117,
+    118,
+};
+
+// The Go Back and Go Forward items that a date window greys while its second-level window is
+// open.
+constexpr std::array<std::uint16_t, 8> dateNavigationItems {
+    301,
+    302,
+    303,
+    304,
+    401,
+    402,
+    403,
+    404,
+};
+
+using Handler = void (*)(Shell& shell, AnalyzerWindow& target, std::uint16_t id);
+
+struct CommandEntry {
+    std::uint16_t firstId;
+    std::uint16_t lastId;
+    Handler handle;
+};
+
+void ShowModal(Shell& shell, QDialog& dialog, std::uint16_t id)
+{
+    shell.lastDialogCommand = id;
+    if (!shell.suppressDialogs)
+        dialog.exec();
+}
+
+// After testedNumber or drawsToTest changed: the skipping habit table redraws its table at
+// once, every other view repaints its analysis area.
+void SelectionRedraw(Shell& shell, AnalyzerWindow& target)
+{
+    if (shell.state().ViewState == 9)
+        shell.Send(cmDrawSkipTable);
+    else
+        target.InvalidateAnalysisArea();
+}
+
+void OnAbout(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+{
+    const auto dialog = BuildAboutBox(&target);
+    ShowModal(shell, *dialog, id);
+}
+
+void OnHelp(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+{
+    if (const HelpDialogResource* resource = FindHelpDialog(id)) {
+        const auto dialog = BuildHelpDialog(*resource, &target);
+        ShowModal(shell, *dialog, id);
+    }
+}
+
+void OnDrawsToTest(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+{
+    shell.state().drawsToTest = static_cast<std::int16_t>(id - 100);
+    SelectionRedraw(shell, target);
+}
+
+void OnTestNumber(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+{
+    shell.state().testedNumber = static_cast<std::int16_t>(id - 600);
+    SelectionRedraw(shell, target);
+}
+
+void OnNumberDown(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+{
+    shell.state().testedNumber = PreviousTestedNumber(shell.state().testedNumber);
+    SelectionRedraw(shell, target);
+}
+
+void OnNumberUp(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+{
+    shell.state().testedNumber = NextTestedNumber(shell.state().testedNumber);
+    SelectionRedraw(shell, target);
+}
+
+void OnSpan(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+{
+    shell.state().drawsToTest = static_cast<std::int16_t>(id - 716);
+    target.InvalidateAnalysisArea();
+}
+
+void OnMainButton(Shell& shell, AnalyzerWindow&, std::uint16_t id)
+{
+    shell.OpenFirstLevel(id);
+}
+
+void OnExitProgram(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+{
+    if (shell.state().ViewState == 0 && &target == shell.mainWindow())
+        target.CloseByCommand();
+}
+
+void OnExit(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+{
+    shell.LeaveFirstLevel(target);
+}
+
+void OnExitToDate(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+{
+    shell.LeaveSecondLevel(target);
+}
+
+// Commands of views the program does not have yet: in the table, doing nothing.
+void Ignore(Shell&, AnalyzerWindow&, std::uint16_t)
+{ }
+
+constexpr CommandEntry commandTable[] = {
+    { cmAbout, cmAbout, OnAbout },
+    { cmPast208Draws, cmSinceFirstDraw, OnDrawsToTest },
+    { cmFirstMainHelp, cmLastMainHelp, OnHelp },
+    { cmFirstGoBack, cmLastGoBack, Ignore },
+    { cmFirstGoForward, cmLastGoForward, Ignore },
+    { cmTestNumber1, cmTestNumber35, OnTestNumber },
+    { idSpan208, idSpan13, OnSpan },
+    { idFrequency, idRandom, OnMainButton },
+    { idExitProgram, idExitProgram, OnExitProgram },
+    { idExit, idExit, OnExit },
+    { idNumberDown, idNumberDown, OnNumberDown },
+    { idNumberUp, idNumberUp, OnNumberUp },
+    { idExitToDate, idExitToDate, OnExitToDate },
+    { idGenerateRandom, idGenerateRandom, Ignore },
+    { idViewSecondLevel, idViewSecondLevel, Ignore },
+    { idFirstCalendarMove, idLastCalendarMove, Ignore },
+    { cmChartDateHelp, cmFrequencyChartHelp, OnHelp },
+    { cmEntryDateHelp, cmEntryHelp, OnHelp },
+    { cmGraphDateHelp, cmTrendGraphHelp, OnHelp },
+    { cmDrawCalendar, cmDrawEntryGrid, Ignore },
+};
+
+} // namespace
+
+std::span<const std::uint16_t> MainMenuItemsGreyedByAnalysis()
+{
+    return mainMenuGreyed;
+}
+
+Shell::Shell(AppState& state)
+    : m_state(state)
+{ }
+
+void Shell::SetMainWindow(MainWindow* window)
+{
+    m_main = window;
+}
+
+MainWindow* Shell::mainWindow() const
+{
+    return static_cast<MainWindow*>(m_main.data());
+}
+
+AnalyzerWindow* Shell::firstLevelWindow() const
+{
+    return m_firstLevel.data();
+}
+
+AnalyzerWindow* Shell::secondLevelWindow() const
+{
+    return m_secondLevel.data();
+}
+
+AnalyzerWindow* Shell::FrontWindow() const
+{
+    if (m_secondLevel)
+        return m_secondLevel.data();
+    if (m_firstLevel)
+        return m_firstLevel.data();
+    return m_main.data();
+}
+
+void Shell::Deliver(std::uint16_t id, AnalyzerWindow& target)
+{
+    if (target.HandleOwnCommand(id))
+        return;
+    for (const CommandEntry& entry : commandTable) {
+        if (id >= entry.firstId && id <= entry.lastId) {
+            entry.handle(*this, target, id);
+            return;
+        }
+    }
+}
+
+void Shell::Send(std::uint16_t id)
+{
+    if (AnalyzerWindow* front = FrontWindow())
+        Deliver(id, *front);
+}
+
+void Shell::OpenFirstLevel(std::uint16_t buttonId)
+{
+    MainWindow* main = mainWindow();
+    if (m_state.ViewState != 0 || !main || !HasFirstLevelWindow(buttonId))
+        return;
+    main->SetMenuItemsEnabled(mainMenuGreyed, false);
+    AnalyzerWindow* window = CreateFirstLevelWindow(buttonId, *this, *main);
+    if (!window) {
+        // No window came into being: the main window stays in front as it was.
+        main->SetMenuItemsEnabled(mainMenuGreyed, true);
+        m_state.ViewState = 0;
+        return;
+    }
+    m_firstLevel = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Shell::OpenSecondLevel(AnalyzerWindow* window)
+{
+    m_secondLevel = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Shell::LeaveFirstLevel(AnalyzerWindow& window)
+{
+    MainWindow* main = mainWindow();
+    if (m_state.ViewState >= 11 || &window != m_firstLevel.data() || !main)
+        return;
+    main->SetMenuItemsEnabled(mainMenuGreyed, true);
+    m_state.ViewState = 0;
+    m_firstLevel = nullptr;
+    window.CloseByCommand();
+    main->canvasWidget().PaintAsUncovered();
+    main->activateWindow();
+}
+
+void Shell::LeaveSecondLevel(AnalyzerWindow& window)
+{
+    AnalyzerWindow* dateWindow = m_firstLevel.data();
+    if (&window != m_secondLevel.data() || !dateWindow)
+        return;
+    dateWindow->SetMenuItemsEnabled(dateNavigationItems, true);
+    const std::array<std::uint16_t, 1> chartHelp { cmChartDateHelp };
+    const std::array<std::uint16_t, 1> graphHelp { cmGraphDateHelp };
+    const std::array<std::uint16_t, 1> entryHelp { cmEntryDateHelp };
+    switch (m_state.ViewState) {
+    case 11:
+        m_state.ViewState = 5;
+        dateWindow->SetMenuItemsEnabled(chartHelp, true);
+        break;
+    case 12:
+        m_state.ViewState = 8;
+        dateWindow->SetMenuItemsEnabled(graphHelp, true);
+        break;
+    case 13:
+        m_state.ViewState = 7;
+        dateWindow->SetMenuItemsEnabled(entryHelp, true);
+        break;
+    default:
+        break;
+    }
+    m_secondLevel = nullptr;
+    window.CloseByCommand();
+    dateWindow->canvasWidget().PaintAsUncovered();
+    dateWindow->activateWindow();
+}

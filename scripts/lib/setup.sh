@@ -1,0 +1,43 @@
+# Shared set-up of scripts/run and scripts/test: installs the Debian packages the build needs
+# when any is missing, with sudo when not root. Sourced, not run.
+
+tg_packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-extra)
+
+tg_missing_packages() {
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            echo "$package"
+        fi
+    done
+}
+
+tg_install_packages() {
+    local missing
+    missing=$(tg_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These Debian packages are missing and there is no sudo to install them:" $missing >&2
+            echo "Install them as root: apt-get install" $missing >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing:" $missing
+    # shellcheck disable=SC2086
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+}
+
+# Parallel jobs: every core, but no more than memory allows (about 1.5 GiB a compiler).
+tg_jobs() {
+    local cores memory_kib by_memory
+    cores=$(nproc 2>/dev/null || echo 2)
+    memory_kib=$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 4000000)
+    by_memory=$((memory_kib / 1500000))
+    [ "$by_memory" -lt 1 ] && by_memory=1
+    [ "$by_memory" -lt "$cores" ] && cores=$by_memory
+    echo "$cores"
+}

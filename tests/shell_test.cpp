@@ -1,0 +1,315 @@
+#include "analyzer_window.h"
+#include "app_state.h"
+#include "command_ids.h"
+#include "command_table.h"
+#include "dialogs.h"
+#include "frequency.h"
+#include "main_window.h"
+#include "selection.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell.suppressDialogs = true;
+        main.show();
+        main.canvasWidget().PaintPending();
+    }
+    void TearDown() override { QApplication::processEvents(); }
+
+    void Click(AnalyzerWindow& window, std::uint16_t id)
+    {
+        QPushButton* button = window.Button(id);
+        ASSERT_NE(button, nullptr) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    AnalyzerWindow& OpenFrequency()
+    {
+        Click(main, idFrequency);
+        AnalyzerWindow* window = shell.firstLevelWindow();
+        EXPECT_NE(window, nullptr);
+        window->canvasWidget().PaintPending();
+        return *window;
+    }
+    bool MainMenuGreyed() const
+    {
+        for (const std::uint16_t id : MainMenuItemsGreyedByAnalysis()) {
+            if (main.IsMenuItemEnabled(id))
+                return false;
+        }
+        return true;
+    }
+    bool MainMenuEnabled() const
+    {
+        for (const std::uint16_t id : MainMenuItemsGreyedByAnalysis()) {
+            if (!main.IsMenuItemEnabled(id))
+                return false;
+        }
+        return true;
+    }
+    // Lets windows closed by a command finish closing and be deleted.
+    static void Settle()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    AppState state { BuiltInHistory() };
+    Shell shell { state };
+    MainWindow main { shell };
+};
+
+TEST_F(ShellTest, StartsOnTheMainWindow)
+{
+    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_EQ(state.testedNumber, 1);
+    EXPECT_EQ(state.drawsToTest, 0);
+    EXPECT_EQ(state.history.RecentDraws(208), state.history.Archive().back());
+    EXPECT_EQ(state.history.RecentDraws(209), Draw {});
+    const std::set<int> numbers(state.randomNumbers.begin(), state.randomNumbers.end());
+    EXPECT_EQ(numbers.size(), 5u);
+    EXPECT_GE(*numbers.begin(), 1);
+    EXPECT_LE(*numbers.rbegin(), 35);
+
+    EXPECT_EQ(main.windowTitle(), "Tallgrass Lottery Analyzer");
+    EXPECT_EQ(main.canvasWidget().size(), QSize(clientWidth, clientHeight));
+    EXPECT_EQ(main.pos(), QPoint(0, 0));
+    EXPECT_TRUE(MainMenuEnabled());
+    const QPushButton* exitProgram = main.Button(idExitProgram);
+    ASSERT_NE(exitProgram, nullptr);
+    EXPECT_EQ(exitProgram->geometry(), QRect(259, 260, 120, 70));
+    EXPECT_EQ(main.Button(idRandom)->geometry(), QRect(319, 400, 229, 35));
+}
+
+TEST_F(ShellTest, MainWindowShowsTheLogoAndNothingElse)
+{
+    const QImage logo(QStringLiteral(":/logo.bmp"));
+    ASSERT_EQ(logo.size(), QSize(189, 170));
+    const QImage& canvas = main.canvasWidget().image();
+    EXPECT_EQ(canvas.copy(logoX, logoY, 189, 170), logo.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(canvas.pixel(logoX - 1, logoY), ToQRgb(LightGray));
+    EXPECT_EQ(canvas.pixel(logoX + 189, logoY + 169), ToQRgb(LightGray));
+    EXPECT_EQ(canvas.pixel(5, 5), ToQRgb(LightGray));
+}
+
+TEST_F(ShellTest, PlatformPaintClearsFirstButAnInvalidatedPaintDoesNot)
+{
+    CanvasWidget& canvas = main.canvasWidget();
+    canvas.image().fill(ToQRgb(Black));
+    canvas.InvalidateAnalysisArea();
+    canvas.PaintPending();
+    EXPECT_EQ(canvas.image().pixel(5, 5), ToQRgb(Black)); // the main paint draws only the logo
+    EXPECT_NE(canvas.image().pixel(logoX, logoY), ToQRgb(Black));
+
+    canvas.PaintAsUncovered();
+    canvas.PaintPending();
+    EXPECT_EQ(canvas.image().pixel(5, 5), ToQRgb(LightGray));
+}
+
+TEST_F(ShellTest, DirectRedrawDrawsAtOnceWithoutAPaint)
+{
+    CanvasWidget& canvas = main.canvasWidget();
+    canvas.DrawDirect([](Canvas& direct) { FillBox(direct, 0, 390, 640, 440, 1, Red); });
+    EXPECT_EQ(canvas.image().pixel(0, 439), ToQRgb(Red)); // outside the analysis area too
+    canvas.PaintPending(); // nothing was marked: the paint does not run again
+    EXPECT_EQ(canvas.image().pixel(0, 439), ToQRgb(Red));
+}
+
+TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
+{
+    state.drawsToTest = 6; // left so by another window: the frequency window resets it
+    AnalyzerWindow& window = OpenFrequency();
+    EXPECT_EQ(state.ViewState, 1);
+    EXPECT_EQ(state.drawsToTest, 1);
+    EXPECT_EQ(window.windowTitle(), "Frequency Analyzer");
+    EXPECT_EQ(window.parentWidget(), &main);
+    EXPECT_TRUE(window.isWindow());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(MainMenuGreyed());
+    EXPECT_EQ(window.Button(idSpan13)->geometry(), QRect(423, 395, 104, 40));
+    EXPECT_EQ(window.Button(idExit)->geometry(), QRect(527, 395, 105, 40));
+
+    QImage expected(clientWidth, clientHeight, QImage::Format_RGB32);
+    expected.fill(ToQRgb(LightGray));
+    Canvas canvas(expected);
+    PaintFrequency(canvas, AnalyzeFrequency(state.history, 1));
+    EXPECT_EQ(window.canvasWidget().image(), expected);
+    EXPECT_EQ(window.canvasWidget().image().pixel(16 * 4 + 49, 40), ToQRgb(Purple));
+}
+
+TEST_F(ShellTest, MainButtonsDoNothingWhileAWindowIsOpen)
+{
+    AnalyzerWindow& window = OpenFrequency();
+    Click(main, idFrequency);
+    Click(main, idRegression);
+    Click(main, idExitProgram);
+    EXPECT_EQ(state.ViewState, 1);
+    EXPECT_EQ(shell.firstLevelWindow(), &window);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(ShellTest, SpanButtonRepaintsOnlyTheAnalysisArea)
+{
+    AnalyzerWindow& window = OpenFrequency();
+    QImage& image = window.canvasWidget().image();
+    image.setPixel(300, 420, ToQRgb(Black)); // below the analysis area: must stay
+    image.setPixel(300, 394, ToQRgb(Black));
+    Click(window, idSpan13);
+    EXPECT_EQ(state.drawsToTest, 5);
+    window.canvasWidget().PaintPending();
+    EXPECT_EQ(image.pixel(300, 420), ToQRgb(Black));
+    EXPECT_EQ(image.pixel(300, 394), ToQRgb(Black));
+
+    QImage expected(clientWidth, clientHeight, QImage::Format_RGB32);
+    expected.fill(ToQRgb(LightGray));
+    Canvas canvas(expected);
+    PaintFrequency(canvas, AnalyzeFrequency(state.history, 5));
+    const QRect area(analysisArea.left, analysisArea.top, analysisArea.right - analysisArea.left,
+        analysisArea.bottom - analysisArea.top);
+    EXPECT_EQ(image.copy(area), expected.copy(area));
+
+    for (const std::uint16_t id : { idSpan208, idSpan104, idSpan52, idSpan26 }) {
+        Click(window, id);
+        EXPECT_EQ(state.drawsToTest, id - 716);
+    }
+}
+
+TEST_F(ShellTest, ExitReturnsToTheMainWindow)
+{
+    AnalyzerWindow& window = OpenFrequency();
+    QPointer<AnalyzerWindow> watch(&window);
+    Click(window, idExit);
+    Settle();
+    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(shell.firstLevelWindow(), nullptr);
+    EXPECT_TRUE(MainMenuEnabled());
+    EXPECT_EQ(state.drawsToTest, 1); // kept for the next window
+    OpenFrequency(); // and it opens again
+    EXPECT_EQ(state.ViewState, 1);
+}
+
+TEST_F(ShellTest, CloseRequestActsAsExit)
+{
+    AnalyzerWindow& window = OpenFrequency();
+    QPointer<AnalyzerWindow> watch(&window);
+
+    state.ViewState = 11; // as if a second-level window were in front: Exit is ignored
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(watch.isNull());
+    EXPECT_EQ(state.ViewState, 11);
+
+    state.ViewState = 1;
+    window.close();
+    Settle();
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_TRUE(MainMenuEnabled());
+}
+
+TEST_F(ShellTest, SharedSelectionCommands)
+{
+    AnalyzerWindow& window = OpenFrequency();
+    shell.Deliver(cmTestNumber1 + 34, window);
+    EXPECT_EQ(state.testedNumber, 35);
+    shell.Deliver(idNumberUp, window);
+    EXPECT_EQ(state.testedNumber, 1);
+    shell.Deliver(idNumberDown, window);
+    EXPECT_EQ(state.testedNumber, 35);
+    shell.Deliver(cmPast26Draws, window);
+    EXPECT_EQ(state.drawsToTest, 4);
+    shell.Deliver(cmSinceFirstDraw, window);
+    EXPECT_EQ(state.drawsToTest, 6);
+}
+
+TEST(TestedNumber, WrapsAtBothEnds)
+{
+    EXPECT_EQ(NextTestedNumber(35), 1);
+    EXPECT_EQ(PreviousTestedNumber(1), 35);
+    for (std::int16_t number = 1; number <= 35; ++number) {
+        EXPECT_EQ(PreviousTestedNumber(NextTestedNumber(number)), number);
+        EXPECT_GE(NextTestedNumber(number), 1);
+        EXPECT_LE(NextTestedNumber(number), 35);
+    }
+}
+
+TEST_F(ShellTest, MenusFollowTheirResources)
+{
+    // The main menu: "About" on the bar, "Help" at its right end.
+    const QList<QAction*> bar = main.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 1);
+    EXPECT_EQ(bar[0]->text(), "About");
+    auto* corner = qobject_cast<QMenuBar*>(main.menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(corner->actions().size(), 1);
+    EXPECT_EQ(corner->actions()[0]->text(), "Help");
+    EXPECT_EQ(corner->actions()[0]->menu()->actions().size(), 10);
+    ASSERT_NE(main.MenuAction(117), nullptr);
+    EXPECT_EQ(main.MenuAction(117)->text(), "Skipping Habit Table Help");
+
+    AnalyzerWindow& window = OpenFrequency();
+    ASSERT_NE(window.MenuAction(109), nullptr);
+    EXPECT_EQ(window.MenuAction(109)->text(), "Frequency Analyzer Help");
+    window.MenuAction(109)->trigger();
+    EXPECT_EQ(shell.lastDialogCommand, 109);
+    main.MenuAction(cmAbout)->trigger(); // greyed: nothing happens
+    EXPECT_EQ(shell.lastDialogCommand, 109);
+}
+
+TEST(HelpDialogs, ShowTheirTextsInOrderWithTheirCaption)
+{
+    for (const HelpDialogResource& resource : HelpDialogResources()) {
+        SCOPED_TRACE(std::string(resource.resource));
+        const auto dialog = BuildHelpDialog(resource, nullptr);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), resource.caption);
+        EXPECT_TRUE(dialog->isModal());
+        std::vector<std::string> expected;
+        for (const DialogRow& row : resource.rows) {
+            for (const std::string_view text : row.texts)
+                expected.emplace_back(text);
+        }
+        std::vector<std::string> shown;
+        for (const QLabel* label : dialog->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            shown.push_back(label->text().toStdString());
+        EXPECT_EQ(shown, expected);
+        const QSize units
+            = DialogUnitsToPixels(resource.widthUnits, resource.heightUnits, dialog->font());
+        EXPECT_GE(dialog->width(), units.width());
+        EXPECT_GE(dialog->height(), units.height());
+        const auto buttons = dialog->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(buttons[0]->text(), "OK");
+    }
+}
+
+TEST(HelpDialogs, AboutBoxHasItsCaptionAndSize)
+{
+    const auto about = BuildAboutBox(nullptr);
+    EXPECT_EQ(about->windowTitle(), "About ");
+    EXPECT_EQ(about->size(), DialogUnitsToPixels(164, 145, about->font()));
+    const auto labels = about->findChildren<QLabel*>();
+    std::vector<QString> texts;
+    for (const QLabel* label : labels)
+        texts.push_back(label->text());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Tallgrass Lottery Analyzer"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "for MS-Windows 3.0 and Up"), texts.end());
+}
+
+} // namespace

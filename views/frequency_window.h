@@ -1,0 +1,11 @@
+#pragma once
+
+#include "analysis_window.h"
+
+// How often each number was drawn over one recent span, chosen with the span buttons.
+class FrequencyWindow final : public AnalysisWindow {
+public:
+    FrequencyWindow(Shell& shell, QWidget* parent);
+
+    void Paint(Canvas& canvas) override;
+};
