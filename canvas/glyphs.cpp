@@ -1,11 +1,12 @@
 #include "glyphs.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
+#include <QFile>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,46 +16,56 @@ namespace {
 // cells of about 8 pixels and lines of at most 15 (the regression rows stand 15 pixels apart).
 constexpr int fontPixelSize = 12;
 
-QFont LoadCanvasFont()
+// The font comes from the program's own resources, never from the fonts installed on the
+// machine, which could differ from one desktop to the next.
+QRawFont LoadCanvasFont()
 {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/canvas.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty()) {
+    QFile file(QStringLiteral(":/fonts/canvas.ttf"));
+    QRawFont font;
+    if (file.open(QIODevice::ReadOnly))
+        font.loadFromData(file.readAll(), fontPixelSize, QFont::PreferFullHinting);
+    if (!font.isValid()) {
         std::fputs("tallgrass: the built-in font could not be loaded\n", stderr);
         std::abort();
     }
-    QFont font(families.first());
-    font.setPixelSize(fontPixelSize);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setKerning(false);
     return font;
+}
+
+int RoundedAdvance(const QRawFont& font, quint32 glyph)
+{
+    return static_cast<int>(std::lround(font.advancesForGlyphIndexes({ glyph }).front().x()));
 }
 
 GlyphSet RenderGlyphs()
 {
-    const QFont font = LoadCanvasFont();
-    const QFontMetrics metrics(font);
+    const QRawFont font = LoadCanvasFont();
     GlyphSet set;
-    set.lineHeight = metrics.height();
-    const int digitAdvance = metrics.horizontalAdvance(QLatin1Char('0'));
+    set.lineHeight = static_cast<int>(std::ceil(font.ascent() + font.descent()));
+    const auto baseline = static_cast<qreal>(std::lround(font.ascent()));
+    const int digitAdvance
+        = RoundedAdvance(font, font.glyphIndexesForString(QStringLiteral("0")).front());
 
     for (int code = ' '; code < 127; ++code) {
-        const QChar character(code);
         Glyph& glyph = set.glyphs[code];
+        const QList<quint32> indexes = font.glyphIndexesForString(QString(QChar(code)));
         // A blank takes a digit's width, like a figure space, so that padding blanks keep
         // numbers right-aligned and erase exactly the digits they stand for.
-        glyph.advance = code == ' ' ? digitAdvance : metrics.horizontalAdvance(character);
+        glyph.advance = code == ' ' || indexes.isEmpty() ? digitAdvance
+                                                         : RoundedAdvance(font, indexes.front());
         glyph.ink.assign(static_cast<std::size_t>(glyph.advance) * set.lineHeight, 0);
-        if (code == ' ')
+        if (code == ' ' || indexes.isEmpty())
             continue;
 
         QImage cell(glyph.advance, set.lineHeight, QImage::Format_RGB32);
         cell.fill(Qt::black);
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes({ indexes.front() });
+        run.setPositions({ QPointF(0, baseline) });
         QPainter painter(&cell);
-        painter.setFont(font);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setPen(Qt::white);
-        painter.drawText(0, metrics.ascent(), QString(character));
+        painter.drawGlyphRun(QPointF(0, 0), run);
         painter.end();
         for (int y = 0; y < set.lineHeight; ++y) {
             for (int x = 0; x < glyph.advance; ++x)

@@ -246,3 +246,15 @@ TEST(FormatNumber, RightAlignsInItsField)
 }
 
 } // namespace
+
+namespace {
+
+// The tightest text of the views: the entry window's first hint line at x = 373 must end before
+// the hint box's border at x = 628.
+TEST(CanvasFont, TheTightestTextFitsItsBox)
+{
+    const std::string hint = "Use  Left Mouse Button  to  Select  or";
+    EXPECT_LT(373 + TextWidth(hint, static_cast<int>(hint.size())), 628);
+}
+
+} // namespace
