@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "history_store.h"
 #include "main_window.h"
+#include "window_factory.h"
 
 #include <QMessageBox>
 
@@ -39,7 +40,7 @@ int AnalyzerApp::Run()
     StartupHistory start = LoadStartupHistory(path);
     AppState state(std::move(start.history));
     state.historyPath = path.toStdString();
-    Shell shell(state);
+    Shell shell(state, CreateFirstLevelWindow);
     MainWindow main(shell);
     main.show();
     if (!start.problem.isEmpty())

@@ -110,6 +110,12 @@ bool AnalyzerWindow::HandleOwnCommand(std::uint16_t)
     return false;
 }
 
+void AnalyzerWindow::ViewCommand(std::uint16_t)
+{ }
+
+void AnalyzerWindow::DirectRedraw(std::uint16_t)
+{ }
+
 void AnalyzerWindow::BuildMenuBar(const MenuResource& resource)
 {
     QMenuBar* bar = menuBar();

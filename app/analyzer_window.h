@@ -86,6 +86,13 @@ public:
     virtual void LeftButtonPress(int x, int y);
     // Commands the window answers itself before the shared table; true when it did.
     virtual bool HandleOwnCommand(std::uint16_t id);
+    // A shared command whose effect belongs to the view in front: the random generator's
+    // button (1019) and the date windows' commands (1020..1026, 301..304, 401..404), the latter
+    // only while no second-level window is in front. Other windows pass them over.
+    virtual void ViewCommand(std::uint16_t id);
+    // An internal redraw command (cmDrawCalendar .. cmDrawEntryGrid): draws one part of the view
+    // at once through canvasWidget().DrawDirect. Other windows pass them over.
+    virtual void DirectRedraw(std::uint16_t command);
 
     void InvalidateAnalysisArea() { m_canvas->InvalidateAnalysisArea(); }
 

@@ -31,24 +31,13 @@ constexpr FirstLevelEntry firstLevelWindows[] = {
     { idRandom, nullptr },
 };
 
-Factory FactoryOf(std::uint16_t buttonId)
-{
-    for (const FirstLevelEntry& entry : firstLevelWindows) {
-        if (entry.buttonId == buttonId)
-            return entry.create;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 AnalyzerWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent)
 {
-    const Factory create = FactoryOf(buttonId);
-    return create ? create(shell, parent) : nullptr;
-}
-
-bool HasFirstLevelWindow(std::uint16_t buttonId)
-{
-    return FactoryOf(buttonId) != nullptr;
+    for (const FirstLevelEntry& entry : firstLevelWindows) {
+        if (entry.buttonId == buttonId)
+            return entry.create ? entry.create(shell, parent) : nullptr;
+    }
+    return nullptr;
 }

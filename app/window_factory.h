@@ -9,6 +9,3 @@ class Shell;
 // Makes the first-level window that main-window button `buttonId` (1000..1009) opens, as a
 // child of the main window; nullptr for a view the program does not have.
 AnalyzerWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
-
-// True when button `buttonId` has a window to open.
-bool HasFirstLevelWindow(std::uint16_t buttonId);

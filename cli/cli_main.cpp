@@ -2,11 +2,13 @@
 // imports the draw history. Runs without a display, on Qt's offscreen platform.
 #include "app_state.h"
 #include "cli_views.h"
+#include "command_ids.h"
 #include "command_table.h"
 #include "draw_calendar.h"
 #include "history_csv.h"
 #include "history_store.h"
 #include "main_window.h"
+#include "window_factory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -15,6 +17,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -158,6 +161,33 @@ ViewOptions ReadViewOptions(
                     QStringLiteral("--number"), command)
                 : 1);
     }
+    if (view.options & optionDraw && parser.isSet(QStringLiteral("draw"))) {
+        options.draw = ParseInteger(parser.value(QStringLiteral("draw")), 1, maxTotalDraws,
+            QStringLiteral("--draw"), command);
+    }
+    if (view.options & optionSlot) {
+        options.slot = parser.isSet(QStringLiteral("slot"))
+            ? ParseInteger(
+                parser.value(QStringLiteral("slot")), 1, 209, QStringLiteral("--slot"), command)
+            : 208;
+    }
+    if (parser.isSet(QStringLiteral("numbers"))) {
+        const QStringList parts = parser.value(QStringLiteral("numbers")).split(QLatin1Char(','));
+        if (parts.size() != 5)
+            UsageError(QStringLiteral("--numbers takes five numbers A,B,C,D,E, not '%1'")
+                           .arg(parser.value(QStringLiteral("numbers"))),
+                command);
+        for (const QString& part : parts) {
+            const int number
+                = ParseInteger(part, 1, 35, QStringLiteral("each of --numbers"), command);
+            if (std::find(options.numbers.begin(), options.numbers.end(), number)
+                != options.numbers.end())
+                UsageError(QStringLiteral("--numbers must be five distinct numbers; %1 repeats")
+                               .arg(number),
+                    command);
+            options.numbers.push_back(number);
+        }
+    }
     for (const QString& click : parser.values(QStringLiteral("click"))) {
         const QStringList parts = click.split(QLatin1Char(','));
         if (parts.size() != 2)
@@ -212,6 +242,36 @@ const CliView& ChosenView(const QCommandLineParser& parser, const QString& comma
     return *view;
 }
 
+// The program's windows, opened the way a user opens them: the view's window from the main
+// window's button (and for a second-level view, its date window first, then button 1020), with
+// the options put into the shared state before the first paint.
+class ViewSession {
+public:
+    ViewSession(DrawHistory history, const CliView& view, const ViewOptions& options,
+        const QString& command)
+        : m_state(std::move(history))
+        , m_shell(m_state, CreateFirstLevelWindow)
+        , m_main(m_shell)
+    {
+        m_shell.suppressDialogs = true;
+        if (view.openButton != 0)
+            m_shell.Deliver(view.openButton, m_main);
+        const QString problem = ApplyViewOptions(options, m_state);
+        if (!problem.isEmpty())
+            UsageError(problem, command);
+        if (view.secondLevel)
+            m_shell.Deliver(idViewSecondLevel, *m_shell.FrontWindow());
+    }
+
+    AppState& state() { return m_state; }
+    AnalyzerWindow& window() const { return *m_shell.FrontWindow(); }
+
+private:
+    AppState m_state;
+    Shell m_shell;
+    MainWindow m_main;
+};
+
 int Render(const QStringList& arguments)
 {
     const QString command = QStringLiteral("render");
@@ -230,27 +290,19 @@ int Render(const QStringList& arguments)
     if (!parser.isSet(QStringLiteral("out")))
         UsageError(QStringLiteral("missing --out FILE.png"), command);
 
-    AppState state(ReadChosenHistory(parser, command));
-    Shell shell(state);
-    shell.suppressDialogs = true;
-    MainWindow main(shell);
-    AnalyzerWindow* window = &main;
-    if (view.openButton != 0) {
-        shell.Deliver(view.openButton, main);
-        window = shell.FrontWindow();
-    }
-    ApplyViewOptions(options, state);
-    CanvasWidget& canvas = window->canvasWidget();
+    ViewSession session(ReadChosenHistory(parser, command), view, options, command);
+    AnalyzerWindow& window = session.window();
+    CanvasWidget& canvas = window.canvasWidget();
     canvas.PaintPending(); // the first showing: cleared to LightGray, then painted
     for (const QPoint& click : options.clicks) {
-        window->LeftButtonPress(click.x(), click.y());
+        window.LeftButtonPress(click.x(), click.y());
         canvas.PaintPending();
     }
     QImage picture = canvas.image();
     if (parser.isSet(QStringLiteral("window"))) {
-        window->show();
+        window.show();
         QApplication::processEvents();
-        picture = window->grab().toImage();
+        picture = window.grab().toImage();
     }
     const QString out = parser.value(QStringLiteral("out"));
     if (!picture.save(out, "PNG"))
@@ -268,10 +320,17 @@ int Analyze(const QStringList& arguments)
     ParseOrFail(parser, arguments, command);
     const CliView& view = ChosenView(parser, command);
     const ViewOptions options = ReadViewOptions(parser, view, command);
-    AppState state(ReadChosenHistory(parser, command));
-    ApplyViewOptions(options, state);
+    ViewSession session(ReadChosenHistory(parser, command), view, options, command);
+    // The window's first paint comes before the computation is read, as on screen (the random
+    // view puts its set in order at its first paint).
+    session.window().canvasWidget().PaintPending();
+    for (const QPoint& click : options.clicks) {
+        session.window().LeftButtonPress(click.x(), click.y());
+        session.window().canvasWidget().PaintPending();
+    }
     Print(stdout,
-        QString::fromUtf8(QJsonDocument(view.analyze(state)).toJson(QJsonDocument::Compact))
+        QString::fromUtf8(
+            QJsonDocument(view.analyze(session.state())).toJson(QJsonDocument::Compact))
             + QLatin1Char('\n'));
     return exitSuccess;
 }

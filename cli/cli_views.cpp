@@ -43,20 +43,22 @@ QJsonObject AnalyzeFrequencyView(const AppState& state)
 const std::vector<CliView>& CliViews()
 {
     static const std::vector<CliView> views {
-        { "main", 0, true, 0, AnalyzeMain },
-        { "frequency", idFrequency, true, optionSpan, AnalyzeFrequencyView },
-        { "regression", idRegression, false, optionNumber, nullptr },
-        { "conjunction", idConjunction, false, optionNumber | optionSpan | optionClick, nullptr },
-        { "overdue", idOverdue, false, 0, nullptr },
-        { "chart-date", idFrequencyChart, false, optionDraw, nullptr },
-        { "patterns", idPatterns, false, optionNumber | optionClick, nullptr },
-        { "entry-date", idEnterData, false, optionSlot, nullptr },
-        { "graph-date", idArchives, false, optionDraw, nullptr },
-        { "skip-table", idSkipTable, false, optionNumber | optionSpan | optionSpanAll, nullptr },
-        { "random", idRandom, false, optionNumbers, nullptr },
-        { "frequency-chart", idFrequencyChart, false, optionDraw, nullptr },
-        { "trend-graph", idArchives, false, optionNumber | optionDraw, nullptr },
-        { "entry", idEnterData, false, optionSlot | optionClick, nullptr },
+        { "main", 0, false, true, 0, AnalyzeMain },
+        { "frequency", idFrequency, false, true, optionSpan, AnalyzeFrequencyView },
+        { "regression", idRegression, false, false, optionNumber, nullptr },
+        { "conjunction", idConjunction, false, false, optionNumber | optionSpan | optionClick,
+            nullptr },
+        { "overdue", idOverdue, false, false, 0, nullptr },
+        { "chart-date", idFrequencyChart, false, false, optionDraw, nullptr },
+        { "patterns", idPatterns, false, false, optionNumber | optionClick, nullptr },
+        { "entry-date", idEnterData, false, false, optionSlot, nullptr },
+        { "graph-date", idArchives, false, false, optionDraw, nullptr },
+        { "skip-table", idSkipTable, false, false, optionNumber | optionSpan | optionSpanAll,
+            nullptr },
+        { "random", idRandom, false, false, optionNumbers, nullptr },
+        { "frequency-chart", idFrequencyChart, true, false, optionDraw, nullptr },
+        { "trend-graph", idArchives, true, false, optionNumber | optionDraw, nullptr },
+        { "entry", idEnterData, true, false, optionSlot | optionClick, nullptr },
     };
     return views;
 }
@@ -70,10 +72,27 @@ const CliView* FindCliView(const QString& name)
     return nullptr;
 }
 
-void ApplyViewOptions(const ViewOptions& options, AppState& state)
+QString ApplyViewOptions(const ViewOptions& options, AppState& state)
 {
     if (options.drawsToTest)
         state.drawsToTest = *options.drawsToTest;
     if (options.testedNumber)
         state.testedNumber = *options.testedNumber;
+    const int totalDraws = state.history.totalDraws();
+    if (options.draw) {
+        if (*options.draw < 1 || *options.draw > totalDraws)
+            return QStringLiteral("--draw must be from 1 to %1, the draws of this history, not %2")
+                .arg(totalDraws)
+                .arg(*options.draw);
+        state.selectedDraw = static_cast<std::int16_t>(*options.draw - 1);
+    }
+    if (options.slot) {
+        state.entrySlot = static_cast<std::int16_t>(*options.slot);
+        state.selectedDraw = static_cast<std::int16_t>(state.entryTotalDraws - 209 + *options.slot);
+    }
+    if (!options.numbers.empty()) {
+        for (std::size_t place = 0; place < state.randomNumbers.size(); ++place)
+            state.randomNumbers[place] = static_cast<std::uint8_t>(options.numbers[place]);
+    }
+    return {};
 }

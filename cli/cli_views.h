@@ -26,15 +26,18 @@ struct ViewOptions {
     std::optional<std::int16_t> testedNumber; // from --number
     std::optional<int> draw; // --draw, counted from 1
     std::optional<int> slot;
-    std::vector<int> numbers;
+    std::vector<int> numbers; // --numbers, five distinct numbers 1..35
     std::vector<QPoint> clicks;
 };
 
 // One VIEW of `render` and `analyze`.
 struct CliView {
     const char* name;
-    // The main-window button that opens the view's window; 0 for the main window itself.
+    // The main-window button that opens the view's window (for a second-level view, the date
+    // window that leads to it); 0 for the main window itself.
     std::uint16_t openButton;
+    // True for the views of the second level: opened from their date window with button 1020.
+    bool secondLevel;
     bool available; // false: a view the program does not have yet
     unsigned options; // the ViewOption bits the view takes
     // The view's computation for `state`, as the JSON object `analyze` prints.
@@ -45,5 +48,7 @@ struct CliView {
 const std::vector<CliView>& CliViews();
 const CliView* FindCliView(const QString& name);
 
-// Puts the options into the shared state the way the view's window reads them.
-void ApplyViewOptions(const ViewOptions& options, AppState& state);
+// Puts the options into the shared state the way the view's window reads them, once its date
+// window (or the view's own window) has opened. Returns an empty string, or what is wrong with
+// an option for this history (a --draw past the newest draw).
+QString ApplyViewOptions(const ViewOptions& options, AppState& state);

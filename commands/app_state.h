@@ -3,6 +3,7 @@
 #include "draw_history.h"
 #include "random_numbers.h"
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -26,6 +27,17 @@ struct AppState {
 
     RandomSet randomNumbers {};
     std::mt19937 randomGenerator;
+
+    // The draw picked on a date window's calendar: a 0-based archive index. Each date window
+    // sets it when it opens; the second-level windows read it.
+    std::int16_t selectedDraw = 0;
+    // In the entry date window: the RecentDraws record picked (1..208, or 209 for the next,
+    // not yet entered draw), and the totalDraws that window saw when it opened; while it is
+    // open, selectedDraw = entryTotalDraws - 209 + entrySlot.
+    std::int16_t entrySlot = 208;
+    std::int16_t entryTotalDraws = 0;
+    // The numbers selected on the entry grid, ascending, 0 for a place not yet chosen.
+    std::array<std::uint8_t, 5> entryNumbers {};
 
     // The user's history file, where saves go; empty when the history is not saved anywhere.
     std::string historyPath;

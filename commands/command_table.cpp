@@ -7,7 +7,6 @@
 #include "main_window.h"
 #include "resources.h"
 #include "selection.h"
-#include "window_factory.h"
 
 #include <QDialog>
 
@@ -132,16 +131,34 @@ void OnExitToDate(Shell& shell, AnalyzerWindow& target, std::uint16_t)
     shell.LeaveSecondLevel(target);
 }
 
-// Commands of views the program does not have yet: in the table, doing nothing.
-void Ignore(Shell&, AnalyzerWindow&, std::uint16_t)
-{ }
+// The commands of the date windows, ignored while a second-level window is in front; the
+// window that receives one does what its view says.
+void OnDateCommand(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+{
+    if (shell.state().ViewState > 10)
+        return;
+    target.ViewCommand(id);
+}
+
+// A command that only one view answers (the random generator's button).
+void OnViewCommand(Shell&, AnalyzerWindow& target, std::uint16_t id)
+{
+    target.ViewCommand(id);
+}
+
+// cmDrawCalendar, cmDrawPatterns, cmDrawSkipTable, cmDrawEntryGrid: a direct redraw of one
+// part of the window they reach; other windows pass them over.
+void OnDirectRedraw(Shell&, AnalyzerWindow& target, std::uint16_t id)
+{
+    target.DirectRedraw(id);
+}
 
 constexpr CommandEntry commandTable[] = {
     { cmAbout, cmAbout, OnAbout },
     { cmPast208Draws, cmSinceFirstDraw, OnDrawsToTest },
     { cmFirstMainHelp, cmLastMainHelp, OnHelp },
-    { cmFirstGoBack, cmLastGoBack, Ignore },
-    { cmFirstGoForward, cmLastGoForward, Ignore },
+    { cmFirstGoBack, cmLastGoBack, OnDateCommand },
+    { cmFirstGoForward, cmLastGoForward, OnDateCommand },
     { cmTestNumber1, cmTestNumber35, OnTestNumber },
     { idSpan208, idSpan13, OnSpan },
     { idFrequency, idRandom, OnMainButton },
@@ -150,13 +167,13 @@ constexpr CommandEntry commandTable[] = {
     { idNumberDown, idNumberDown, OnNumberDown },
     { idNumberUp, idNumberUp, OnNumberUp },
     { idExitToDate, idExitToDate, OnExitToDate },
-    { idGenerateRandom, idGenerateRandom, Ignore },
-    { idViewSecondLevel, idViewSecondLevel, Ignore },
-    { idFirstCalendarMove, idLastCalendarMove, Ignore },
+    { idGenerateRandom, idGenerateRandom, OnViewCommand },
+    { idViewSecondLevel, idViewSecondLevel, OnDateCommand },
+    { idFirstCalendarMove, idLastCalendarMove, OnDateCommand },
     { cmChartDateHelp, cmFrequencyChartHelp, OnHelp },
     { cmEntryDateHelp, cmEntryHelp, OnHelp },
     { cmGraphDateHelp, cmTrendGraphHelp, OnHelp },
-    { cmDrawCalendar, cmDrawEntryGrid, Ignore },
+    { cmDrawCalendar, cmDrawEntryGrid, OnDirectRedraw },
 };
 
 } // namespace
@@ -166,8 +183,9 @@ std::span<const std::uint16_t> MainMenuItemsGreyedByAnalysis()
     return mainMenuGreyed;
 }
 
-Shell::Shell(AppState& state)
+Shell::Shell(AppState& state, FirstLevelFactory createFirstLevel)
     : m_state(state)
+    , m_createFirstLevel(createFirstLevel)
 { }
 
 void Shell::SetMainWindow(MainWindow* window)
@@ -220,10 +238,10 @@ void Shell::Send(std::uint16_t id)
 void Shell::OpenFirstLevel(std::uint16_t buttonId)
 {
     MainWindow* main = mainWindow();
-    if (m_state.ViewState != 0 || !main || !HasFirstLevelWindow(buttonId))
+    if (m_state.ViewState != 0 || !main || !m_createFirstLevel)
         return;
     main->SetMenuItemsEnabled(mainMenuGreyed, false);
-    AnalyzerWindow* window = CreateFirstLevelWindow(buttonId, *this, *main);
+    AnalyzerWindow* window = m_createFirstLevel(buttonId, *this, *main);
     if (!window) {
         // No window came into being: the main window stays in front as it was.
         main->SetMenuItemsEnabled(mainMenuGreyed, true);

@@ -13,7 +13,12 @@ struct AppState;
 // windows that are open: the main window, at most one first-level and one second-level window.
 class Shell {
 public:
-    explicit Shell(AppState& state);
+    // Makes the first-level window that main-window button `buttonId` (1000..1009) opens, as a
+    // child of `parent`; nullptr for a view the program does not have.
+    using FirstLevelFactory
+        = AnalyzerWindow* (*)(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
+
+    Shell(AppState& state, FirstLevelFactory createFirstLevel);
 
     AppState& state() const { return m_state; }
 
@@ -44,6 +49,7 @@ public:
 
 private:
     AppState& m_state;
+    FirstLevelFactory m_createFirstLevel;
     QPointer<AnalyzerWindow> m_main;
     QPointer<AnalyzerWindow> m_firstLevel;
     QPointer<AnalyzerWindow> m_secondLevel;

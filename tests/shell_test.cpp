@@ -6,6 +6,7 @@
 #include "frequency.h"
 #include "main_window.h"
 #include "selection.h"
+#include "window_factory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +70,7 @@ protected:
     }
 
     AppState state { BuiltInHistory() };
-    Shell shell { state };
+    Shell shell { state, CreateFirstLevelWindow };
     MainWindow main { shell };
 };
 

@@ -1,0 +1,62 @@
+#pragma once
+
+// A session of real windows on the offscreen platform, for the tests of one view's windows: the
+// shared state with the built-in history (or another), the command table, and the main window,
+// whose buttons open only the windows `factory` makes.
+#include "analyzer_window.h"
+#include "app_state.h"
+#include "command_table.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Makes `Window` for main-window button `buttonId` and nothing else; a Shell::FirstLevelFactory.
+template <std::uint16_t buttonId, typename Window>
+AnalyzerWindow* MakeOnly(std::uint16_t id, Shell& shell, MainWindow& parent)
+{
+    return id == buttonId ? new Window(shell, &parent) : nullptr;
+}
+
+class WindowSession {
+public:
+    WindowSession(Shell::FirstLevelFactory factory, DrawHistory history = BuiltInHistory())
+        : state(std::move(history))
+        , shell(state, factory)
+        , main(shell)
+    {
+        shell.suppressDialogs = true;
+        main.show();
+        main.canvasWidget().PaintPending();
+    }
+    ~WindowSession() { Settle(); }
+
+    // Presses button `id` of `window` with the mouse.
+    static void Click(AnalyzerWindow& window, std::uint16_t id)
+    {
+        QPushButton* button = window.Button(id);
+        ASSERT_NE(button, nullptr) << "no button " << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Opens the first-level window of main-window button `id` and lets it paint as first shown.
+    AnalyzerWindow* Open(std::uint16_t id)
+    {
+        Click(main, id);
+        AnalyzerWindow* window = shell.FrontWindow();
+        if (window != &main)
+            window->canvasWidget().PaintPending();
+        return window;
+    }
+    // Lets windows closed by a command finish closing and be deleted.
+    static void Settle()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    AppState state;
+    Shell shell;
+    MainWindow main;
+};
