@@ -40,6 +40,7 @@ int AnalyzerApp::Run()
     StartupHistory start = LoadStartupHistory(path);
     AppState state(std::move(start.history));
     state.historyPath = path.toStdString();
+    state.historySaveRefusal = start.saveRefusal.toStdString();
     Shell shell(state, CreateFirstLevelWindow);
     MainWindow main(shell);
     main.show();

@@ -1,8 +1,17 @@
 #include "window_factory.h"
 
+#include "chart_date_window.h"
 #include "command_ids.h"
+#include "conjunction_window.h"
+#include "entry_date_window.h"
 #include "frequency_window.h"
+#include "graph_date_window.h"
 #include "main_window.h"
+#include "overdue_window.h"
+#include "patterns_window.h"
+#include "random_window.h"
+#include "regression_window.h"
+#include "skip_table_window.h"
 
 namespace {
 
@@ -20,15 +29,15 @@ template <typename Window> AnalyzerWindow* Make(Shell& shell, MainWindow& parent
 
 constexpr FirstLevelEntry firstLevelWindows[] = {
     { idFrequency, Make<FrequencyWindow> },
-    { idRegression, nullptr },
-    { idConjunction, nullptr },
-    { idOverdue, nullptr },
-    { idFrequencyChart, nullptr },
-    { idPatterns, nullptr },
-    { idEnterData, nullptr },
-    { idArchives, nullptr },
-    { idSkipTable, nullptr },
-    { idRandom, nullptr },
+    { idRegression, Make<RegressionWindow> },
+    { idConjunction, Make<ConjunctionWindow> },
+    { idOverdue, Make<OverdueWindow> },
+    { idFrequencyChart, Make<ChartDateWindow> },
+    { idPatterns, Make<PatternsWindow> },
+    { idEnterData, Make<EntryDateWindow> },
+    { idArchives, Make<GraphDateWindow> },
+    { idSkipTable, Make<SkipTableWindow> },
+    { idRandom, Make<RandomWindow> },
 };
 
 } // namespace

@@ -3,6 +3,16 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "frequency.h"
+#include "json_calendar.h"
+#include "json_conjunction.h"
+#include "json_entry.h"
+#include "json_frequency_chart.h"
+#include "json_overdue.h"
+#include "json_patterns.h"
+#include "json_random.h"
+#include "json_regression.h"
+#include "json_skip_table.h"
+#include "json_trend_graph.h"
 
 #include <QJsonArray>
 
@@ -45,20 +55,20 @@ const std::vector<CliView>& CliViews()
     static const std::vector<CliView> views {
         { "main", 0, false, true, 0, AnalyzeMain },
         { "frequency", idFrequency, false, true, optionSpan, AnalyzeFrequencyView },
-        { "regression", idRegression, false, false, optionNumber, nullptr },
-        { "conjunction", idConjunction, false, false, optionNumber | optionSpan | optionClick,
-            nullptr },
-        { "overdue", idOverdue, false, false, 0, nullptr },
-        { "chart-date", idFrequencyChart, false, false, optionDraw, nullptr },
-        { "patterns", idPatterns, false, false, optionNumber | optionClick, nullptr },
-        { "entry-date", idEnterData, false, false, optionSlot, nullptr },
-        { "graph-date", idArchives, false, false, optionDraw, nullptr },
-        { "skip-table", idSkipTable, false, false, optionNumber | optionSpan | optionSpanAll,
-            nullptr },
-        { "random", idRandom, false, false, optionNumbers, nullptr },
-        { "frequency-chart", idFrequencyChart, true, false, optionDraw, nullptr },
-        { "trend-graph", idArchives, true, false, optionNumber | optionDraw, nullptr },
-        { "entry", idEnterData, true, false, optionSlot | optionClick, nullptr },
+        { "regression", idRegression, false, true, optionNumber, AnalyzeRegressionView },
+        { "conjunction", idConjunction, false, true, optionNumber | optionSpan | optionClick,
+            AnalyzeConjunctionView },
+        { "overdue", idOverdue, false, true, 0, AnalyzeOverdueView },
+        { "chart-date", idFrequencyChart, false, true, optionDraw, AnalyzeArchiveDateView },
+        { "patterns", idPatterns, false, true, optionNumber | optionClick, AnalyzePatternsView },
+        { "entry-date", idEnterData, false, true, optionSlot, AnalyzeEntryDateView },
+        { "graph-date", idArchives, false, true, optionDraw, AnalyzeArchiveDateView },
+        { "skip-table", idSkipTable, false, true, optionNumber | optionSpan | optionSpanAll,
+            AnalyzeSkipTableView },
+        { "random", idRandom, false, true, optionNumbers, AnalyzeRandomView },
+        { "frequency-chart", idFrequencyChart, true, true, optionDraw, AnalyzeFrequencyChartView },
+        { "trend-graph", idArchives, true, true, optionNumber | optionDraw, AnalyzeTrendGraphView },
+        { "entry", idEnterData, true, true, optionSlot | optionClick, AnalyzeEntryView },
     };
     return views;
 }

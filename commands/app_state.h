@@ -41,4 +41,7 @@ struct AppState {
 
     // The user's history file, where saves go; empty when the history is not saved anywhere.
     std::string historyPath;
+    // Why saves to historyPath are refused, or empty when they may go there: set at start-up
+    // when an invalid file at historyPath could not be moved aside, which a save would replace.
+    std::string historySaveRefusal;
 };

@@ -10,6 +10,19 @@ constexpr int firstTwiceWeeklyDraw = 34;
 constexpr sys_days firstDrawDay { 1993y / April / 17 };
 constexpr sys_days firstWednesdayDraw { 1993y / December / 8 };
 
+// Adds one blank at each end, step by step, until `text` is at least `length` long.
+std::string Centred(std::string text, std::size_t length)
+{
+    while (text.size() < length)
+        text = ' ' + text + ' ';
+    return text;
+}
+
+std::string YearText(const year_month_day& date)
+{
+    return std::to_string(static_cast<int>(date.year()));
+}
+
 } // namespace
 
 DrawDateInfo DrawDate(int index)
@@ -31,4 +44,54 @@ std::string IsoDrawDate(int index)
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
         static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
+}
+
+MonthPageInfo MonthPage(int year, int month)
+{
+    const year_month firstOfMonth = std::chrono::year { year } / month;
+    MonthPageInfo page;
+    page.firstWeekday
+        = static_cast<int>(weekday { sys_days { firstOfMonth / 1 } }.c_encoding()) + 1;
+    page.monthLength = static_cast<int>(static_cast<unsigned>((firstOfMonth / last).day()));
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const int day = 7 * row + column + 2 - page.firstWeekday;
+            page.cells[row][column] = day >= 1 && day <= page.monthLength ? day : 0;
+        }
+    }
+    return page;
+}
+
+std::string DayText(int index)
+{
+    const unsigned day = static_cast<unsigned>(DrawDate(index).date.day());
+    return (day < 10 ? " " : "") + std::to_string(day);
+}
+
+std::string SelectedDateText(int index)
+{
+    const DrawDateInfo info = DrawDate(index);
+    return std::string(dayNames[info.weekday]) + ' '
+        + monthNames[static_cast<unsigned>(info.date.month())] + ' ' + DayText(index) + ", "
+        + YearText(info.date);
+}
+
+std::string PageCaption(int index)
+{
+    return Centred(SelectedDateText(index), 50);
+}
+
+std::string SpanCaption(int index)
+{
+    std::string caption = SelectedDateText(index);
+    if (caption.size() < 29)
+        caption.append(29 - caption.size(), ' ');
+    return caption + " (" + std::to_string(index + 1) + (index == 0 ? " Draw)" : " Draws)");
+}
+
+std::string MonthTitle(int index)
+{
+    const year_month_day date = DrawDate(index).date;
+    return Centred(
+        std::string(monthNames[static_cast<unsigned>(date.month())]) + "  " + YearText(date), 30);
 }

@@ -45,3 +45,32 @@ DrawDateInfo DrawDate(int index);
 
 // The draw's date as YYYY-MM-DD, the form the history file keeps.
 std::string IsoDrawDate(int index);
+
+// One month of the calendar as a page of six week rows, Sunday first.
+struct MonthPageInfo {
+    int firstWeekday = 1; // weekday of the 1st: 1 = Sunday .. 7 = Saturday
+    int monthLength = 31; // 28..31
+    // cells[r][c]: the day in week row r (0..5, top first) and column c (0 = Sunday .. 6), or 0
+    // for a blank cell. Six rows always hold the whole month.
+    std::array<std::array<int, 7>, 6> cells {};
+};
+
+// The page of `month` (1..12) of `year` in the Gregorian calendar: February has 29 days in a
+// year divisible by 4, except in a century year not divisible by 400 (2100, 2200, 2300).
+MonthPageInfo MonthPage(int year, int month);
+
+// The texts of the draw with archive index `index`, each for every index from 0 up:
+// - DayText: the day of the month right-aligned in two characters, " 8" or "17";
+// - SelectedDateText: "Saturday April 17, 1993", "Saturday May  8, 1993";
+// - PageCaption: SelectedDateText with one blank added at each end, step by step, until it is
+//   at least 50 characters long;
+// - SpanCaption: SelectedDateText with blanks appended up to 29 characters, then " (", the
+//   number of draws counted from the first through this one, and " Draw)" or " Draws)":
+//   "Saturday April 17, 1993       (1 Draw)";
+// - MonthTitle: the month name, two blanks and the year, with one blank added at each end,
+//   step by step, until it is at least 30 characters long.
+std::string DayText(int index);
+std::string SelectedDateText(int index);
+std::string PageCaption(int index);
+std::string SpanCaption(int index);
+std::string MonthTitle(int index);

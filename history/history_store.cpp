@@ -181,10 +181,10 @@ StartupHistory LoadStartupHistory(const QString& path)
 StartupHistory LoadStartupHistory(const QString& path, const QDateTime& now)
 {
     if (!QFileInfo::exists(path))
-        return { BuiltInHistory(), {} };
+        return { BuiltInHistory(), {}, {} };
     FileReading reading = ReadAndParse(path, startupErrorsRead);
     if (reading.history)
-        return { std::move(*reading.history), {} };
+        return { std::move(*reading.history), {}, {} };
 
     DrawHistory builtIn = BuiltInHistory();
     QStringList lines;
@@ -207,17 +207,24 @@ StartupHistory LoadStartupHistory(const QString& path, const QDateTime& now)
     }
 
     QString reason;
+    QString saveRefusal;
     const QString movedTo = MoveAside(path, now, reason);
     if (!movedTo.isEmpty()) {
         lines << QStringLiteral("It has been moved to %1.").arg(movedTo);
     } else {
-        lines << QStringLiteral("It could not be moved aside (%1), so it is still there; saving "
-                                "the history will replace it.")
+        lines << QStringLiteral("It could not be moved aside (%1), so it is still there; changes "
+                                "cannot be saved until it is moved away or repaired and the "
+                                "program is started again.")
                      .arg(reason);
+        saveRefusal = QStringLiteral("The draw cannot be saved: the history file %1 could not be "
+                                     "used at start-up and is still there, and saving would "
+                                     "replace it. Move it away or repair it, then start the "
+                                     "program again.")
+                          .arg(path);
     }
     lines << QStringLiteral("The built-in history of %1 draws is used instead.")
                  .arg(builtIn.totalDraws());
-    return { std::move(builtIn), lines.join(QLatin1Char('\n')) };
+    return { std::move(builtIn), lines.join(QLatin1Char('\n')), saveRefusal };
 }
 
 QString SaveHistoryFile(const QString& path, const DrawHistory& history)

@@ -26,6 +26,9 @@ struct StartupHistory {
     // Empty when the user's file was read or absent; otherwise what was wrong with it and where
     // it now is, for the message box that tells the user.
     QString problem;
+    // Set when the invalid file could not be moved aside and is still at the path: why saves
+    // must be refused, since a save would replace the user's file.
+    QString saveRefusal;
 };
 
 // The history the program starts with: the file at `path` when it is valid, the built-in

@@ -6,7 +6,12 @@
 std::mt19937 GeneratorSeededFromTimeOfDay()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    return GeneratorSeededFrom(std::chrono::duration_cast<std::chrono::microseconds>(now));
+}
+
+std::mt19937 GeneratorSeededFrom(std::chrono::microseconds timeOfDay)
+{
+    const auto micros = timeOfDay.count();
     std::seed_seq seed { static_cast<std::uint32_t>(micros),
         static_cast<std::uint32_t>(micros >> 32) };
     return std::mt19937(seed);

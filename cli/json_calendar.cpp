@@ -1,0 +1,38 @@
+#include "json_calendar.h"
+
+#include "app_state.h"
+#include "calendar.h"
+
+#include <QJsonArray>
+
+QJsonObject CalendarPageJson(const CalendarPageResult& page)
+{
+    QJsonArray cells;
+    for (const auto& row : page.page.cells) {
+        QJsonArray days;
+        for (const int day : row)
+            days.append(day);
+        cells.append(days);
+    }
+    const auto& date = page.date.date;
+    return {
+        { "selectedDraw", page.selectedDraw },
+        { "weekday", QLatin1String(dayNames[page.date.weekday]) },
+        { "year", static_cast<int>(date.year()) },
+        { "month", static_cast<int>(static_cast<unsigned>(date.month())) },
+        { "day", static_cast<int>(static_cast<unsigned>(date.day())) },
+        { "selectedDateText", QString::fromStdString(page.selectedDateText) },
+        { "pageCaption", QString::fromStdString(page.pageCaption) },
+        { "spanCaption", QString::fromStdString(page.spanCaption) },
+        { "monthTitle", QString::fromStdString(page.monthTitle) },
+        { "firstWeekday", page.page.firstWeekday },
+        { "monthLength", page.page.monthLength },
+        { "cells", cells },
+    };
+}
+
+QJsonObject AnalyzeArchiveDateView(const AppState& state)
+{
+    return CalendarPageJson(AnalyzeCalendarPage(
+        state.selectedDraw, ArchiveDrawOrBlank(state.history.Archive(), state.selectedDraw)));
+}

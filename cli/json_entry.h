@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QJsonObject>
+
+struct AppState;
+
+// `analyze entry-date`: the calendar page of the selected draw, plus entrySlot and numbers, the
+// five numbers of RecentDraws record entrySlot shown in the boxes (zeros for the next draw).
+QJsonObject AnalyzeEntryDateView(const AppState& state);
+
+// `analyze entry`: entrySlot, entryNumbers (the five boxes, 0 for an empty box) and entryValid.
+QJsonObject AnalyzeEntryView(const AppState& state);

@@ -1,0 +1,62 @@
+#include "json_regression.h"
+
+#include "app_state.h"
+#include "regression.h"
+
+#include <QJsonArray>
+#include <QString>
+
+namespace {
+
+QJsonValue Optional(const std::optional<double>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject SpanJson(const SpanRegression& span)
+{
+    const SpanTexts texts = SpanFieldTexts(span);
+    return {
+        { "first", span.first },
+        { "length", span.length },
+        { "hits", span.hits },
+        { "meanX", span.meanX },
+        { "meanY", span.meanY },
+        { "sxy", span.sxy },
+        { "sxx", span.sxx },
+        { "syy", span.syy },
+        { "slope", span.slope },
+        { "intercept", span.intercept },
+        { "correlation", Optional(span.correlation) },
+        { "corPercent", Optional(span.corPercent) },
+        { "regFactor", Optional(span.regFactor) },
+        { "lineEnd", span.lineEnd },
+        { "freqPercent", span.freqPercent },
+        { "lineRise", span.lineRise },
+        { "texts",
+            QJsonObject {
+                { "correlation", QString::fromStdString(texts.correlation) },
+                { "corPercent", QString::fromStdString(texts.corPercent) },
+                { "regFactor", QString::fromStdString(texts.regFactor) },
+                { "frequency", QString::fromStdString(texts.frequency) },
+            } },
+    };
+}
+
+} // namespace
+
+QJsonObject AnalyzeRegressionView(const AppState& state)
+{
+    const RegressionResult result = AnalyzeRegression(state.history, state.testedNumber);
+    QJsonArray drawnFlag;
+    for (int record = 1; record <= 208; ++record)
+        drawnFlag.append(result.drawnFlag[record]);
+    QJsonArray spans;
+    for (int span = 1; span <= 5; ++span)
+        spans.append(SpanJson(result.spans[span]));
+    return {
+        { "testedNumber", result.testedNumber },
+        { "drawnFlag", drawnFlag },
+        { "spans", spans },
+    };
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QJsonObject>
+
+struct AppState;
+
+// `analyze skip-table`: the tested number, the span and the 100 skip counts (skip 0 to 99 or
+// more).
+QJsonObject AnalyzeSkipTableView(const AppState& state);

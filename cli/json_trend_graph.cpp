@@ -1,0 +1,23 @@
+#include "json_trend_graph.h"
+
+#include "app_state.h"
+#include "trend_graph.h"
+
+#include <QJsonArray>
+
+QJsonObject AnalyzeTrendGraphView(const AppState& state)
+{
+    const TrendGraphResult result
+        = AnalyzeTrendGraph(state.history, state.selectedDraw, state.testedNumber);
+    QJsonArray points;
+    for (const auto& [x, y] : result.points)
+        points.append(QJsonArray { x, y });
+    return {
+        { "testedNumber", result.testedNumber },
+        { "selectedDraw", result.selectedDraw },
+        { "endDraw", result.endDraw },
+        { "countText", QString::fromStdString(result.countText) },
+        { "endDateText", QString::fromStdString(result.endDateText) },
+        { "points", points },
+    };
+}

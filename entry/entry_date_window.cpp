@@ -1,0 +1,56 @@
+#include "entry_date_window.h"
+
+#include "app_state.h"
+#include "command_ids.h"
+#include "entry_slot.h"
+#include "entry_window.h"
+
+#include <array>
+
+namespace {
+
+constexpr ButtonSpec entryDateButtons[] = {
+    { idViewSecondLevel, "Enter/Change Data", 318, 310, 310, 60 },
+    { idExit, "Exit", 318, 370, 310, 60 },
+    { idOneDrawBack, "1 Draw Back", 10, 310, 150, 40 },
+    { idEightDrawsBack, "8 Draws Back", 10, 350, 150, 40 },
+    { idOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40 },
+    { idEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40 },
+    { idLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40 },
+};
+
+constexpr WindowSpec entryDateWindowSpec { 7, "Enter New or Change Old Data - Select Date", "menu7",
+    entryDateButtons };
+
+// Greyed while the entry window is open.
+constexpr std::array<std::uint16_t, 1> greyedByEntry { cmEntryDateHelp };
+
+} // namespace
+
+EntryDateWindow::EntryDateWindow(Shell& shell, QWidget* parent)
+    : DateWindow(shell, entryDateWindowSpec, parent)
+{
+    AppState& session = state();
+    session.entrySlot = 208;
+    session.entryTotalDraws = session.history.totalDraws();
+    session.selectedDraw
+        = static_cast<std::int16_t>(EntrySlotDraw(session.entryTotalDraws, session.entrySlot));
+}
+
+void EntryDateWindow::Navigate(std::uint16_t id)
+{
+    AppState& session = state();
+    session.entrySlot = static_cast<std::int16_t>(MoveEntrySlot(session.entrySlot, id));
+    session.selectedDraw
+        = static_cast<std::int16_t>(EntrySlotDraw(session.entryTotalDraws, session.entrySlot));
+}
+
+Draw EntryDateWindow::ShownDraw() const
+{
+    return state().history.RecentDraws(state().entrySlot);
+}
+
+void EntryDateWindow::OpenSecondLevel()
+{
+    OpenSecondLevelWindow<EntryWindow>(greyedByEntry);
+}

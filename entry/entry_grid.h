@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class Canvas;
+
+// The five boxes of the entry window, box 1 first: 0 for an empty box, otherwise a number
+// 1..35; the non-zero values are distinct.
+using EntryNumbers = std::array<std::uint8_t, 5>;
+
+// The click position a paint leaves behind, so that the grid update ending the paint finds no
+// number under it.
+inline constexpr int noClickX = 1000;
+
+// True when a left-button press at client pixel (x, y) is passed on to the grid:
+// 74 <= x <= 279 and 143 <= y <= 410. The band is a little wider than the grid, so a press at
+// x = 279 is passed on and then finds no number.
+bool InEntryGridBand(int x, int y);
+
+// The number 7 * column + row + 1 of the grid cell under (x, y), with column (x - 74) div 41 in
+// 0..4 and row (y - 140) div 39 in 0..6; 0 when the position maps to no cell (x = 279, the
+// paint's x = 1000, anything left of or above the grid).
+int EntryGridNumberAt(int x, int y);
+
+// True when no box is empty.
+bool IsEntryValid(const EntryNumbers& numbers);
+
+struct EntryGridResult {
+    EntryNumbers entryNumbers {}; // the boxes after the click, in exchange-sorted order
+    std::uint8_t deselected = 0; // the number the click took out of its box, whose frame goes
+    bool entryValid = false;
+};
+
+// The grid update after a click at (x, y): a number already in a box is taken out of it, any
+// other goes into the first empty box (or nowhere when all five are full), and the boxes are
+// then exchange-sorted ascending, so empty boxes gather on the left. Pure.
+EntryGridResult UpdateEntryGrid(const EntryNumbers& numbers, int x, int y);
+
+// A box's text, four characters: " 12 ", "  7 ", and "  0 " for an empty box.
+std::string EntryBoxText(std::uint8_t value);
+
+// The entry window's static picture: frame, hint box, heading, the date of the draw being
+// entered, the five boxes and the grid of 1..35. The caller ends the paint with PaintEntryGrid.
+void PaintEntryWindow(Canvas& canvas, std::string_view selectedDateText);
+
+// The grid update's drawing: the erased frame of a deselected number, the box texts, the red
+// frames of the chosen numbers and the validity message.
+void PaintEntryGrid(Canvas& canvas, const EntryGridResult& result);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "draw.h"
+
+#include <QString>
+
+struct AppState;
+
+// Stores `draw` as the draw of the entry slot state.entrySlot: records 1..208 are replaced,
+// 209 (the next, not yet entered draw) is appended. The change is made on a copy of the history,
+// the copy is written to state.historyPath (kept in memory only when the path is empty), and only
+// then does it become state.history. After an append the entry date window's selection names the
+// new draw: entrySlot 208 of the grown history, with entryTotalDraws and selectedDraw to match.
+//
+// Returns an empty string on success. Otherwise returns why the draw was not stored, in words
+// for the user, and nothing has changed: not the history, the selection or the file. A save is
+// refused when state.historySaveRefusal is set, when the store is full (32767 draws) and when
+// the file cannot be written.
+QString StoreEntry(AppState& state, const Draw& draw);

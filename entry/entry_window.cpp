@@ -1,0 +1,81 @@
+#include "entry_window.h"
+
+#include "app_state.h"
+#include "command_ids.h"
+#include "command_table.h"
+#include "draw_calendar.h"
+#include "entry_grid.h"
+#include "entry_store.h"
+
+#include <QMessageBox>
+
+namespace {
+
+constexpr ButtonSpec entryButtons[] = {
+    { idSaveEntry, "Save New Data and Exit", 353, 140, 279, 80 },
+    { idExitToDate, "Exit without Saving", 353, 356, 279, 80 },
+};
+
+constexpr WindowSpec entryWindowSpec { 13, "Enter New Data", "menu_3", entryButtons };
+
+} // namespace
+
+EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
+    : AnalysisWindow(shell, entryWindowSpec, parent, Level::Second)
+{
+    AppState& session = state();
+    session.entryNumbers = session.history.RecentDraws(session.entrySlot).numbers;
+    m_entryValid = IsEntryValid(session.entryNumbers);
+}
+
+void EntryWindow::Paint(Canvas& canvas)
+{
+    // A paint must never toggle a number: the grid update that ends it finds no cell.
+    m_clickX = noClickX;
+    PaintEntryWindow(canvas, SelectedDateText(state().selectedDraw));
+    GridUpdate(canvas);
+}
+
+void EntryWindow::LeftButtonPress(int x, int y)
+{
+    m_clickX = x;
+    m_clickY = y;
+    if (InEntryGridBand(x, y))
+        shell().Send(cmDrawEntryGrid);
+}
+
+bool EntryWindow::HandleOwnCommand(std::uint16_t id)
+{
+    if (id != idSaveEntry)
+        return false;
+    if (m_entryValid)
+        Save();
+    return true;
+}
+
+void EntryWindow::DirectRedraw(std::uint16_t command)
+{
+    if (command == cmDrawEntryGrid)
+        canvasWidget().DrawDirect([this](Canvas& canvas) { GridUpdate(canvas); });
+}
+
+void EntryWindow::GridUpdate(Canvas& canvas)
+{
+    AppState& session = state();
+    const EntryGridResult result = UpdateEntryGrid(session.entryNumbers, m_clickX, m_clickY);
+    session.entryNumbers = result.entryNumbers;
+    m_entryValid = result.entryValid;
+    PaintEntryGrid(canvas, result);
+}
+
+void EntryWindow::Save()
+{
+    m_lastSaveProblem = StoreEntry(state(), Draw { state().entryNumbers });
+    if (m_lastSaveProblem.isEmpty()) {
+        shell().LeaveSecondLevel(*this);
+        return;
+    }
+    // The window stays open, so the user can try again or leave without saving.
+    if (!shell().suppressDialogs)
+        QMessageBox::warning(this, windowTitle(), m_lastSaveProblem);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "analysis_window.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The entry window's "Save New Data and Exit". The id is the main window's first button's too;
+// this window answers it itself before the shared command table sees it.
+inline constexpr std::uint16_t idSaveEntry = 1000;
+
+// The grid on which the user picks the five numbers of the draw chosen in the entry date window,
+// and saves them as that draw.
+class EntryWindow final : public AnalysisWindow {
+public:
+    // Opens on the numbers of RecentDraws record entrySlot: an existing draw with its five
+    // numbers chosen, the next draw (209) with five empty boxes.
+    EntryWindow(Shell& shell, QWidget* parent);
+
+    void Paint(Canvas& canvas) override;
+    // A press inside the grid's band updates and redraws the grid at once.
+    void LeftButtonPress(int x, int y) override;
+    // "Save New Data and Exit" (1000).
+    bool HandleOwnCommand(std::uint16_t id) override;
+    // cmDrawEntryGrid: the grid update for the last click position.
+    void DirectRedraw(std::uint16_t command) override;
+
+    bool entryValid() const { return m_entryValid; }
+    // Why the last save failed, as the user was told; empty when none failed.
+    const QString& lastSaveProblem() const { return m_lastSaveProblem; }
+
+private:
+    void GridUpdate(Canvas& canvas);
+    void Save();
+
+    int m_clickX = 0;
+    int m_clickY = 0;
+    bool m_entryValid = false;
+    QString m_lastSaveProblem;
+};

@@ -1,0 +1,606 @@
+#include "entry_date_window.h"
+#include "entry_grid.h"
+#include "entry_slot.h"
+#include "entry_window.h"
+
+#include "calendar.h"
+#include "command_ids.h"
+#include "draw_calendar.h"
+#include "fixtures.h"
+#include "history_csv.h"
+#include "history_store.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Boxes = EntryNumbers;
+
+// The centre of the grid cell of `number`.
+QPoint CellCentre(int number)
+{
+    const int column = (number - 1) / 7;
+    const int row = (number - 1) % 7;
+    return { 92 + 41 * column, 158 + 39 * row };
+}
+
+// A pixel on the left side of the red square that marks `number` as chosen.
+QPoint ChosenFramePixel(int number)
+{
+    const int column = (number - 1) / 7;
+    const int row = (number - 1) % 7;
+    return { 80 + 41 * column, 159 + 39 * row };
+}
+
+bool HasColour(const QImage& image, QRect area, Colour colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) == ToQRgb(colour))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Where the validity message stands: blue when the entry is valid, red when not.
+const QRect messageArea { 54, 114, 300, 14 };
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A session of the entry date window alone, on `history`.
+class EntrySession : public WindowSession {
+public:
+    explicit EntrySession(DrawHistory history = BuiltInHistory())
+        : WindowSession(MakeOnly<idEnterData, EntryDateWindow>, std::move(history))
+    { }
+
+    EntryDateWindow& OpenDateWindow()
+    {
+        auto* window = dynamic_cast<EntryDateWindow*>(Open(idEnterData));
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+
+    // Opens the date window, moves it to `slot` with its buttons, and opens the entry window.
+    EntryWindow& OpenEntry(int slot)
+    {
+        EntryDateWindow& dates = OpenDateWindow();
+        for (int at = 208; at < slot; ++at)
+            Click(dates, idOneDrawAhead);
+        for (int at = 208; at > slot; --at)
+            Click(dates, idOneDrawBack);
+        Click(dates, idViewSecondLevel);
+        auto* entry = dynamic_cast<EntryWindow*>(shell.secondLevelWindow());
+        EXPECT_NE(entry, nullptr);
+        entry->canvasWidget().PaintPending();
+        return *entry;
+    }
+
+    static void Press(EntryWindow& window, QPoint point)
+    {
+        QTest::mouseClick(&window.canvasWidget(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+
+    Boxes boxes() const { return state.entryNumbers; }
+};
+
+TEST(EntryGrid, BandAndCellsOfTheHitTest)
+{
+    struct Case {
+        int x;
+        int y;
+        bool inBand;
+        int number;
+    };
+    const Case cases[] = {
+        { 74, 143, true, 1 }, // the band's top-left corner
+        { 278, 410, true, 35 }, // the last pixel of column 4 on the band's bottom row
+        { 279, 200, true, 0 }, // inside the band, but column 5
+        { 115, 143, true, 8 }, // the first pixel of column 1
+        { 114, 179, true, 2 }, // the last pixel of column 0, the first of row 1
+        { 100, 142, false, 1 }, // above the band: number 1 by the division, but never passed on
+        { 73, 200, false, 0 }, { 280, 200, false, 0 }, { 100, 411, false, 7 },
+        { noClickX, 200, false, 0 }, // where a paint leaves the click position
+        { 40, 150, false, 0 }, // left of the grid: no cell, though (40 - 74) / 41 is 0 in C++
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(InEntryGridBand(c.x, c.y), c.inBand);
+        EXPECT_EQ(EntryGridNumberAt(c.x, c.y), c.number);
+    }
+}
+
+TEST(EntryGrid, BoxTexts)
+{
+    EXPECT_EQ(EntryBoxText(0), "  0 ");
+    EXPECT_EQ(EntryBoxText(7), "  7 ");
+    EXPECT_EQ(EntryBoxText(35), " 35 ");
+}
+
+TEST(EntrySlot, NavigationStopsAtEveryBound)
+{
+    struct Case {
+        int slot;
+        std::uint16_t id;
+        int expected;
+    };
+    const Case cases[] = {
+        { 1, idOneDrawBack, 1 },
+        { 2, idOneDrawBack, 1 },
+        { 209, idOneDrawAhead, 209 },
+        { 208, idOneDrawAhead, 209 },
+        { 9, idEightDrawsBack, 1 },
+        { 8, idEightDrawsBack, 1 },
+        { 5, idEightDrawsBack, 1 },
+        { 201, idEightDrawsAhead, 209 },
+        { 202, idEightDrawsAhead, 209 },
+        { 205, idEightDrawsAhead, 209 },
+        { 200, idEightDrawsAhead, 208 },
+        { 17, idEightDrawsBack, 9 },
+        { 209, idLastEnteredDraw, 208 },
+        { 1, idLastEnteredDraw, 208 },
+        // The entry date window has no first-draw button and no Go Back or Go Forward menus.
+        { 100, idFirstEnteredDraw, 100 },
+        { 100, cmFirstGoBack, 100 },
+        { 100, cmLastGoForward, 100 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << ", command " << c.id);
+        EXPECT_EQ(MoveEntrySlot(c.slot, c.id), c.expected);
+    }
+}
+
+TEST(EntryDateWindow, OpensOnTheLastEnteredDraw)
+{
+    EntrySession session;
+    EntryDateWindow& window = session.OpenDateWindow();
+    EXPECT_EQ(session.state.ViewState, 7);
+    EXPECT_EQ(window.windowTitle(), "Enter New or Change Old Data - Select Date");
+    EXPECT_EQ(session.state.entrySlot, 208);
+    EXPECT_EQ(session.state.entryTotalDraws, 371);
+    EXPECT_EQ(session.state.selectedDraw, 370);
+    const CalendarPageResult page = window.CurrentPage();
+    EXPECT_EQ(page.selectedDateText, "Wednesday February 26, 1997");
+    EXPECT_EQ(page.shownDraw, (Draw { { 8, 17, 19, 28, 29 } }));
+    EXPECT_EQ(window.Button(idFirstEnteredDraw), nullptr);
+    EXPECT_EQ(window.MenuAction(cmFirstGoBack), nullptr);
+}
+
+TEST(EntryDateWindow, ButtonsMoveSlotAndDrawTogether)
+{
+    EntrySession session;
+    EntryDateWindow& window = session.OpenDateWindow();
+    struct Step {
+        std::uint16_t id;
+        int slot;
+    };
+    const Step steps[] = {
+        { idOneDrawAhead, 209 },
+        { idOneDrawAhead, 209 }, // nothing lies beyond the next draw
+        { idEightDrawsBack, 201 },
+        { idEightDrawsAhead, 209 },
+        { idLastEnteredDraw, 208 },
+        { idOneDrawBack, 207 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.id);
+        WindowSession::Click(window, step.id);
+        EXPECT_EQ(session.state.entrySlot, step.slot);
+        EXPECT_EQ(session.state.selectedDraw, 371 - 209 + step.slot);
+    }
+    for (int back = 0; back < 26; ++back)
+        WindowSession::Click(window, idEightDrawsBack);
+    EXPECT_EQ(session.state.entrySlot, 1);
+    WindowSession::Click(window, idOneDrawBack);
+    EXPECT_EQ(session.state.entrySlot, 1);
+    EXPECT_EQ(session.state.selectedDraw, 371 - 208);
+    EXPECT_EQ(window.CurrentPage().shownDraw, session.state.history.RecentDraws(1));
+}
+
+TEST(EntryDateWindow, NextDrawShowsItsDateAndZerosOnThePage)
+{
+    EntrySession session;
+    EntryDateWindow& window = session.OpenDateWindow();
+    WindowSession::Click(window, idOneDrawAhead);
+    window.canvasWidget().PaintPending();
+    const CalendarPageResult page = window.CurrentPage();
+    EXPECT_EQ(page.selectedDraw, 371);
+    EXPECT_EQ(page.selectedDateText, "Saturday March  1, 1997");
+    EXPECT_EQ(page.shownDraw, Draw {});
+
+    // From slot 5, eight back stops on slot 1, the oldest of the last 208 draws.
+    WindowSession::Click(window, idLastEnteredDraw);
+    for (int back = 0; back < 203; ++back)
+        WindowSession::Click(window, idOneDrawBack);
+    ASSERT_EQ(session.state.entrySlot, 5);
+    WindowSession::Click(window, idEightDrawsBack);
+    EXPECT_EQ(session.state.entrySlot, 1);
+    EXPECT_EQ(session.state.selectedDraw, 371 - 208);
+}
+
+TEST(EntryWindow, OpensOnTheNumbersOfTheSlot)
+{
+    struct Case {
+        int slot;
+        Boxes boxes;
+        bool valid;
+    };
+    const Case cases[] = {
+        { 209, { 0, 0, 0, 0, 0 }, false },
+        { 208, { 8, 17, 19, 28, 29 }, true },
+        { 207, { 6, 9, 10, 11, 26 }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EntrySession session;
+        EntryWindow& entry = session.OpenEntry(c.slot);
+        EXPECT_EQ(session.state.ViewState, 13);
+        EXPECT_EQ(entry.windowTitle(), "Enter New Data");
+        EXPECT_FALSE(session.shell.firstLevelWindow()->IsMenuItemEnabled(cmEntryDateHelp));
+        EXPECT_TRUE(entry.IsMenuItemEnabled(cmEntryHelp));
+        EXPECT_EQ(session.boxes(), c.boxes);
+        EXPECT_EQ(entry.entryValid(), c.valid);
+        const QImage& image = entry.canvasWidget().image();
+        EXPECT_EQ(HasColour(image, messageArea, Blue), c.valid);
+        EXPECT_EQ(HasColour(image, messageArea, Red), !c.valid);
+        for (int number = 1; number <= 35; ++number) {
+            const bool chosen = std::find(c.boxes.begin(), c.boxes.end(), number) != c.boxes.end();
+            EXPECT_EQ(image.pixel(ChosenFramePixel(number)), ToQRgb(chosen ? Red : LightGray))
+                << number;
+        }
+    }
+}
+
+TEST(EntryWindow, ClicksChooseAndRefuseNumbers)
+{
+    EntrySession session;
+    EntryWindow& entry = session.OpenEntry(209);
+    struct Step {
+        QPoint press;
+        Boxes boxes;
+        const char* why;
+    };
+    const Step steps[] = {
+        { CellCentre(10), { 0, 0, 0, 0, 10 }, "the first number goes to the last box" },
+        { CellCentre(3), { 0, 0, 0, 3, 10 }, "the boxes stay sorted" },
+        { { 279, 200 }, { 0, 0, 0, 3, 10 }, "x = 279 is in the band but on no cell" },
+        { { 100, 142 }, { 0, 0, 0, 3, 10 }, "y = 142 is above the band" },
+        { { 74, 143 }, { 0, 0, 1, 3, 10 }, "the band's corner is number 1" },
+        { { 278, 410 }, { 0, 1, 3, 10, 35 }, "the last pixel of the band is number 35" },
+        { CellCentre(3), { 0, 0, 1, 10, 35 }, "a chosen number is deselected" },
+        { CellCentre(3), { 0, 1, 3, 10, 35 }, "and chosen again" },
+        { CellCentre(20), { 1, 3, 10, 20, 35 }, "the fifth number" },
+        { CellCentre(21), { 1, 3, 10, 20, 35 }, "a sixth number is refused" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        EntrySession::Press(entry, step.press);
+        EXPECT_EQ(session.boxes(), step.boxes);
+    }
+    EXPECT_TRUE(entry.entryValid());
+    const QImage& image = entry.canvasWidget().image();
+    EXPECT_EQ(image.pixel(ChosenFramePixel(21)), ToQRgb(LightGray));
+    EXPECT_EQ(image.pixel(ChosenFramePixel(20)), ToQRgb(Red));
+    EXPECT_TRUE(HasColour(image, messageArea, Blue));
+    EXPECT_FALSE(HasColour(image, messageArea, Red));
+}
+
+TEST(EntryWindow, ChangingAnOldDrawDeselectsFirst)
+{
+    EntrySession session(HistoryEndingWith({ Draw { { 5, 7, 24, 27, 35 } } }));
+    EntryWindow& entry = session.OpenEntry(208);
+    const QImage& image = entry.canvasWidget().image();
+
+    EntrySession::Press(entry, CellCentre(24));
+    EXPECT_EQ(session.boxes(), (Boxes { 0, 5, 7, 27, 35 }));
+    EXPECT_FALSE(entry.entryValid());
+    EXPECT_EQ(image.pixel(ChosenFramePixel(24)), ToQRgb(LightGray));
+    EXPECT_TRUE(HasColour(image, messageArea, Red));
+
+    EntrySession::Press(entry, CellCentre(30));
+    EXPECT_EQ(session.boxes(), (Boxes { 5, 7, 27, 30, 35 }));
+    EXPECT_TRUE(entry.entryValid());
+    EXPECT_EQ(image.pixel(ChosenFramePixel(30)), ToQRgb(Red));
+    // The valid message is longer and erases the invalid one.
+    EXPECT_FALSE(HasColour(image, messageArea, Red));
+}
+
+TEST(EntryWindow, RepaintNeverTogglesANumber)
+{
+    EntrySession session;
+    EntryWindow& entry = session.OpenEntry(209);
+    EntrySession::Press(entry, CellCentre(12));
+    const QImage before = entry.canvasWidget().image();
+    // Uncovered (cleared, then painted whole) and invalidated (painted over the old picture):
+    // each paint ends with the grid update, which must not take the last click again.
+    for (const bool uncovered : { true, false }) {
+        SCOPED_TRACE(uncovered ? "uncovered" : "invalidated");
+        if (uncovered)
+            entry.canvasWidget().PaintAsUncovered();
+        else
+            entry.InvalidateAnalysisArea();
+        entry.canvasWidget().PaintPending();
+        EXPECT_EQ(session.boxes(), (Boxes { 0, 0, 0, 0, 12 }));
+        EXPECT_EQ(entry.canvasWidget().image(), before);
+    }
+}
+
+TEST(EntryWindow, SaveOfAnIncompleteEntryDoesNothing)
+{
+    EntrySession session;
+    EntryWindow& entry = session.OpenEntry(208);
+    EntrySession::Press(entry, CellCentre(8));
+    WindowSession::Click(entry, idSaveEntry);
+    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
+    EXPECT_EQ(session.state.history, BuiltInHistory());
+    EXPECT_EQ(entry.lastSaveProblem(), "");
+}
+
+TEST(EntryWindow, ExitWithoutSavingKeepsTheHistory)
+{
+    EntrySession session;
+    EntryWindow& entry = session.OpenEntry(208);
+    EntrySession::Press(entry, CellCentre(8));
+    EntrySession::Press(entry, CellCentre(9));
+    WindowSession::Click(entry, idExitToDate);
+    WindowSession::Settle();
+    EXPECT_EQ(session.state.ViewState, 7);
+    EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
+    EXPECT_TRUE(session.shell.firstLevelWindow()->IsMenuItemEnabled(cmEntryDateHelp));
+    EXPECT_EQ(session.state.history, BuiltInHistory());
+    EXPECT_EQ(session.state.entrySlot, 208);
+    EXPECT_EQ(session.state.selectedDraw, 370);
+}
+
+TEST(EntryWindow, DateCommandsWaitWhileTheEntryWindowIsOpen)
+{
+    EntrySession session;
+    session.OpenEntry(208);
+    AnalyzerWindow& dates = *session.shell.firstLevelWindow();
+    for (const std::uint16_t id : { idOneDrawBack, idEightDrawsAhead, idViewSecondLevel }) {
+        session.shell.Deliver(id, dates);
+        EXPECT_EQ(session.state.entrySlot, 208) << id;
+        EXPECT_EQ(session.state.ViewState, 13) << id;
+    }
+}
+
+class EntrySaveTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_root.isValid()); }
+
+    QString Path(const QString& relative) const { return m_root.filePath(relative); }
+    QString HistoryPath() const { return Path(QStringLiteral("tallgrass/draws.csv")); }
+
+    // Chooses `numbers` on an entry window that opened with empty boxes or `old` chosen.
+    static void Choose(EntryWindow& entry, const Draw& old, const Draw& numbers)
+    {
+        for (const std::uint8_t number : old.numbers) {
+            if (number != 0)
+                EntrySession::Press(entry, CellCentre(number));
+        }
+        for (const std::uint8_t number : numbers.numbers)
+            EntrySession::Press(entry, CellCentre(number));
+    }
+
+    QTemporaryDir m_root;
+};
+
+TEST_F(EntrySaveTest, NewDrawIsSavedShownAndFoundAfterARestart)
+{
+    EntrySession session;
+    session.state.historyPath = HistoryPath().toStdString();
+    EntryWindow& entry = session.OpenEntry(209);
+    const Draw entered { { 3, 11, 20, 27, 34 } };
+    Choose(entry, Draw {}, Draw { { 34, 3, 27, 11, 20 } });
+    WindowSession::Click(entry, idSaveEntry);
+    WindowSession::Settle();
+
+    EXPECT_EQ(session.state.ViewState, 7);
+    EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
+    const DrawHistory& history = session.state.history;
+    EXPECT_EQ(history.totalDraws(), 372);
+    EXPECT_EQ(history.RecentDraws(208), entered);
+    EXPECT_EQ(history.RecentDraws(209), Draw {});
+    EXPECT_EQ(history.CheckInvariants(), "");
+
+    // The date window now stands on the new draw, with the relation held by the new count.
+    auto& dates = dynamic_cast<EntryDateWindow&>(*session.shell.firstLevelWindow());
+    dates.canvasWidget().PaintPending();
+    EXPECT_EQ(session.state.entrySlot, 208);
+    EXPECT_EQ(session.state.entryTotalDraws, 372);
+    EXPECT_EQ(session.state.selectedDraw, 371);
+    EXPECT_EQ(dates.CurrentPage().selectedDateText, "Saturday March  1, 1997");
+    EXPECT_EQ(dates.CurrentPage().shownDraw, entered);
+    WindowSession::Click(dates, idOneDrawAhead);
+    EXPECT_EQ(session.state.selectedDraw, 372);
+    EXPECT_EQ(dates.CurrentPage().selectedDateText, SelectedDateText(372));
+
+    // A window opened afterwards reads the changed history.
+    WindowSession::Click(dates, idExit);
+    WindowSession::Settle();
+    EntryWindow& again = session.OpenEntry(208);
+    EXPECT_EQ(session.boxes(), entered.numbers);
+    EXPECT_EQ(session.state.selectedDraw, 371);
+    WindowSession::Click(again, idExitToDate);
+
+    // Starting again from the file gives the same history.
+    const StartupHistory restart = LoadStartupHistory(HistoryPath());
+    EXPECT_EQ(restart.problem, "");
+    EXPECT_EQ(restart.history, history);
+    EXPECT_EQ(restart.history.Archive().back(), entered);
+}
+
+TEST_F(EntrySaveTest, ChangedOldDrawIsSavedInPlace)
+{
+    EntrySession session;
+    session.state.historyPath = HistoryPath().toStdString();
+    const Draw old = session.state.history.RecentDraws(200);
+    EntryWindow& entry = session.OpenEntry(200);
+    const Draw changed { { 1, 2, 33, 34, 35 } };
+    Choose(entry, old, changed);
+    WindowSession::Click(entry, idSaveEntry);
+    WindowSession::Settle();
+
+    EXPECT_EQ(session.state.ViewState, 7);
+    const DrawHistory& history = session.state.history;
+    EXPECT_EQ(history.totalDraws(), 371);
+    EXPECT_EQ(history.Archive()[371 - 209 + 200], changed);
+    EXPECT_EQ(history.CheckInvariants(), "");
+    EXPECT_EQ(session.state.entrySlot, 200);
+    EXPECT_EQ(session.state.selectedDraw, 371 - 209 + 200);
+    auto& dates = dynamic_cast<EntryDateWindow&>(*session.shell.firstLevelWindow());
+    EXPECT_EQ(dates.CurrentPage().shownDraw, changed);
+
+    std::vector<Draw> expected(BuiltInArchive().begin(), BuiltInArchive().end());
+    expected[371 - 209 + 200] = changed;
+    EXPECT_EQ(ReadBytes(HistoryPath()).toStdString(),
+        FormatHistoryCsv(*DrawHistory::FromArchive(expected)));
+    EXPECT_EQ(LoadStartupHistory(HistoryPath()).history, history);
+}
+
+TEST_F(EntrySaveTest, WithoutAFilePathTheChangeStaysInMemory)
+{
+    EntrySession session;
+    EntryWindow& entry = session.OpenEntry(209);
+    Choose(entry, Draw {}, Draw { { 1, 2, 3, 4, 5 } });
+    WindowSession::Click(entry, idSaveEntry);
+    EXPECT_EQ(session.state.history.totalDraws(), 372);
+    EXPECT_EQ(session.state.ViewState, 7);
+    EXPECT_TRUE(QDir(m_root.path()).isEmpty());
+}
+
+// Every refused save says why, keeps the entry window open with the chosen numbers, and changes
+// neither the history in memory nor the file. Root ignores permission bits, so the file system is
+// made to refuse in other ways.
+TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
+{
+    const QByteArray oldText = QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory()));
+    struct Case {
+        const char* what;
+        int slot;
+        QString path; // relative to the temporary folder
+        const char* reason; // a part of the message
+    };
+    const Case cases[] = {
+        { "the folder's place is taken by a file", 209, "blocker/draws.csv",
+            "cannot create folder" },
+        { "the history path is a folder", 208, "folder/draws.csv", "cannot write" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(Path("blocker"), "not a folder");
+        WriteBytes(Path("folder/draws.csv/inside"), oldText);
+        EntrySession session;
+        const QString path = Path(c.path);
+        session.state.historyPath = path.toStdString();
+        EntryWindow& entry = session.OpenEntry(c.slot);
+        Choose(entry, session.state.history.RecentDraws(c.slot), Draw { { 2, 4, 6, 8, 10 } });
+        WindowSession::Click(entry, idSaveEntry);
+        WindowSession::Settle();
+
+        EXPECT_TRUE(entry.lastSaveProblem().contains(c.reason))
+            << entry.lastSaveProblem().toStdString();
+        EXPECT_TRUE(entry.lastSaveProblem().contains(Path(c.path.section('/', 0, 0))));
+        EXPECT_EQ(session.state.ViewState, 13);
+        EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
+        EXPECT_EQ(session.boxes(), (Boxes { 2, 4, 6, 8, 10 }));
+        EXPECT_EQ(session.state.history, BuiltInHistory());
+        EXPECT_EQ(session.state.entrySlot, c.slot);
+        EXPECT_EQ(session.state.entryTotalDraws, 371);
+        EXPECT_EQ(ReadBytes(Path("blocker")), "not a folder");
+        EXPECT_EQ(ReadBytes(Path("folder/draws.csv/inside")), oldText);
+
+        // Leaving without saving is still open to the user.
+        WindowSession::Click(entry, idExitToDate);
+        EXPECT_EQ(session.state.ViewState, 7);
+    }
+}
+
+TEST_F(EntrySaveTest, FullStoreRefusesTheNewDraw)
+{
+    std::vector<Draw> archive(maxTotalDraws, Draw { { 1, 2, 3, 4, 5 } });
+    EntrySession session(*DrawHistory::FromArchive(archive));
+    session.state.historyPath = HistoryPath().toStdString();
+    const DrawHistory before = session.state.history;
+    EntryWindow& entry = session.OpenEntry(209);
+    EXPECT_EQ(session.state.selectedDraw, maxTotalDraws);
+    Choose(entry, Draw {}, Draw { { 7, 8, 9, 10, 11 } });
+    WindowSession::Click(entry, idSaveEntry);
+
+    EXPECT_TRUE(entry.lastSaveProblem().contains("32767")) << entry.lastSaveProblem().toStdString();
+    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.state.history, before);
+    EXPECT_EQ(session.state.entrySlot, 209);
+    EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
+
+    // Changing one of the last 208 draws of a full store still works.
+    WindowSession::Click(entry, idExitToDate);
+    WindowSession::Settle();
+    AnalyzerWindow& dates = *session.shell.firstLevelWindow();
+    WindowSession::Click(dates, idOneDrawBack);
+    WindowSession::Click(dates, idViewSecondLevel);
+    auto& change = dynamic_cast<EntryWindow&>(*session.shell.secondLevelWindow());
+    change.canvasWidget().PaintPending();
+    Choose(change, before.RecentDraws(208), Draw { { 7, 8, 9, 10, 11 } });
+    WindowSession::Click(change, idSaveEntry);
+    EXPECT_EQ(change.lastSaveProblem(), "");
+    EXPECT_EQ(session.state.history.totalDraws(), maxTotalDraws);
+    EXPECT_EQ(session.state.history.RecentDraws(208), (Draw { { 7, 8, 9, 10, 11 } }));
+    EXPECT_EQ(LoadStartupHistory(HistoryPath()).history, session.state.history);
+}
+
+// An invalid file that could not be moved aside at start-up is still the user's file: a save
+// would replace it, so saves are refused until the user has dealt with it.
+TEST_F(EntrySaveTest, InvalidFileLeftInPlaceAtStartUpIsNeverReplaced)
+{
+    std::string text = FormatHistoryCsv(BuiltInHistory());
+    text.replace(text.find(",35\n"), 4, ",36\n");
+    const QByteArray invalid = QByteArray::fromStdString(text);
+    WriteBytes(HistoryPath(), invalid);
+    // Every name it could be moved to is taken.
+    const QDateTime now(QDate(2024, 5, 6), QTime(7, 8, 9));
+    const QString base = HistoryPath() + ".invalid-20240506-070809";
+    WriteBytes(base, "taken");
+    for (int suffix = 2; suffix <= 1000; ++suffix)
+        WriteBytes(base + "-" + QString::number(suffix), "taken");
+
+    const StartupHistory start = LoadStartupHistory(HistoryPath(), now);
+    ASSERT_FALSE(start.saveRefusal.isEmpty()) << start.problem.toStdString();
+    EXPECT_TRUE(start.problem.contains("could not be moved")) << start.problem.toStdString();
+    EntrySession session(start.history);
+    session.state.historyPath = HistoryPath().toStdString();
+    session.state.historySaveRefusal = start.saveRefusal.toStdString();
+    EntryWindow& entry = session.OpenEntry(209);
+    Choose(entry, Draw {}, Draw { { 1, 9, 17, 25, 33 } });
+    WindowSession::Click(entry, idSaveEntry);
+
+    EXPECT_EQ(entry.lastSaveProblem(), start.saveRefusal);
+    EXPECT_TRUE(entry.lastSaveProblem().contains(HistoryPath()));
+    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.state.history, BuiltInHistory());
+    EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
+}
+
+} // namespace

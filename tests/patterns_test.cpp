@@ -1,0 +1,338 @@
+#include "patterns.h"
+
+#include "canvas.h"
+#include "command_ids.h"
+#include "draw_history.h"
+#include "fixtures.h"
+#include "patterns_window.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+QImage Painted(const PatternsResult& result)
+{
+    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
+    image.fill(ToQRgb(LightGray));
+    Canvas canvas(image);
+    PaintPatterns(canvas, result);
+    return image;
+}
+
+// The rows of `area` in `image` that hold a pixel of `colour`, top to bottom.
+std::vector<int> RowsWith(const QImage& image, QRect area, Colour colour)
+{
+    std::vector<int> rows;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) == ToQRgb(colour)) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// True when the cells of `text` drawn at (x, y) in `colour` show exactly that text.
+bool ShowsText(const QImage& image, int x, int y, const std::string& text, Colour colour)
+{
+    QImage reference(image.size(), QImage::Format_RGB32);
+    reference.fill(ToQRgb(LightGray));
+    Canvas canvas(reference);
+    SetTextColour(canvas, colour);
+    const int count = static_cast<int>(text.size());
+    DrawText(canvas, x, y, text, count);
+    const QRect cells(x, y, TextWidth(text, count), TextLineHeight());
+    return image.copy(cells) == reference.copy(cells);
+}
+
+int Column(int record)
+{
+    return 3 * record + 5;
+}
+
+int RowTop(int number)
+{
+    return 9 * number + 28;
+}
+
+// The strip: every column of the 208 draws, every row band of the 35 numbers.
+const QRect stripArea(
+    Column(1), RowTop(1), Column(208) - Column(1) + 1, RowTop(35) + 6 - RowTop(1));
+
+TEST(PatternsNumberAt, RowsOfNinePixelsFrom34To348)
+{
+    struct Case {
+        int y;
+        std::optional<std::int16_t> number;
+    };
+    const Case cases[] = {
+        { 34, 1 }, { 42, 1 }, { 43, 2 }, { 339, 34 }, { 340, 35 }, { 348, 35 },
+        { 33, std::nullopt }, { 349, std::nullopt }, { 0, std::nullopt },
+        { 370, std::nullopt }, // the axis labels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(PatternsNumberAt(c.y), c.number);
+    }
+}
+
+TEST(AnalyzePatterns, TakesTheLast208DrawsAsStored)
+{
+    const DrawHistory history = BuiltInHistory();
+    const PatternsResult result = AnalyzePatterns(history, 9);
+    EXPECT_EQ(result.testedNumber, 9);
+    for (int record = 1; record <= 208; ++record)
+        EXPECT_EQ(result.recentDraws[record], history.RecentDraws(record)) << record;
+    EXPECT_EQ(result.recentDraws[208], history.Archive().back());
+}
+
+TEST(PaintPatterns, YellowMarksOnlyInTheTestedNumbersRow)
+{
+    const DrawHistory history = BuiltInHistory();
+    for (const int tested : { 1, 7, 35 }) {
+        SCOPED_TRACE(tested);
+        const PatternsResult result = AnalyzePatterns(history, tested);
+        const QImage image = Painted(result);
+        std::vector<int> band;
+        for (int y = RowTop(tested); y < RowTop(tested) + 6; ++y)
+            band.push_back(y);
+        EXPECT_EQ(RowsWith(image, stripArea, Yellow), band);
+        // Every drawing is a mark of 1 x 6 pixels: yellow for the tested number, else purple.
+        int yellowColumns = 0;
+        for (int record = 1; record <= 208; ++record) {
+            for (const std::uint8_t number : result.recentDraws[record].numbers) {
+                const int x = Column(record);
+                const int top = RowTop(number);
+                const QRgb mark = ToQRgb(number == tested ? Yellow : Purple);
+                ASSERT_EQ(image.pixel(x, top), mark) << record << " " << int(number);
+                ASSERT_EQ(image.pixel(x, top + 5), mark);
+                ASSERT_EQ(image.pixel(x + 1, top), ToQRgb(LightGray));
+                yellowColumns += number == tested;
+            }
+        }
+        EXPECT_EQ(yellowColumns, CountInRecent(history, 1, tested));
+    }
+}
+
+TEST(PaintPatterns, FixturesShowTheirMarksAndTheTestedNumber)
+{
+    // 7 drawn in the oldest and the newest record only; 35 never drawn.
+    std::vector<Draw> recent(208, Draw { { 1, 2, 3, 4, 5 } });
+    recent.front() = Draw { { 7, 8, 9, 10, 11 } };
+    recent.back() = Draw { { 3, 7, 12, 20, 34 } };
+    const DrawHistory history = HistoryEndingWith(recent);
+
+    const QImage seven = Painted(AnalyzePatterns(history, 7));
+    EXPECT_EQ(seven.pixel(Column(1), RowTop(7)), ToQRgb(Yellow));
+    EXPECT_EQ(seven.pixel(Column(208), RowTop(7) + 5), ToQRgb(Yellow));
+    EXPECT_EQ(seven.pixel(Column(208), RowTop(7) + 6), ToQRgb(LightGray));
+    EXPECT_EQ(seven.pixel(Column(208), RowTop(7) - 1), ToQRgb(LightGray));
+    EXPECT_EQ(seven.pixel(Column(2), RowTop(7)), ToQRgb(LightGray));
+    EXPECT_EQ(seven.pixel(Column(208), RowTop(34)), ToQRgb(Purple));
+    EXPECT_TRUE(ShowsText(seven, 604, 10, " 7 ", Yellow));
+
+    const QImage notDrawn = Painted(AnalyzePatterns(history, 35));
+    EXPECT_TRUE(RowsWith(notDrawn, stripArea, Yellow).empty());
+    EXPECT_TRUE(ShowsText(notDrawn, 604, 10, "35 ", Yellow));
+    EXPECT_TRUE(ShowsText(Painted(AnalyzePatterns(history, 12)), 604, 10, "12 ", Yellow));
+
+    // The fixed parts of the view.
+    EXPECT_TRUE(ShowsText(seven, 480, 10, "Indicated", Maroon));
+    EXPECT_TRUE(ShowsText(seven, 7, 370, "<-208 Draws Back", Navy));
+    EXPECT_TRUE(ShowsText(seven, 569, 370, "Present->", Navy));
+    EXPECT_TRUE(ShowsText(seven, 270, 370, "Past 208 Draws", Blue));
+    for (int record = 1; record <= 208; ++record) {
+        ASSERT_EQ(seven.pixel(Column(record), 357), ToQRgb(Maroon));
+        ASSERT_EQ(seven.pixel(Column(record), 362), ToQRgb(Maroon));
+        ASSERT_EQ(seven.pixel(Column(record), 363), ToQRgb(LightGray));
+        ASSERT_EQ(seven.pixel(Column(record) + 1, 360), ToQRgb(LightGray));
+    }
+    EXPECT_EQ(seven.pixel(0, 0), ToQRgb(Violet));
+    EXPECT_EQ(seven.pixel(637, 439 - 2), ToQRgb(Violet));
+    EXPECT_EQ(seven.pixel(638, 200), ToQRgb(LightGray));
+}
+
+TEST(PaintPatternStrip, RedrawTurnsTheEarlierNumberPurple)
+{
+    const DrawHistory history = BuiltInHistory();
+    QImage image = Painted(AnalyzePatterns(history, 7));
+    Canvas direct(image);
+    PaintPatternStrip(direct, AnalyzePatterns(history, 12));
+    EXPECT_EQ(image, Painted(AnalyzePatterns(history, 12)));
+}
+
+class PatternsWindowTest : public testing::Test {
+protected:
+    AnalyzerWindow& Open()
+    {
+        AnalyzerWindow* window = session.Open(idPatterns);
+        EXPECT_NE(window, &session.main);
+        return *window;
+    }
+    QImage Expected() const
+    {
+        return Painted(AnalyzePatterns(session.state.history, session.state.testedNumber));
+    }
+
+    WindowSession session { MakeOnly<idPatterns, PatternsWindow> };
+};
+
+TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
+{
+    session.state.testedNumber = 23;
+    session.state.drawsToTest = 6;
+    AnalyzerWindow& window = Open();
+    EXPECT_EQ(session.state.ViewState, 6);
+    EXPECT_EQ(session.state.drawsToTest, 1);
+    EXPECT_EQ(session.state.testedNumber, 23);
+    EXPECT_EQ(window.windowTitle(), "Patterns");
+    EXPECT_EQ(window.canvasWidget().image(), Expected());
+
+    const auto buttons
+        = window.canvasWidget().findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0], window.Button(idExit));
+    EXPECT_EQ(buttons[0]->text(), "Exit");
+    EXPECT_EQ(buttons[0]->geometry(), QRect(7, 395, 625, 40));
+
+    EXPECT_TRUE(window.menuBar()->actions().isEmpty()); // "Help" alone, at the right end
+    ASSERT_NE(window.MenuAction(114), nullptr);
+    EXPECT_EQ(window.MenuAction(114)->text(), "Patterns Help");
+    window.MenuAction(114)->trigger();
+    EXPECT_EQ(session.shell.lastDialogCommand, 114);
+
+    WindowSession::Click(window, idExit);
+    WindowSession::Settle();
+    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.shell.FrontWindow(), &session.main);
+}
+
+TEST_F(PatternsWindowTest, ClickOnARowRedrawsTheStripAtOnce)
+{
+    AnalyzerWindow& window = Open();
+    struct Case {
+        int x;
+        int y;
+        int selected; // 0: the press is ignored
+    };
+    const Case cases[] = {
+        { 300, 34, 1 },
+        { 0, 42, 1 },
+        { 639, 43, 2 },
+        { 100, 340, 35 },
+        { 5, 348, 35 },
+        { 300, 33, 0 },
+        { 300, 349, 0 },
+        { 300, 370, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        session.state.testedNumber = 12;
+        window.canvasWidget().PaintAsUncovered();
+        window.canvasWidget().PaintPending();
+        QImage& image = window.canvasWidget().image();
+        // The strip never draws here: the pixel stays unless the whole area repaints.
+        image.setPixel(300, 20, ToQRgb(Black));
+
+        QTest::mouseClick(&window.canvasWidget(), Qt::LeftButton, {}, QPoint(c.x, c.y));
+        const int expected = c.selected == 0 ? 12 : c.selected;
+        EXPECT_EQ(session.state.testedNumber, expected);
+        QImage picture = Expected();
+        picture.setPixel(300, 20, ToQRgb(Black));
+        EXPECT_EQ(image, picture); // already drawn, before any paint
+        window.canvasWidget().PaintPending();
+        EXPECT_EQ(image, picture); // and nothing was left to repaint
+
+        // Neither the next strip update nor the next paint brings another number.
+        window.canvasWidget().PaintAsUncovered();
+        window.canvasWidget().PaintPending();
+        session.shell.Send(cmDrawPatterns);
+        EXPECT_EQ(session.state.testedNumber, expected);
+        EXPECT_EQ(image, Expected());
+    }
+}
+
+TEST_F(PatternsWindowTest, APaintAfterASelectionKeepsTheNumber)
+{
+    AnalyzerWindow& window = Open();
+    window.LeftButtonPress(50, 9 * 20 + 25); // row 20
+    EXPECT_EQ(session.state.testedNumber, 20);
+    // A number set since then (as another view would) is not overwritten by the old press.
+    session.state.testedNumber = 3;
+    window.canvasWidget().PaintAsUncovered();
+    window.canvasWidget().PaintPending();
+    EXPECT_EQ(session.state.testedNumber, 3);
+    EXPECT_EQ(window.canvasWidget().image(), Expected());
+}
+
+TEST_F(PatternsWindowTest, StripRedrawDrawsTheCurrentNumber)
+{
+    AnalyzerWindow& window = Open();
+    session.state.testedNumber = 30;
+    session.shell.Send(cmDrawPatterns);
+    EXPECT_EQ(window.canvasWidget().image(), Expected());
+    EXPECT_TRUE(ShowsText(window.canvasWidget().image(), 604, 10, "30 ", Yellow));
+}
+
+struct CliOutcome {
+    int status = -1;
+    QByteArray out;
+};
+
+CliOutcome RunCli(const QStringList& arguments)
+{
+    QTemporaryDir dataHome;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TG_CLI_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return { process.exitCode(), process.readAllStandardOutput() };
+}
+
+TEST(PatternsCli, AnalyzeAndRenderGoThroughTheWindow)
+{
+    struct Case {
+        QStringList options;
+        int testedNumber;
+    };
+    const Case cases[] = {
+        { { "--number", "9" }, 9 },
+        { { "--number", "9", "--click", "0,43" }, 2 },
+        { { "--number", "9", "--click", "0,33" }, 9 },
+        { { "--click", "600,348", "--click", "600,349" }, 35 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const CliOutcome outcome
+            = RunCli(QStringList { "analyze", "patterns", "--builtin" } + c.options);
+        ASSERT_EQ(outcome.status, 0);
+        EXPECT_EQ(
+            QJsonDocument::fromJson(outcome.out).object()["testedNumber"].toInt(), c.testedNumber);
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("patterns.png");
+    ASSERT_EQ(
+        RunCli({ "render", "patterns", "--builtin", "--click", "10,100", "--out", path }).status,
+        0);
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32),
+        Painted(AnalyzePatterns(BuiltInHistory(), 8)));
+}
+
+} // namespace

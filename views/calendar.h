@@ -1,0 +1,52 @@
+#pragma once
+
+#include "draw.h"
+#include "draw_calendar.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Canvas;
+
+// The calendar buttons of the date windows, idFirstCalendarMove..idLastCalendarMove.
+inline constexpr std::uint16_t idOneDrawBack = 1021;
+inline constexpr std::uint16_t idOneDrawAhead = 1022;
+inline constexpr std::uint16_t idEightDrawsBack = 1023;
+inline constexpr std::uint16_t idEightDrawsAhead = 1024;
+inline constexpr std::uint16_t idFirstEnteredDraw = 1025;
+inline constexpr std::uint16_t idLastEnteredDraw = 1026;
+
+// Everything the calendar page of a date window shows for the selected draw.
+struct CalendarPageResult {
+    std::int16_t selectedDraw = 0; // 0-based archive index
+    DrawDateInfo date {};
+    std::string dayText; // " 8", "17"
+    std::string selectedDateText;
+    std::string pageCaption;
+    std::string spanCaption;
+    std::string monthTitle;
+    MonthPageInfo page; // the month of the selected date
+    Draw shownDraw; // the five numbers in the boxes; five zeros for a draw not yet entered
+};
+
+// The page of draw `selectedDraw` (any index from 0 up, the next draw after the newest
+// included), with `shownDraw` in the number boxes. Pure.
+CalendarPageResult AnalyzeCalendarPage(int selectedDraw, const Draw& shownDraw);
+
+// The archive draw shown in the boxes for `selectedDraw`, or the blank draw of five zeros past
+// the newest draw.
+Draw ArchiveDrawOrBlank(const std::vector<Draw>& archive, int selectedDraw);
+
+// Where a navigation command (1021..1026, 301..304, 401..404) moves the selection of a date
+// window whose range is the whole archive, 0..totalDraws - 1: single steps stop at the bounds,
+// longer moves stop on them. Any other id leaves the selection as it is.
+int MoveArchiveSelection(int selectedDraw, int totalDraws, std::uint16_t id);
+
+// The static part of a date window: frames, the grid with its number boxes and day names, and
+// the prompt that `viewState` (5 or 11, 7 or 13, 8 or 12) picks.
+void CalendarFrame(Canvas& canvas, int viewState);
+
+// The changing part: the caption, the month title, the day cells with the selected day framed
+// in Red, and the five numbers. Draws over an earlier page completely.
+void CalendarPage(Canvas& canvas, const CalendarPageResult& page);

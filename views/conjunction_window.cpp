@@ -1,0 +1,41 @@
+#include "conjunction_window.h"
+
+#include "app_state.h"
+#include "command_ids.h"
+#include "conjunction.h"
+
+namespace {
+
+constexpr ButtonSpec conjunctionButtons[] = {
+    { idSpan208, "208 Draws", 7, 395, 104, 40 },
+    { idSpan104, "104 Draws", 111, 395, 104, 40 },
+    { idSpan52, "52 Draws", 215, 395, 104, 40 },
+    { idSpan26, "26 Draws", 319, 395, 104, 40 },
+    { idSpan13, "13 Draws", 423, 395, 104, 40 },
+    { idExit, "Exit", 527, 395, 105, 40 },
+};
+
+constexpr WindowSpec conjunctionWindowSpec { 3, "Conjunction Analyzer", "menu3",
+    conjunctionButtons };
+
+} // namespace
+
+ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
+    : AnalysisWindow(shell, conjunctionWindowSpec, parent, Level::First)
+{
+    state().drawsToTest = 1;
+}
+
+void ConjunctionWindow::Paint(Canvas& canvas)
+{
+    PaintConjunction(
+        canvas, AnalyzeConjunction(state().history, state().testedNumber, state().drawsToTest));
+}
+
+void ConjunctionWindow::LeftButtonPress(int x, int y)
+{
+    if (const std::optional<std::int16_t> number = ConjunctionNumberAt(x, y)) {
+        state().testedNumber = *number;
+        InvalidateAnalysisArea();
+    }
+}

@@ -1,0 +1,25 @@
+#include "frequency_chart_window.h"
+
+#include "app_state.h"
+#include "command_ids.h"
+#include "frequency_chart.h"
+
+namespace {
+
+constexpr ButtonSpec frequencyChartButtons[] = {
+    { idExitToDate, "Exit", 403, 396, 230, 40 },
+};
+
+constexpr WindowSpec frequencyChartWindowSpec { 11, "Frequency Chart", "menu_1",
+    frequencyChartButtons };
+
+} // namespace
+
+FrequencyChartWindow::FrequencyChartWindow(Shell& shell, QWidget* parent)
+    : AnalysisWindow(shell, frequencyChartWindowSpec, parent, Level::Second)
+{ }
+
+void FrequencyChartWindow::Paint(Canvas& canvas)
+{
+    PaintFrequencyChart(canvas, AnalyzeFrequencyChart(state().history, state().selectedDraw));
+}

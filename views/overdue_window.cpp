@@ -1,0 +1,27 @@
+#include "overdue_window.h"
+
+#include "app_state.h"
+#include "command_ids.h"
+#include "overdue.h"
+
+namespace {
+
+constexpr ButtonSpec overdueButtons[] = {
+    { idExit, "Exit", 7, 395, 625, 40 },
+};
+
+constexpr WindowSpec overdueWindowSpec { 4, "'OVERDUE' Chart", "menu4", overdueButtons };
+
+} // namespace
+
+OverdueWindow::OverdueWindow(Shell& shell, QWidget* parent)
+    : AnalysisWindow(shell, overdueWindowSpec, parent, Level::First)
+{
+    // The view never reads the span, but opening it resets the span like every recent view.
+    state().drawsToTest = 1;
+}
+
+void OverdueWindow::Paint(Canvas& canvas)
+{
+    PaintOverdue(canvas, AnalyzeOverdue(state().history));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "draw.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class Canvas;
+class DrawHistory;
+
+struct PatternsResult {
+    std::int16_t testedNumber = 1; // its marks are yellow, every other mark purple
+    // The last 208 draws, record 1 (the oldest) to 208 (the newest), in the numbers' stored
+    // order; [0] unused. Draw k is the strip's column x = 3k + 5.
+    std::array<Draw, 209> recentDraws {};
+};
+
+// The strip of the last 208 draws with `testedNumber` (1..35) marked. Pure.
+PatternsResult AnalyzePatterns(const DrawHistory& history, int testedNumber);
+
+// The number whose row a press at client row y selects: rows of 9 pixels from y = 34 (number 1,
+// y = 9n + 25 .. 9n + 33 for number n) to y = 348; nothing above or below, whatever x is.
+std::optional<std::int16_t> PatternsNumberAt(int y);
+
+// The whole view of `result`, in drawing order: frame, time axis, labels, then the strip.
+void PaintPatterns(Canvas& canvas, const PatternsResult& result);
+
+// The strip alone: the tested number at the top right and every mark of the 208 draws, which
+// turns the marks of an earlier tested number purple again. The last step of PaintPatterns, and
+// what a direct redraw of the strip draws.
+void PaintPatternStrip(Canvas& canvas, const PatternsResult& result);

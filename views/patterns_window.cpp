@@ -1,0 +1,53 @@
+#include "patterns_window.h"
+
+#include "app_state.h"
+#include "command_ids.h"
+#include "command_table.h"
+#include "patterns.h"
+
+namespace {
+
+constexpr ButtonSpec patternsButtons[] = {
+    { idExit, "Exit", 7, 395, 625, 40 },
+};
+
+constexpr WindowSpec patternsWindowSpec { 6, "Patterns", "menu6", patternsButtons };
+
+} // namespace
+
+PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
+    : AnalysisWindow(shell, patternsWindowSpec, parent, Level::First)
+{
+    state().drawsToTest = 1;
+}
+
+void PatternsWindow::Paint(Canvas& canvas)
+{
+    TakePendingSelection();
+    PaintPatterns(canvas, AnalyzePatterns(state().history, state().testedNumber));
+}
+
+void PatternsWindow::LeftButtonPress(int, int y)
+{
+    if (!PatternsNumberAt(y))
+        return;
+    m_pendingRowY = y;
+    shell().Send(cmDrawPatterns);
+}
+
+void PatternsWindow::DirectRedraw(std::uint16_t command)
+{
+    if (command == cmDrawPatterns)
+        canvasWidget().DrawDirect([this](Canvas& canvas) {
+            TakePendingSelection();
+            PaintPatternStrip(canvas, AnalyzePatterns(state().history, state().testedNumber));
+        });
+}
+
+void PatternsWindow::TakePendingSelection()
+{
+    if (!m_pendingRowY)
+        return;
+    state().testedNumber = *PatternsNumberAt(*m_pendingRowY);
+    m_pendingRowY.reset();
+}

@@ -1,0 +1,39 @@
+#include "random_window.h"
+
+#include "app_state.h"
+#include "command_ids.h"
+#include "random_view.h"
+
+namespace {
+
+constexpr ButtonSpec randomButtons[] = {
+    { idGenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50 },
+    { idExit, "Exit", 417, 386, 215, 50 },
+};
+
+constexpr WindowSpec randomWindowSpec { 10, "Random Numbers Generator", "menu0", randomButtons };
+
+} // namespace
+
+RandomWindow::RandomWindow(Shell& shell, QWidget* parent)
+    : AnalysisWindow(shell, randomWindowSpec, parent, Level::First)
+{ }
+
+void RandomWindow::Paint(Canvas& canvas)
+{
+    const RandomResult result = AnalyzeRandom(state().randomNumbers);
+    // The set stays in the order shown from its first paint on.
+    state().randomNumbers = result.randomNumbers;
+    PaintRandom(canvas, result);
+}
+
+void RandomWindow::ViewCommand(std::uint16_t id)
+{
+    if (id != idGenerateRandom)
+        return;
+    // The repaint that the mark asks for runs later and shows the new set.
+    InvalidateAnalysisArea();
+    AppState& session = state();
+    session.randomGenerator = GeneratorSeededFromTimeOfDay();
+    session.randomNumbers = DrawRandomSet(session.randomGenerator);
+}

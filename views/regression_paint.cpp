@@ -1,0 +1,83 @@
+#include "regression.h"
+
+#include "canvas.h"
+#include "format_number.h"
+
+#include <string_view>
+
+namespace {
+
+struct SpanStyle {
+    const char* label;
+    Colour colour;
+};
+
+constexpr SpanStyle spanStyles[] = {
+    { "", Black },
+    { "Past 208 Draws", Blue },
+    { "Past 104 Draws", Green },
+    { "Past 52 Draws", Gray },
+    { "Past 26 Draws", Red },
+    { "Past 13 Draws", Magenta },
+};
+
+// Record i of the last 208 draws stands at the same x in every span.
+int RecordX(int record)
+{
+    return 3 * record + 6;
+}
+
+// A caption drawn with all its characters.
+void DrawCaption(Canvas& canvas, int x, int y, std::string_view text)
+{
+    DrawText(canvas, x, y, text, static_cast<int>(text.size()));
+}
+
+} // namespace
+
+void PaintRegression(Canvas& canvas, const RegressionResult& result)
+{
+    FillBox(canvas, 1, 1, 637, 439, 3, Red); // frame and background
+
+    // Title, headings and the labels of the time axis.
+    SetTextColour(canvas, Maroon);
+    DrawCaption(canvas, 230, 375, "Frequency and Regression Chart");
+    SetTextColour(canvas, Navy);
+    DrawCaption(canvas, 10, 3, "Tested Draws");
+    DrawCaption(canvas, 7, 375, "<-208 Draws Back");
+    DrawCaption(canvas, 569, 375, "Present->");
+    DrawCaption(canvas, 500, 3, "Tested Number:");
+
+    for (int record = 1; record <= 208; ++record) // one tick per draw
+        DrawLine(canvas, RecordX(record), 368, RecordX(record), 371, PenStyle::Solid, 2, Navy);
+
+    SetTextColour(canvas, Yellow);
+    DrawText(canvas, 610, 3, FormatNumber(result.testedNumber, 2), 2);
+
+    // A bar for every draw that holds the number.
+    for (int record = 1; record <= 208; ++record) {
+        if (result.drawnFlag[record])
+            DrawLine(canvas, RecordX(record), 365, RecordX(record), 95, PenStyle::Solid, 2, Purple);
+    }
+
+    // One row of texts per span in the span's colour, then its regression line. The lines are
+    // stacked at bases 34 pixels apart, so they show each span's tilt rather than its level.
+    for (int span = 1; span <= 5; ++span) {
+        const SpanRegression& row = result.spans[span];
+        const SpanTexts texts = SpanFieldTexts(row);
+        const int y = 15 * span + 3;
+        SetTextColour(canvas, spanStyles[span].colour);
+        DrawCaption(canvas, 10, y, spanStyles[span].label);
+        DrawCaption(canvas, 280, y, "Cor=");
+        DrawText(canvas, 310, y, texts.correlation, 8);
+        DrawText(canvas, 370, y, texts.corPercent, 9);
+        DrawCaption(canvas, 130, y, "Reg.Factor=");
+        DrawText(canvas, 205, y, texts.regFactor, 7);
+        DrawCaption(canvas, 470, y, "Freq=");
+        DrawText(canvas, 510, y, texts.frequency, 6);
+        DrawText(canvas, 570, y, "{14.29%}", 8); // five numbers of 35 are drawn: 1/7
+        const int base = 365 - 34 * (span + 1);
+        DrawLine(canvas, RecordX(row.first), base + row.lineRise, 629, base, PenStyle::Solid, 3,
+            spanStyles[span].colour);
+    }
+}

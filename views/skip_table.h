@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class Canvas;
+class DrawHistory;
+
+// Skips of 99 draws or more share the last bucket.
+inline constexpr int skipBucketCount = 100;
+
+struct SkipTableResult {
+    std::int16_t testedNumber = 1;
+    std::int16_t drawsToTest = 1;
+    std::int16_t totalDraws = 0; // N, shown before the title of the span since the first draw
+    std::int16_t spanLength = 0; // n, the newest draws whose drawings are counted
+    // skipCounts[k] for skips of exactly k draws (0..98); skipCounts[99] for 99 or more.
+    std::array<std::int16_t, skipBucketCount> skipCounts {};
+};
+
+// Draws in the span `drawsToTest`: 1..5 the last 208, 104, 52, 26 or 13 draws, 6 all
+// `totalDraws` draws since the first draw.
+int SkipSpanLength(int drawsToTest, int totalDraws);
+
+// How many draws `testedNumber` skipped between its drawings, for the drawings in the span
+// `drawsToTest`. The first drawing in the span is measured from the last drawing before it (or
+// from the first draw), and the skip still running after the newest draw is counted too, also
+// when it began before the span; a number never drawn counts one skip of 99 or more. Pure.
+SkipTableResult AnalyzeSkipTable(const DrawHistory& history, int testedNumber, int drawsToTest);
+
+// The whole view: the frame and headings of the table, then DrawSkipTable.
+void PaintSkipTable(Canvas& canvas, const SkipTableResult& result);
+
+// The part that follows the selections, drawn over an earlier one: the tested number, the
+// counts of the 100 cells and the span title. Erases whatever an earlier result left there.
+void DrawSkipTable(Canvas& canvas, const SkipTableResult& result);

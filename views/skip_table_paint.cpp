@@ -1,0 +1,108 @@
+#include "skip_table.h"
+
+#include "canvas.h"
+#include "format_number.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The titles keep trailing blanks that cover a longer title left by an earlier update.
+constexpr std::string_view spanTitles[] = {
+    "",
+    "        Past 208 Draws                  ",
+    "        Past 104 Draws                  ",
+    "         Past 52 Draws                   ",
+    "         Past 26 Draws                   ",
+    "         Past 13 Draws                   ",
+    "  Draws since April 17, 1993",
+};
+
+constexpr int captionX = 500; // "Tested Number:"
+constexpr int testedNumberX = 610;
+// The inner edge of the frame's right border (x = 636, 3 pixels wide).
+constexpr int frameInnerRight = 635;
+
+int CellX(int column)
+{
+    return 147 + 40 * column;
+}
+
+int CellY(int row)
+{
+    return 70 + 30 * row;
+}
+
+// Draws as many characters of `text` from (x, y) as end left of `right`. With blanks as wide
+// as digits, the full padding of the span titles would run over the caption "Tested Number:"
+// and the padding of the tested number over the frame; the blanks that fit still cover every
+// shorter text drawn there before.
+void DrawTextBefore(Canvas& canvas, int x, int y, std::string_view text, int right)
+{
+    int count = static_cast<int>(text.size());
+    while (count > 0 && x + TextWidth(text, count) > right)
+        --count;
+    DrawText(canvas, x, y, text, count);
+}
+
+} // namespace
+
+void PaintSkipTable(Canvas& canvas, const SkipTableResult& result)
+{
+    FrameBox(canvas, 1, 1, 636, 438, 3, Red); // outer frame
+
+    // Column headers (the units of the skip) and row labels (its tens; row 0 has none).
+    SetTextColour(canvas, Black);
+    for (int i = 0; i <= 9; ++i)
+        DrawText(canvas, 156 + 40 * i, 40, std::to_string(i), 1);
+    for (int i = 1; i <= 9; ++i)
+        DrawText(canvas, 111, 70 + 30 * i, FormatNumber(10 * i, 2), 2);
+
+    // The grid, then its red borders and rules over it.
+    for (int i = 1; i <= 9; ++i)
+        DrawLine(canvas, 102, 63 + 30 * i, 536, 63 + 30 * i, PenStyle::Solid, 2, Blue);
+    for (int i = 1; i <= 9; ++i)
+        DrawLine(canvas, 139 + 40 * i, 36, 139 + 40 * i, 360, PenStyle::Solid, 2, Blue);
+    for (const int y : { 32, 62, 363 })
+        DrawLine(canvas, 98, y, 539, y, PenStyle::Solid, 5, Red);
+    for (const int x : { 98, 138, 539 })
+        DrawLine(canvas, x, 35, x, 363, PenStyle::Solid, 5, Red);
+
+    SetTextColour(canvas, Navy);
+    DrawText(canvas, captionX, 7, "Tested Number:", 14);
+
+    DrawSkipTable(canvas, result);
+}
+
+void DrawSkipTable(Canvas& canvas, const SkipTableResult& result)
+{
+    SetTextColour(canvas, Yellow);
+    DrawTextBefore(
+        canvas, testedNumberX, 7, FormatNumber(result.testedNumber, 2) + "  ", frameInnerRight);
+
+    // The cells, row by row. The clearing box misses the top row of the digits' ink, so an
+    // empty cell is also written over with blanks, which erase exactly an earlier count.
+    SetTextColour(canvas, Purple);
+    for (int row = 0; row <= 9; ++row) {
+        for (int column = 0; column <= 9; ++column) {
+            const int x = CellX(column);
+            const int y = CellY(row);
+            FillBox(canvas, x, y + 3, x + 25, y + 13, 1, LightGray);
+            const int count = result.skipCounts[10 * row + column];
+            const std::string text = count > 0 ? FormatNumber(count, 3) : "   ";
+            DrawText(canvas, x, y, text, static_cast<int>(text.size()));
+        }
+    }
+
+    // The span title; the span since the first draw puts the number of draws before it.
+    SetTextColour(canvas, Blue);
+    DrawText(canvas, 200, 7, "          ", 10);
+    if (result.drawsToTest >= 1 && result.drawsToTest <= 6)
+        DrawTextBefore(canvas, 240, 7, spanTitles[result.drawsToTest], captionX);
+    if (result.drawsToTest == 6) {
+        const std::string count = FormatNumber(result.totalDraws, 0);
+        SetTextColour(canvas, Yellow);
+        DrawText(canvas, 200, 7, count, static_cast<int>(count.size()));
+    }
+}

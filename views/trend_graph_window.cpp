@@ -1,0 +1,27 @@
+#include "trend_graph_window.h"
+
+#include "app_state.h"
+#include "command_ids.h"
+#include "trend_graph.h"
+
+namespace {
+
+constexpr ButtonSpec trendGraphButtons[] = {
+    { idNumberDown, "Number DN", 7, 395, 208, 40 },
+    { idNumberUp, "Number UP", 215, 395, 208, 40 },
+    { idExitToDate, "Exit", 423, 395, 209, 40 },
+};
+
+constexpr WindowSpec trendGraphWindowSpec { 12, "Trend Graph", "menu_2", trendGraphButtons };
+
+} // namespace
+
+TrendGraphWindow::TrendGraphWindow(Shell& shell, QWidget* parent)
+    : AnalysisWindow(shell, trendGraphWindowSpec, parent, Level::Second)
+{ }
+
+void TrendGraphWindow::Paint(Canvas& canvas)
+{
+    PaintTrendGraph(
+        canvas, AnalyzeTrendGraph(state().history, state().selectedDraw, state().testedNumber));
+}
