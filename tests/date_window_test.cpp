@@ -3,11 +3,15 @@
 #include "frequency_chart.h"
 #include "frequency_chart_window.h"
 #include "graph_date_window.h"
+#include "json_calendar.h"
+#include "json_frequency_chart.h"
+#include "json_trend_graph.h"
 #include "trend_graph.h"
 #include "trend_graph_window.h"
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QJsonArray>
 
 #include <vector>
 
@@ -34,6 +38,11 @@ const DateWindowKind chartDate { "ChartDate", idFrequencyChart,
 const DateWindowKind graphDate { "GraphDate", idArchives, MakeOnly<idArchives, GraphDateWindow>, 8,
     "Archives - Trend Graph Select Date", "View Graph", 0, 12, cmGraphDateHelp, cmTrendGraphHelp,
     "Trend Graph" };
+
+void PrintTo(const DateWindowKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
 
 constexpr std::uint16_t navigationItems[] = { 301, 302, 303, 304, 401, 402, 403, 404 };
 
@@ -107,9 +116,11 @@ TEST_P(DateWindowTest, OpensOnItsDrawWithItsButtonsAndMenu)
         EXPECT_EQ(button->text(), place.caption);
         EXPECT_EQ(button->geometry(), place.geometry);
         // Created in this order: each later button follows the one before among the children.
-        if (previous)
-            EXPECT_GT(window.canvasWidget().children().indexOf(const_cast<QPushButton*>(button)),
-                window.canvasWidget().children().indexOf(const_cast<QPushButton*>(previous)));
+        if (previous) {
+            const QObjectList& children = window.canvasWidget().children();
+            EXPECT_GT(children.indexOf(const_cast<QPushButton*>(button)),
+                children.indexOf(const_cast<QPushButton*>(previous)));
+        }
         previous = button;
     }
     for (const std::uint16_t id : navigationItems)
@@ -241,7 +252,7 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DateWindowTest, testing::Values(chartDate, graphDate),
-    [](const testing::TestParamInfo<DateWindowKind>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DateWindowKind>& param) { return param.param.name; });
 
 TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
 {
@@ -318,8 +329,8 @@ TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSe
         { cmTestNumber1 + 16, 17 },
     };
     for (const Step& step : steps) {
-        if (step.id >= cmTestNumber1)
-            graph->MenuAction(step.id)->trigger();
+        if (QAction* item = graph->MenuAction(step.id))
+            item->trigger();
         else
             WindowSession::Click(*graph, step.id);
         EXPECT_EQ(session.state.testedNumber, step.number);
@@ -333,6 +344,47 @@ TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSe
     EXPECT_EQ(session.state.ViewState, 8);
     EXPECT_EQ(session.state.selectedDraw, 8);
     EXPECT_EQ(session.state.testedNumber, 17);
+}
+
+TEST(DateViewJson, NamesTheFieldsOfThePageTheChartAndTheGraph)
+{
+    AppState state(BuiltInHistory());
+    state.selectedDraw = 3;
+    state.testedNumber = 7;
+    const QJsonObject page = AnalyzeArchiveDateView(state);
+    EXPECT_EQ(page["selectedDraw"].toInt(), 3);
+    EXPECT_EQ(page["weekday"].toString(), "Saturday");
+    EXPECT_EQ(page["year"].toInt(), 1993);
+    EXPECT_EQ(page["month"].toInt(), 5);
+    EXPECT_EQ(page["day"].toInt(), 8);
+    EXPECT_EQ(page["selectedDateText"].toString(), "Saturday May  8, 1993");
+    EXPECT_EQ(page["pageCaption"].toString().trimmed(), "Saturday May  8, 1993");
+    EXPECT_EQ(page["spanCaption"].toString(), "Saturday May  8, 1993         (4 Draws)");
+    EXPECT_EQ(page["monthTitle"].toString().trimmed(), "May  1993");
+    EXPECT_EQ(page["firstWeekday"].toInt(), 7);
+    EXPECT_EQ(page["monthLength"].toInt(), 31);
+    const QJsonArray cells = page["cells"].toArray();
+    ASSERT_EQ(cells.size(), 6);
+    EXPECT_EQ(cells[0].toArray(), (QJsonArray { 0, 0, 0, 0, 0, 0, 1 }));
+    EXPECT_EQ(cells[5].toArray(), (QJsonArray { 30, 31, 0, 0, 0, 0, 0 }));
+
+    const QJsonObject chart = AnalyzeFrequencyChartView(state);
+    EXPECT_EQ(chart["selectedDraw"].toInt(), 3);
+    EXPECT_EQ(chart["drawCounts"].toArray().size(), 35);
+    EXPECT_EQ(chart["barHeight"].toArray().size(), 35);
+    for (const char* field : { "greatestCount", "leastCount", "scale", "labelStep" })
+        EXPECT_TRUE(chart[field].isDouble()) << field;
+
+    const QJsonObject graph = AnalyzeTrendGraphView(state);
+    EXPECT_EQ(graph["testedNumber"].toInt(), 7);
+    EXPECT_EQ(graph["selectedDraw"].toInt(), 3);
+    EXPECT_EQ(graph["endDraw"].toInt(), 370);
+    EXPECT_EQ(graph["countText"].toString(), "368  Draws");
+    EXPECT_EQ(graph["endDateText"].toString(), "Wednesday  February 26, 1997");
+    const QJsonArray points = graph["points"].toArray();
+    ASSERT_EQ(points.size(), 369);
+    EXPECT_EQ(points[0].toArray(), (QJsonArray { 7, 220 }));
+    EXPECT_EQ(points[368].toArray()[0].toInt(), 375);
 }
 
 } // namespace

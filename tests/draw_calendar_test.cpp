@@ -119,6 +119,11 @@ constexpr DateTexts dateTexts[] = {
     { 744, "27", "Wednesday September 27, 2000", 11, 1, " (745 Draws)", "September  2000", 8 },
 };
 
+void PrintTo(const DateTexts& texts, std::ostream* out)
+{
+    *out << "draw " << texts.index;
+}
+
 class DateTextsTest : public testing::TestWithParam<DateTexts> { };
 
 TEST_P(DateTextsTest, AreBuiltFromTheDrawDate)
@@ -157,6 +162,11 @@ constexpr KnownMonth knownMonths[] = {
     { 2400, 2, 3, 29 },
     { 2307, 8, 5, 31 },
 };
+
+void PrintTo(const KnownMonth& known, std::ostream* out)
+{
+    *out << known.year << '-' << known.month;
+}
 
 class KnownMonthTest : public testing::TestWithParam<KnownMonth> { };
 

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "format_number.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,16 @@ constexpr int levelLine = 220;
 void Text(Canvas& canvas, int x, int y, std::string_view text)
 {
     DrawText(canvas, x, y, text, static_cast<int>(text.size()));
+}
+
+// A guide's label at (x, y), moved left as far as it needs to end inside the frame: the signs of
+// our font are wider than those the labels were placed for, and "+ 9" at x = 613 would paint
+// over the frame's inner edge.
+void Label(Canvas& canvas, int x, int y, std::string_view text)
+{
+    constexpr int insideFrame = 635;
+    Text(
+        canvas, std::min(x, insideFrame - TextWidth(text, static_cast<int>(text.size()))), y, text);
 }
 
 } // namespace
@@ -42,8 +53,8 @@ void PaintTrendGraph(Canvas& canvas, const TrendGraphResult& result)
         DrawLine(
             canvas, 8, levelLine - 18 * k, 610, levelLine - 18 * k, PenStyle::Dotted, 1, Yellow);
         const std::string steps = FormatNumber(k, 2);
-        Text(canvas, 613, 212 - 18 * k, '+' + steps);
-        Text(canvas, 616, 212 + 18 * k, '-' + steps);
+        Label(canvas, 613, 212 - 18 * k, '+' + steps);
+        Label(canvas, 616, 212 + 18 * k, '-' + steps);
     }
 
     // The trend line, one segment per shown draw.
