@@ -204,6 +204,11 @@ void DrawText(Canvas& canvas, int x, int y, std::string_view text, int count)
     }
 }
 
+void DrawWholeText(Canvas& canvas, int x, int y, std::string_view text)
+{
+    DrawText(canvas, x, y, text, static_cast<int>(text.size()));
+}
+
 void SetTextColour(Canvas& canvas, Colour colour)
 {
     canvas.textColour = colour;

@@ -78,6 +78,9 @@ void BlitLogo(Canvas& canvas, int x, int y, const QImage& bitmap);
 // so right-aligned numbers line up and a text of blanks erases one of digits.
 void DrawText(Canvas& canvas, int x, int y, std::string_view text, int count);
 
+// DrawText with the whole text: its length is the count.
+void DrawWholeText(Canvas& canvas, int x, int y, std::string_view text);
+
 // Sets the colour of the following texts of this drawing occasion.
 void SetTextColour(Canvas& canvas, Colour colour);
 

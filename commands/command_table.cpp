@@ -183,6 +183,11 @@ std::span<const std::uint16_t> MainMenuItemsGreyedByAnalysis()
     return mainMenuGreyed;
 }
 
+std::span<const std::uint16_t> DateNavigationItems()
+{
+    return dateNavigationItems;
+}
+
 Shell::Shell(AppState& state, FirstLevelFactory createFirstLevel)
     : m_state(state)
     , m_createFirstLevel(createFirstLevel)

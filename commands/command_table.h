@@ -58,3 +58,7 @@ private:
 // The menu items of the main window greyed while an analysis window is open: About and the
 // ten help items.
 std::span<const std::uint16_t> MainMenuItemsGreyedByAnalysis();
+
+// The Go Back and Go Forward items (301..304, 401..404) that a date window greys while its
+// second-level window is open.
+std::span<const std::uint16_t> DateNavigationItems();

@@ -5,11 +5,6 @@
 
 namespace {
 
-void DrawWhole(Canvas& canvas, int x, int y, std::string_view text)
-{
-    DrawText(canvas, x, y, text, static_cast<int>(text.size()));
-}
-
 // The square inside the grid cell of `number` that marks it as chosen.
 void NumberFrame(Canvas& canvas, int number, Colour colour)
 {
@@ -28,14 +23,14 @@ void PaintEntryWindow(Canvas& canvas, std::string_view selectedDateText)
     // Hint box beside the grid.
     FillBox(canvas, 355, 244, 630, 332, 5, Red);
     SetTextColour(canvas, Navy);
-    DrawWhole(canvas, 373, 260, "Use  Left Mouse Button  to  Select  or");
-    DrawWhole(canvas, 373, 280, "Deselect  Numbers.    Unwanted  Old");
-    DrawWhole(canvas, 373, 300, "Numbers Should be First Deselected.");
+    DrawWholeText(canvas, 373, 260, "Use  Left Mouse Button  to  Select  or");
+    DrawWholeText(canvas, 373, 280, "Deselect  Numbers.    Unwanted  Old");
+    DrawWholeText(canvas, 373, 300, "Numbers Should be First Deselected.");
 
     // Heading and the date of the draw being entered.
-    DrawWhole(canvas, 41, 7, "Enter New Data for:");
+    DrawWholeText(canvas, 41, 7, "Enter New Data for:");
     SetTextColour(canvas, Yellow);
-    DrawWhole(canvas, 80, 33, selectedDateText);
+    DrawWholeText(canvas, 80, 33, selectedDateText);
 
     // The five boxes; their texts come with the grid update.
     for (int box = 1; box <= 5; ++box)

@@ -7,6 +7,7 @@
 #include "fixtures.h"
 #include "format_number.h"
 #include "window_fixture.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QImage>
@@ -27,35 +28,7 @@ namespace {
 
 QImage Painted(const ConjunctionResult& result)
 {
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas canvas(image);
-    PaintConjunction(canvas, result);
-    return image;
-}
-
-bool AnyPixelOf(const QImage& image, const QRect& area, Colour colour)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (image.pixel(x, y) == ToQRgb(colour))
-                return true;
-        }
-    }
-    return false;
-}
-
-// True when the cells of `text` drawn at (x, y) in `colour` show exactly that text.
-bool ShowsText(const QImage& image, int x, int y, const std::string& text, Colour colour)
-{
-    QImage reference(image.size(), QImage::Format_RGB32);
-    reference.fill(ToQRgb(LightGray));
-    Canvas canvas(reference);
-    SetTextColour(canvas, colour);
-    const int count = static_cast<int>(text.size());
-    DrawText(canvas, x, y, text, count);
-    const QRect cells(x, y, TextWidth(text, count), TextLineHeight());
-    return image.copy(cells) == reference.copy(cells);
+    return PaintedClient(PaintConjunction, result);
 }
 
 int BarX(int number)
@@ -204,9 +177,9 @@ TEST(PaintConjunction, BarsStubsGuidesAndLabelsOfTheBuiltInHistory)
     EXPECT_EQ(image.pixel(BarX(14), 355), ToQRgb(Navy));
     EXPECT_EQ(image.pixel(BarX(14) - 1, 355), ToQRgb(Navy));
     EXPECT_EQ(image.pixel(BarX(14), 354), ToQRgb(LightGray));
-    EXPECT_FALSE(AnyPixelOf(image, QRect(42, 340, 560, 16), Magenta));
+    EXPECT_FALSE(HasColour(image, QRect(42, 340, 560, 16), Magenta));
     // The tested number has no bar; its label is yellow, the others maroon.
-    EXPECT_FALSE(AnyPixelOf(image, QRect(BarX(1) - 1, 38, 3, 318), Navy));
+    EXPECT_FALSE(HasColour(image, QRect(BarX(1) - 1, 38, 3, 318), Navy));
     EXPECT_TRUE(ShowsText(image, 16 * 1 + 45, 376, "1", Yellow));
     EXPECT_TRUE(ShowsText(image, 16 * 12 + 45, 363, "1", Maroon));
     EXPECT_TRUE(ShowsText(image, 16 * 12 + 45, 376, "2", Maroon));
@@ -230,7 +203,7 @@ TEST(PaintConjunction, BarsStubsGuidesAndLabelsOfTheBuiltInHistory)
         for (int x = 0; x < clientWidth; ++x)
             ASSERT_TRUE(IsPaletteColour(image.pixel(x, y)));
     }
-    EXPECT_FALSE(AnyPixelOf(image, QRect(638, 0, 2, clientHeight), Red));
+    EXPECT_FALSE(HasColour(image, QRect(638, 0, 2, clientHeight), Red));
 }
 
 TEST(PaintConjunction, ChartsWithoutARange)
@@ -259,7 +232,7 @@ TEST(PaintConjunction, ChartsWithoutARange)
         // One count is the whole chart: the only value label stands 317 pixels up.
         EXPECT_TRUE(ShowsText(image, 8, 30, c.topLabel, Purple));
         EXPECT_EQ(image.pixel(36, 38), ToQRgb(Purple));
-        EXPECT_FALSE(AnyPixelOf(image, QRect(36, 39, 4, 316), Purple));
+        EXPECT_FALSE(HasColour(image, QRect(36, 39, 4, 316), Purple));
         EXPECT_TRUE(ShowsText(image, 8, 348, c.bottomLabel, Purple));
         // A companion drawn once reaches the top; every other bar is a stub.
         for (int number = 1; number <= 34; ++number) {
@@ -270,7 +243,7 @@ TEST(PaintConjunction, ChartsWithoutARange)
             EXPECT_EQ(image.pixel(BarX(number), 38) == ToQRgb(Navy), companion);
             EXPECT_NE(image.pixel(BarX(number), 37), ToQRgb(Navy));
         }
-        EXPECT_EQ(AnyPixelOf(image, QRect(42, 38, 560, 1), Magenta), c.guides);
+        EXPECT_EQ(HasColour(image, QRect(42, 38, 560, 1), Magenta), c.guides);
     }
 }
 
@@ -409,26 +382,9 @@ TEST_F(ConjunctionWindowTest, ExitKeepsTheNumberChosenHere)
     EXPECT_EQ(session.state.testedNumber, 9);
 }
 
-struct CliOutcome {
-    int status = -1;
-    QByteArray out;
-};
-
-CliOutcome RunCli(const QStringList& arguments)
-{
-    QTemporaryDir dataHome;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TG_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return { process.exitCode(), process.readAllStandardOutput() };
-}
-
 TEST(ConjunctionCli, AnalyzeAndRenderGoThroughTheWindow)
 {
-    const CliOutcome analyzed
+    const CliRun analyzed
         = RunCli({ "analyze", "conjunction", "--builtin", "--number", "7", "--span", "13" });
     ASSERT_EQ(analyzed.status, 0);
     const QJsonObject json = QJsonDocument::fromJson(analyzed.out).object();
@@ -446,7 +402,7 @@ TEST(ConjunctionCli, AnalyzeAndRenderGoThroughTheWindow)
         EXPECT_EQ(counts[number - 1].toInt(), expected.pairCount[number]) << number;
 
     // Clicks in order: the second is outside the chart and keeps the first one's number.
-    const CliOutcome clicked = RunCli(
+    const CliRun clicked = RunCli(
         { "analyze", "conjunction", "--builtin", "--click", "604,100", "--click", "620,100" });
     EXPECT_EQ(QJsonDocument::fromJson(clicked.out).object()["testedNumber"].toInt(), 35);
 

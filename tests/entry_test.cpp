@@ -10,6 +10,7 @@
 #include "history_csv.h"
 #include "history_store.h"
 #include "window_fixture.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,17 +38,6 @@ QPoint ChosenFramePixel(int number)
     const int column = (number - 1) / 7;
     const int row = (number - 1) % 7;
     return { 80 + 41 * column, 159 + 39 * row };
-}
-
-bool HasColour(const QImage& image, QRect area, Colour colour)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (image.pixel(x, y) == ToQRgb(colour))
-                return true;
-        }
-    }
-    return false;
 }
 
 // Where the validity message stands: blue when the entry is valid, red when not.

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "draw_history.h"
 #include "fixtures.h"
+#include "test_support.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ constexpr int baseLine = 355;
 
 QImage Painted(const FrequencyChartResult& result)
 {
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas canvas(image);
-    PaintFrequencyChart(canvas, result);
-    return image;
+    return PaintedClient(PaintFrequencyChart, result);
 }
 
 int BarX(int number)

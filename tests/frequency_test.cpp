@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "draw_history.h"
 #include "fixtures.h"
+#include "test_support.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -13,11 +14,7 @@ namespace {
 
 QImage Painted(const FrequencyResult& result)
 {
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas canvas(image);
-    PaintFrequency(canvas, result);
-    return image;
+    return PaintedClient(PaintFrequency, result);
 }
 
 TEST(AnalyzeFrequency, BuiltInHistoryOverTheLast208Draws)

@@ -7,6 +7,7 @@
 #include "json_overdue.h"
 #include "overdue_window.h"
 #include "window_fixture.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QImage>
@@ -24,11 +25,7 @@ constexpr Draw nextFive { { 6, 7, 8, 9, 10 } };
 
 QImage Painted(const OverdueResult& result)
 {
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas canvas(image);
-    PaintOverdue(canvas, result);
-    return image;
+    return PaintedClient(PaintOverdue, result);
 }
 
 // Records 1..195 hold 1..5 and records 196..208 hold 6..10.

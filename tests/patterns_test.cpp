@@ -6,6 +6,7 @@
 #include "fixtures.h"
 #include "patterns_window.h"
 #include "window_fixture.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QImage>
@@ -24,11 +25,7 @@ namespace {
 
 QImage Painted(const PatternsResult& result)
 {
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas canvas(image);
-    PaintPatterns(canvas, result);
-    return image;
+    return PaintedClient(PaintPatterns, result);
 }
 
 // The rows of `area` in `image` that hold a pixel of `colour`, top to bottom.
@@ -44,19 +41,6 @@ std::vector<int> RowsWith(const QImage& image, QRect area, Colour colour)
         }
     }
     return rows;
-}
-
-// True when the cells of `text` drawn at (x, y) in `colour` show exactly that text.
-bool ShowsText(const QImage& image, int x, int y, const std::string& text, Colour colour)
-{
-    QImage reference(image.size(), QImage::Format_RGB32);
-    reference.fill(ToQRgb(LightGray));
-    Canvas canvas(reference);
-    SetTextColour(canvas, colour);
-    const int count = static_cast<int>(text.size());
-    DrawText(canvas, x, y, text, count);
-    const QRect cells(x, y, TextWidth(text, count), TextLineHeight());
-    return image.copy(cells) == reference.copy(cells);
 }
 
 int Column(int record)
@@ -288,23 +272,6 @@ TEST_F(PatternsWindowTest, StripRedrawDrawsTheCurrentNumber)
     EXPECT_TRUE(ShowsText(window.canvasWidget().image(), 604, 10, "30 ", Yellow));
 }
 
-struct CliOutcome {
-    int status = -1;
-    QByteArray out;
-};
-
-CliOutcome RunCli(const QStringList& arguments)
-{
-    QTemporaryDir dataHome;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TG_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return { process.exitCode(), process.readAllStandardOutput() };
-}
-
 TEST(PatternsCli, AnalyzeAndRenderGoThroughTheWindow)
 {
     struct Case {
@@ -319,7 +286,7 @@ TEST(PatternsCli, AnalyzeAndRenderGoThroughTheWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
-        const CliOutcome outcome
+        const CliRun outcome
             = RunCli(QStringList { "analyze", "patterns", "--builtin" } + c.options);
         ASSERT_EQ(outcome.status, 0);
         EXPECT_EQ(

@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "command_ids.h"
 #include "window_fixture.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QImage>
@@ -45,11 +46,7 @@ std::optional<microseconds> SeedReading(
 
 QImage Painted(const RandomResult& result)
 {
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas canvas(image);
-    PaintRandom(canvas, result);
-    return image;
+    return PaintedClient(PaintRandom, result);
 }
 
 bool IsAscendingDistinctSet(const RandomSet& set)
@@ -285,19 +282,6 @@ TEST_F(RandomWindowTest, GenerateReseedsFromTheClockAndRepaints)
         EXPECT_EQ(session.state.randomNumbers, ordered);
         EXPECT_EQ(canvas.image(), Painted(AnalyzeRandom(ordered)));
     }
-}
-
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-};
-
-CliRun RunCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TG_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return { process.exitCode(), process.readAllStandardOutput() };
 }
 
 RandomSet JsonSet(const QByteArray& out)

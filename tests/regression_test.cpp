@@ -7,6 +7,7 @@
 #include "json_regression.h"
 #include "regression_window.h"
 #include "window_fixture.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QImage>
@@ -30,11 +31,7 @@ DrawHistory HistoryWithHighNumbersAt(int record)
 
 QImage Painted(const RegressionResult& result)
 {
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas canvas(image);
-    PaintRegression(canvas, result);
-    return image;
+    return PaintedClient(PaintRegression, result);
 }
 
 QRect AnalysisRect()

@@ -5,6 +5,7 @@
 #include "command_ids.h"
 #include "draw_history.h"
 #include "window_fixture.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QImage>
@@ -37,22 +38,7 @@ DrawHistory HistoryDrawingAt(const std::vector<int>& drawn, int totalDraws = 208
 
 QImage Painted(const SkipTableResult& result)
 {
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas canvas(image);
-    PaintSkipTable(canvas, result);
-    return image;
-}
-
-bool HasColour(const QImage& image, const PixelRect& area, Colour colour)
-{
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
-            if (image.pixel(x, y) == ToQRgb(colour))
-                return true;
-        }
-    }
-    return false;
+    return PaintedClient(PaintSkipTable, result);
 }
 
 bool SameArea(const QImage& a, const QImage& b, const PixelRect& area)
@@ -156,7 +142,7 @@ TEST(PaintSkipTable, CountsStandInTheCellsOfTheirSkips)
                 cellsCleared.setPixel(x, y, ToQRgb(LightGray));
         }
     }
-    EXPECT_FALSE(HasColour(cellsCleared, { 0, 0, clientWidth, clientHeight }, Purple));
+    EXPECT_FALSE(HasColour(cellsCleared, PixelRect { 0, 0, clientWidth, clientHeight }, Purple));
 }
 
 TEST(PaintSkipTable, AnUpdateOverAnyEarlierTableLeavesTheFreshPicture)
@@ -198,7 +184,7 @@ TEST(PaintSkipTable, TitlesAndTheTestedNumberKeepToTheirPlaces)
             EXPECT_TRUE(SameArea(image, caption, captionArea)) << "caption overwritten";
             for (int y = 0; y < clientHeight - 1; ++y)
                 ASSERT_EQ(image.pixel(636, y), ToQRgb(Red)) << "frame broken at y " << y;
-            EXPECT_TRUE(HasColour(image, { 610, 7, 635, 21 }, Yellow));
+            EXPECT_TRUE(HasColour(image, PixelRect { 610, 7, 635, 21 }, Yellow));
             // The number of draws, in yellow before the title, only since the first draw.
             EXPECT_EQ(SameArea(image, drawCount, countArea), span == 6);
             EXPECT_EQ(HasColour(image, countArea, Yellow), span == 6);
@@ -315,19 +301,6 @@ TEST_F(SkipTableWindowTest, HelpAndExit)
     session.Open(idSkipTable);
     EXPECT_EQ(session.state.ViewState, 9);
     EXPECT_EQ(session.state.drawsToTest, 1);
-}
-
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-};
-
-CliRun RunCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TG_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return { process.exitCode(), process.readAllStandardOutput() };
 }
 
 TEST(SkipTableCli, AnalyzeAndRenderShowTheWindowsComputation)

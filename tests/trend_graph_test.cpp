@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "draw_history.h"
 #include "fixtures.h"
+#include "test_support.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ using Point = std::pair<std::int16_t, std::int16_t>;
 
 QImage Painted(const TrendGraphResult& result)
 {
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas canvas(image);
-    PaintTrendGraph(canvas, result);
-    return image;
+    return PaintedClient(PaintTrendGraph, result);
 }
 
 bool Holds(const Draw& draw, int number)

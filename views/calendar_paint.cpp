@@ -8,11 +8,6 @@
 
 namespace {
 
-void Text(Canvas& canvas, int x, int y, std::string_view text)
-{
-    DrawText(canvas, x, y, text, static_cast<int>(text.size()));
-}
-
 // Draws as much of `text` from (x, y) as ends left of `right`. The page's texts are padded
 // with blanks to erase longer ones drawn before; our blanks are as wide as digits, wider than
 // the page was laid out for, so the padding of a day cell or of the caption would otherwise
@@ -54,9 +49,9 @@ void CalendarFrame(Canvas& canvas, int viewState)
     FrameBox(canvas, 313, 5, 632, 434, 3, Magenta); // the panel of the numbers
 
     SetTextColour(canvas, Navy);
-    Text(canvas, 340, 60, "Tallgrass Numbers Drawn on:");
+    DrawWholeText(canvas, 340, 60, "Tallgrass Numbers Drawn on:");
     const Prompt prompt = PromptFor(viewState);
-    Text(canvas, prompt.x, 276, prompt.text);
+    DrawWholeText(canvas, prompt.x, 276, prompt.text);
 
     // The grid, row by row from its top line, with the five number boxes drawn on the way.
     for (int a = -1; a <= 7; ++a) {

@@ -1,6 +1,7 @@
 #include "conjunction.h"
 
 #include "canvas.h"
+#include "chart_labels.h"
 #include "format_number.h"
 
 #include <string>
@@ -18,11 +19,6 @@ constexpr const char* spanTitles[] = {
     "Past 13 Draws",
 };
 
-void DrawWholeText(Canvas& canvas, int x, int y, const std::string& text)
-{
-    DrawText(canvas, x, y, text, static_cast<int>(text.size()));
-}
-
 } // namespace
 
 void PaintConjunction(Canvas& canvas, const ConjunctionResult& result)
@@ -30,14 +26,8 @@ void PaintConjunction(Canvas& canvas, const ConjunctionResult& result)
     FillBox(canvas, 1, 1, 637, 439, 3, Red); // frame and clear
     DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, Green); // base line
 
-    // Number labels, the tens digit (a blank for 1..9) above the units digit; the tested
-    // number's in yellow.
-    for (int number = 1; number <= 35; ++number) {
-        SetTextColour(canvas, number == result.testedNumber ? Yellow : Maroon);
-        const std::string label = FormatNumber(number, 2);
-        DrawText(canvas, 16 * number + 45, 363, label.substr(0, 1), 1);
-        DrawText(canvas, 16 * number + 45, 376, label.substr(1, 1), 1);
-    }
+    // Number labels, the tested number's in yellow.
+    DrawNumberLabels(canvas, Maroon, result.testedNumber, Yellow);
 
     DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, Green); // value axis
 

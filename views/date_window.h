@@ -2,8 +2,10 @@
 
 #include "analysis_window.h"
 #include "calendar.h"
+#include "command_ids.h"
 #include "command_table.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -57,4 +59,29 @@ public:
 protected:
     void Navigate(std::uint16_t id) override;
     Draw ShownDraw() const override;
+
+    // Opens the archive view `Window`, greying the Go Back and Go Forward items and this
+    // window's help item `helpItem` while it is open.
+    template <typename Window> void OpenArchiveView(std::uint16_t helpItem)
+    {
+        SetMenuItemsEnabled(DateNavigationItems(), false);
+        const std::uint16_t greyed[] = { helpItem };
+        OpenSecondLevelWindow<Window>(greyed);
+    }
 };
+
+// The buttons of an archive date window, in creation order; `viewCaption` names its view
+// button (1020).
+constexpr std::array<ButtonSpec, 8> ArchiveDateButtons(const char* viewCaption)
+{
+    return { {
+        { idViewSecondLevel, viewCaption, 318, 310, 310, 60 },
+        { idExit, "Exit", 318, 370, 310, 60 },
+        { idOneDrawBack, "1 Draw Back", 10, 310, 150, 40 },
+        { idEightDrawsBack, "8 Draws Back", 10, 350, 150, 40 },
+        { idFirstEnteredDraw, "First Entered Draw", 10, 390, 150, 40 },
+        { idOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40 },
+        { idEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40 },
+        { idLastEnteredDraw, "Last Entered Draw", 160, 390, 150, 40 },
+    } };
+}

@@ -1,6 +1,7 @@
 #include "frequency.h"
 
 #include "canvas.h"
+#include "chart_labels.h"
 #include "format_number.h"
 
 #include <string>
@@ -30,13 +31,7 @@ void PaintFrequency(Canvas& canvas, const FrequencyResult& result)
     FillBox(canvas, 1, 1, 637, 439, 3, Red); // frame and clear
     DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, Green); // horizontal axis
 
-    // Number labels, the tens digit (a blank for 1..9) above the units digit.
-    SetTextColour(canvas, Yellow);
-    for (int number = 1; number <= 35; ++number) {
-        const std::string label = FormatNumber(number, 2);
-        DrawText(canvas, 16 * number + 45, 363, label.substr(0, 1), 1);
-        DrawText(canvas, 16 * number + 45, 376, label.substr(1, 1), 1);
-    }
+    DrawNumberLabels(canvas, Yellow); // number labels
 
     DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, Green); // vertical axis
 

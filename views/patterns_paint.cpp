@@ -5,14 +5,7 @@
 
 #include <string>
 
-namespace {
-
-void DrawWholeText(Canvas& canvas, int x, int y, const std::string& text)
-{
-    DrawText(canvas, x, y, text, static_cast<int>(text.size()));
-}
-
-} // namespace
+namespace { } // namespace
 
 void PaintPatterns(Canvas& canvas, const PatternsResult& result)
 {

@@ -27,12 +27,6 @@ int RecordX(int record)
     return 3 * record + 6;
 }
 
-// A caption drawn with all its characters.
-void DrawCaption(Canvas& canvas, int x, int y, std::string_view text)
-{
-    DrawText(canvas, x, y, text, static_cast<int>(text.size()));
-}
-
 } // namespace
 
 void PaintRegression(Canvas& canvas, const RegressionResult& result)
@@ -41,12 +35,12 @@ void PaintRegression(Canvas& canvas, const RegressionResult& result)
 
     // Title, headings and the labels of the time axis.
     SetTextColour(canvas, Maroon);
-    DrawCaption(canvas, 230, 375, "Frequency and Regression Chart");
+    DrawWholeText(canvas, 230, 375, "Frequency and Regression Chart");
     SetTextColour(canvas, Navy);
-    DrawCaption(canvas, 10, 3, "Tested Draws");
-    DrawCaption(canvas, 7, 375, "<-208 Draws Back");
-    DrawCaption(canvas, 569, 375, "Present->");
-    DrawCaption(canvas, 500, 3, "Tested Number:");
+    DrawWholeText(canvas, 10, 3, "Tested Draws");
+    DrawWholeText(canvas, 7, 375, "<-208 Draws Back");
+    DrawWholeText(canvas, 569, 375, "Present->");
+    DrawWholeText(canvas, 500, 3, "Tested Number:");
 
     for (int record = 1; record <= 208; ++record) // one tick per draw
         DrawLine(canvas, RecordX(record), 368, RecordX(record), 371, PenStyle::Solid, 2, Navy);
@@ -67,13 +61,13 @@ void PaintRegression(Canvas& canvas, const RegressionResult& result)
         const SpanTexts texts = SpanFieldTexts(row);
         const int y = 15 * span + 3;
         SetTextColour(canvas, spanStyles[span].colour);
-        DrawCaption(canvas, 10, y, spanStyles[span].label);
-        DrawCaption(canvas, 280, y, "Cor=");
+        DrawWholeText(canvas, 10, y, spanStyles[span].label);
+        DrawWholeText(canvas, 280, y, "Cor=");
         DrawText(canvas, 310, y, texts.correlation, 8);
         DrawText(canvas, 370, y, texts.corPercent, 9);
-        DrawCaption(canvas, 130, y, "Reg.Factor=");
+        DrawWholeText(canvas, 130, y, "Reg.Factor=");
         DrawText(canvas, 205, y, texts.regFactor, 7);
-        DrawCaption(canvas, 470, y, "Freq=");
+        DrawWholeText(canvas, 470, y, "Freq=");
         DrawText(canvas, 510, y, texts.frequency, 6);
         DrawText(canvas, 570, y, "{14.29%}", 8); // five numbers of 35 are drawn: 1/7
         const int base = 365 - 34 * (span + 1);

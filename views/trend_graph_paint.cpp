@@ -11,18 +11,13 @@ namespace {
 
 constexpr int levelLine = 220;
 
-void Text(Canvas& canvas, int x, int y, std::string_view text)
-{
-    DrawText(canvas, x, y, text, static_cast<int>(text.size()));
-}
-
 // A guide's label at (x, y), moved left as far as it needs to end inside the frame: the signs of
 // our font are wider than those the labels were placed for, and "+ 9" at x = 613 would paint
 // over the frame's inner edge.
 void Label(Canvas& canvas, int x, int y, std::string_view text)
 {
     constexpr int insideFrame = 635;
-    Text(
+    DrawWholeText(
         canvas, std::min(x, insideFrame - TextWidth(text, static_cast<int>(text.size()))), y, text);
 }
 
@@ -34,19 +29,19 @@ void PaintTrendGraph(Canvas& canvas, const TrendGraphResult& result)
 
     // Headings, the span and its dates, the tested number.
     SetTextColour(canvas, Navy);
-    Text(canvas, 500, 5, "Tested Number:");
-    Text(canvas, 94, 5, "From:");
-    Text(canvas, 111, 20, "To:");
+    DrawWholeText(canvas, 500, 5, "Tested Number:");
+    DrawWholeText(canvas, 94, 5, "From:");
+    DrawWholeText(canvas, 111, 20, "To:");
     SetTextColour(canvas, Purple);
-    Text(canvas, 10, 5, result.countText);
-    Text(canvas, 140, 5, result.selectedDateText);
-    Text(canvas, 140, 20, result.endDateText);
+    DrawWholeText(canvas, 10, 5, result.countText);
+    DrawWholeText(canvas, 140, 5, result.selectedDateText);
+    DrawWholeText(canvas, 140, 20, result.endDateText);
     SetTextColour(canvas, Blue);
-    Text(canvas, 610, 5, FormatNumber(result.testedNumber, 2));
+    DrawWholeText(canvas, 610, 5, FormatNumber(result.testedNumber, 2));
 
     // The level line and the guides 18 pixels apart above and below it.
     DrawLine(canvas, 10, levelLine, 610, levelLine, PenStyle::Solid, 1, Blue);
-    Text(canvas, 624, 212, "0");
+    DrawWholeText(canvas, 624, 212, "0");
     for (int k = 1; k <= 9; ++k) {
         DrawLine(
             canvas, 8, levelLine + 18 * k, 610, levelLine + 18 * k, PenStyle::Dotted, 1, Yellow);

@@ -1,0 +1,74 @@
+#pragma once
+
+// Small helpers that many tests share: a view painted on a fresh client area, probes of its
+// pixels, and tallgrass-cli run as a separate process.
+#include "canvas.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <string>
+
+// `result` painted by `paint` on a client area cleared to LightGray, as a window first shows it.
+template <typename Result>
+QImage PaintedClient(void (*paint)(Canvas&, const Result&), const Result& result)
+{
+    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
+    image.fill(ToQRgb(LightGray));
+    Canvas canvas(image);
+    paint(canvas, result);
+    return image;
+}
+
+// True when some pixel of `area` (QRect: right and bottom included) is `colour`.
+inline bool HasColour(const QImage& image, const QRect& area, Colour colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) == ToQRgb(colour))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The same for a PixelRect (right and bottom excluded).
+inline bool HasColour(const QImage& image, const PixelRect& area, Colour colour)
+{
+    return HasColour(
+        image, QRect(area.left, area.top, area.right - area.left, area.bottom - area.top), colour);
+}
+
+// True when the cells of `text` drawn at (x, y) in `colour` show exactly that text.
+inline bool ShowsText(const QImage& image, int x, int y, const std::string& text, Colour colour)
+{
+    QImage reference(image.size(), QImage::Format_RGB32);
+    reference.fill(ToQRgb(LightGray));
+    Canvas canvas(reference);
+    SetTextColour(canvas, colour);
+    const int count = static_cast<int>(text.size());
+    DrawText(canvas, x, y, text, count);
+    const QRect cells(x, y, TextWidth(text, count), TextLineHeight());
+    return image.copy(cells) == reference.copy(cells);
+}
+
+#ifdef TG_CLI_PATH
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs tallgrass-cli with `arguments`; it inherits the test's temporary XDG_DATA_HOME.
+inline CliRun RunCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TG_CLI_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
+}
+#endif
