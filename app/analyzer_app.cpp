@@ -8,10 +8,36 @@
 #include "window_factory.h"
 
 #include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
 const QString programTitle = QStringLiteral("Tallgrass Lottery Analyzer");
+
+// For the start-up benchmark only: with TALLGRASS_EXIT_AFTER_FIRST_PAINT=1 in the environment,
+// the program prints "main window painted" and quits as soon as the main window's first paint
+// is done, so that the benchmark can time the start of the real program.
+class ExitAfterFirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            // Queued, so that it runs once this paint has been drawn and shown.
+            QTimer::singleShot(0, [] {
+                std::puts("main window painted");
+                std::fflush(stdout);
+                QApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_painted = false;
+};
 
 } // namespace
 
@@ -21,6 +47,8 @@ AnalyzerApp::AnalyzerApp(int& argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TG"));
     QApplication::setApplicationDisplayName(programTitle);
     QApplication::setWindowIcon(ApplicationIcon());
+    // Ties the windows to the installed tallgrass.desktop, for the desktop's icon and name.
+    QApplication::setDesktopFileName(QStringLiteral("tallgrass"));
 }
 
 int AnalyzerApp::Run()
@@ -43,6 +71,9 @@ int AnalyzerApp::Run()
     state.historySaveRefusal = start.saveRefusal.toStdString();
     Shell shell(state, CreateFirstLevelWindow);
     MainWindow main(shell);
+    ExitAfterFirstPaint exitAfterFirstPaint;
+    if (qEnvironmentVariableIntValue("TALLGRASS_EXIT_AFTER_FIRST_PAINT") == 1)
+        main.canvasWidget().installEventFilter(&exitAfterFirstPaint);
     main.show();
     if (!start.problem.isEmpty())
         QMessageBox::warning(&main, programTitle, start.problem);

@@ -61,6 +61,11 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
 {
     PaintPending();
     QPainter painter(this);
+    // On a scaled screen every canvas pixel becomes a block of whole screen pixels, never a
+    // blend of its neighbours, so lines and text stay crisp: k x k at a whole device pixel ratio
+    // k, which the program asks Qt for (display_scale.h), and one or two screen pixels wide at a
+    // fractional ratio forced through QT_SCALE_FACTOR.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(event->rect(), m_image, event->rect());
 }
 

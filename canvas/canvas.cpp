@@ -5,7 +5,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,16 +17,31 @@ PixelRect Intersect(PixelRect a, PixelRect b)
         std::min(a.bottom, b.bottom) };
 }
 
+// Rows at least this wide are copied from the first row of their area rather than filled.
+constexpr int copiedRowWidth = 32;
+
 // Fills the pixels x0..x1, y0..y1 (all included) with `pixel`, within the clip.
 void FillPixels(Canvas& canvas, int x0, int y0, int x1, int y1, std::uint32_t pixel)
 {
     const PixelRect area = Intersect({ x0, y0, x1 + 1, y1 + 1 }, canvas.clip());
     if (area.IsEmpty())
         return;
-    for (int y = area.top; y < area.bottom; ++y) {
-        std::uint32_t* row = canvas.Row(y);
-        std::fill(row + area.left, row + area.right, pixel);
+    const int width = area.right - area.left;
+    if (width < copiedRowWidth) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            std::uint32_t* row = canvas.Row(y);
+            std::fill(row + area.left, row + area.right, pixel);
+        }
+        return;
     }
+    // A wide area copies its first row into the others. The library's copy keeps its speed
+    // wherever the linker places this code; a plain fill loop of one store per turn ran at
+    // half speed when it happened to straddle a 64-byte line of code.
+    const std::uint32_t* first = canvas.Row(area.top) + area.left;
+    std::fill(canvas.Row(area.top) + area.left, canvas.Row(area.top) + area.right, pixel);
+    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    for (int y = area.top + 1; y < area.bottom; ++y)
+        std::memcpy(canvas.Row(y) + area.left, first, rowBytes);
 }
 
 void SetPixel(Canvas& canvas, int x, int y, std::uint32_t pixel)
@@ -89,6 +106,45 @@ void WalkLine(
     }
 }
 
+// The low `count` bits (0..maxGlyphAdvance) set.
+std::uint64_t Bits(int count)
+{
+    return count >= 64 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << count) - 1;
+}
+
+// A dotted width-1 line that is horizontal or vertical: the pixels from (x1, y1) up to the end
+// point, which is left out, alternately `colour` and the text background, starting with
+// `colour`: the pixels WalkLine sets for such a line, without its walk and a clip test per pixel.
+void DottedRun(Canvas& canvas, int x1, int y1, int x2, int y2, Colour colour)
+{
+    const std::uint32_t dot[2] = { ToQRgb(colour), ToQRgb(canvas.textBackground) };
+    const PixelRect clip = canvas.clip();
+    const bool across = y1 == y2; // horizontal
+    const int start = across ? x1 : y1;
+    const int end = across ? x2 : y2;
+    const int fixed = across ? y1 : x1;
+    const int fixedFirst = across ? clip.top : clip.left;
+    const int fixedEnd = across ? clip.bottom : clip.right;
+    if (fixed < fixedFirst || fixed >= fixedEnd)
+        return;
+    // Pixel k of the run (k = 0 .. length - 1) stands at start + direction * k; only the k
+    // whose pixel falls in the clip are drawn.
+    const int direction = end > start ? 1 : -1;
+    const int length = std::abs(end - start);
+    const int clipFirst = across ? clip.left : clip.top;
+    const int clipEnd = across ? clip.right : clip.bottom;
+    const int kFirst = std::max(0, direction > 0 ? clipFirst - start : start - (clipEnd - 1));
+    const int kEnd = std::min(length, direction > 0 ? clipEnd - start : start - clipFirst + 1);
+    if (across) {
+        std::uint32_t* row = canvas.Row(fixed);
+        for (int k = kFirst; k < kEnd; ++k)
+            row[start + direction * k] = dot[k & 1];
+    } else {
+        for (int k = kFirst; k < kEnd; ++k)
+            canvas.Row(start + direction * k)[fixed] = dot[k & 1];
+    }
+}
+
 // A ring of `width` centred on the outline left..right, top..bottom (all included).
 void Ring(Canvas& canvas, int left, int top, int right, int bottom, int width, Colour colour)
 {
@@ -125,8 +181,12 @@ void DrawLine(
 {
     width = std::max(width, 1);
     const bool straight = x1 == x2 || y1 == y2;
-    if (!straight || (width == 1 && style == PenStyle::Dotted)) {
+    if (!straight) {
         WalkLine(canvas, x1, y1, x2, y2, style, width, colour);
+        return;
+    }
+    if (width == 1 && style == PenStyle::Dotted) {
+        DottedRun(canvas, x1, y1, x2, y2, colour);
         return;
     }
     // Horizontal and vertical lines, nearly all the views draw, are plain runs of pixels.
@@ -183,22 +243,31 @@ void DrawText(Canvas& canvas, int x, int y, std::string_view text, int count)
 {
     const GlyphSet& glyphs = CanvasGlyphs();
     const std::uint32_t ink = ToQRgb(canvas.textColour);
-    const std::uint32_t paper = ToQRgb(canvas.textBackground);
     const PixelRect clip = canvas.clip();
+    const auto characters = std::min<std::size_t>(std::max(count, 0), text.size());
+    // The cells are opaque: the text background goes under the whole text at once, then the
+    // ink of each glyph over it, pixel by pixel only where a glyph has ink.
+    const int textRight = x + TextWidth(text, static_cast<int>(characters));
+    FillPixels(
+        canvas, x, y, textRight - 1, y + glyphs.lineHeight - 1, ToQRgb(canvas.textBackground));
     const int rowFirst = std::max(y, clip.top);
     const int rowEnd = std::min(y + glyphs.lineHeight, clip.bottom);
-    const auto characters = std::min<std::size_t>(std::max(count, 0), text.size());
     int cellLeft = x;
     for (std::size_t index = 0; index < characters && cellLeft < clip.right; ++index) {
         const Glyph& glyph = glyphs.Of(text[index]);
         const int columnFirst = std::max(cellLeft, clip.left);
         const int columnEnd = std::min(cellLeft + glyph.advance, clip.right);
-        for (int row = rowFirst; row < rowEnd; ++row) {
-            const std::uint8_t* inkRow
-                = glyph.ink.data() + static_cast<std::ptrdiff_t>(row - y) * glyph.advance;
-            std::uint32_t* pixels = canvas.Row(row);
-            for (int column = columnFirst; column < columnEnd; ++column)
-                pixels[column] = inkRow[column - cellLeft] ? ink : paper;
+        if (columnFirst < columnEnd) {
+            // The columns of the cell inside the clip, as bits of a glyph row.
+            const std::uint64_t visible
+                = Bits(columnEnd - cellLeft) & ~Bits(columnFirst - cellLeft);
+            for (int row = rowFirst; row < rowEnd; ++row) {
+                std::uint32_t* pixels = canvas.Row(row);
+                for (std::uint64_t bits
+                     = glyph.inkRows[static_cast<std::size_t>(row - y)] & visible;
+                     bits != 0; bits &= bits - 1)
+                    pixels[cellLeft + std::countr_zero(bits)] = ink;
+            }
         }
         cellLeft += glyph.advance;
     }

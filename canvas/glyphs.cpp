@@ -52,7 +52,12 @@ GlyphSet RenderGlyphs()
         // numbers right-aligned and erase exactly the digits they stand for.
         glyph.advance = code == ' ' || indexes.isEmpty() ? digitAdvance
                                                          : RoundedAdvance(font, indexes.front());
-        glyph.ink.assign(static_cast<std::size_t>(glyph.advance) * set.lineHeight, 0);
+        if (glyph.advance > maxGlyphAdvance) {
+            std::fputs(
+                "tallgrass: the built-in font has a glyph too wide for the canvas\n", stderr);
+            std::abort();
+        }
+        glyph.inkRows.assign(static_cast<std::size_t>(set.lineHeight), 0);
         if (code == ' ' || indexes.isEmpty())
             continue;
 
@@ -68,9 +73,10 @@ GlyphSet RenderGlyphs()
         painter.drawGlyphRun(QPointF(0, 0), run);
         painter.end();
         for (int y = 0; y < set.lineHeight; ++y) {
-            for (int x = 0; x < glyph.advance; ++x)
-                glyph.ink[static_cast<std::size_t>(y) * glyph.advance + x]
-                    = qGreen(cell.pixel(x, y)) > 127;
+            for (int x = 0; x < glyph.advance; ++x) {
+                if (qGreen(cell.pixel(x, y)) > 127)
+                    glyph.inkRows[static_cast<std::size_t>(y)] |= std::uint64_t { 1 } << x;
+            }
         }
     }
     return set;

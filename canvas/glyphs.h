@@ -8,10 +8,12 @@
 // cell `advance` pixels wide and `lineHeight` high; ink outside the cell is cut off, so a text
 // never draws outside the cells it owns.
 struct Glyph {
-    int advance = 0;
-    std::vector<std::uint8_t>
-        ink; // lineHeight rows of `advance` values, 1 where the text colour goes
+    int advance = 0; // at most maxGlyphAdvance
+    // lineHeight rows, top first; bit i of a row is set where column i takes the text colour.
+    std::vector<std::uint64_t> inkRows;
 };
+
+inline constexpr int maxGlyphAdvance = 64;
 
 struct GlyphSet {
     int lineHeight = 0;

@@ -1,9 +1,11 @@
 // tallgrass-cli: renders views to PNG, prints their computations as JSON, and exports, checks and
 // imports the draw history. Runs without a display, on Qt's offscreen platform.
 #include "app_state.h"
+#include "cli_help.h"
 #include "cli_views.h"
 #include "command_ids.h"
 #include "command_table.h"
+#include "display_scale.h"
 #include "draw_calendar.h"
 #include "history_csv.h"
 #include "history_store.h"
@@ -51,23 +53,6 @@ void Print(FILE* stream, const QString& text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-const char* const topHelp = R"(Usage: tallgrass-cli COMMAND [options]
-
-The command-line companion of the Tallgrass Lottery Analyzer.
-
-Commands:
-  render VIEW --out FILE.png   write the client area of VIEW's window as a PNG
-  analyze VIEW                 print what VIEW's computation yields, as JSON
-  history export [--out FILE]  write the draw history in the history file format
-  history check FILE           validate a history file
-  history import FILE          replace the user's history with FILE (a backup is kept)
-
-VIEW is one of: main, frequency, regression, conjunction, overdue, chart-date, patterns,
-entry-date, graph-date, skip-table, random, frequency-chart, trend-graph, entry.
-
-Every command has --help. Exit status: 0 success, 1 invalid data, 2 invalid usage.
-)";
-
 // The history the command reads: --history FILE, --builtin, or the user's file when it exists.
 void AddHistoryOptions(QCommandLineParser& parser)
 {
@@ -97,11 +82,14 @@ DrawHistory ReadChosenHistory(const QCommandLineParser& parser, const QString& c
 void ParseOrFail(QCommandLineParser& parser, const QStringList& arguments, const QString& command)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addHelpOption();
+    // Not addHelpOption(): its --help-all would offer Qt's display options, which the companion
+    // has no use for.
+    parser.addOption(
+        { { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Print this help.") });
     if (!parser.parse(arguments))
         UsageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
-        Print(stdout, parser.helpText());
+        Print(stdout, CommandHelp(command, parser.helpText()));
         throw CliFailure { exitSuccess, {} };
     }
 }
@@ -199,7 +187,7 @@ ViewOptions ReadViewOptions(
     return options;
 }
 
-void AddViewOptions(QCommandLineParser& parser, const QString& command)
+void AddViewOptions(QCommandLineParser& parser)
 {
     AddHistoryOptions(parser);
     parser.addOption({ QStringLiteral("span"),
@@ -207,22 +195,22 @@ void AddViewOptions(QCommandLineParser& parser, const QString& command)
         QStringLiteral("S") });
     parser.addOption({ QStringLiteral("number"),
         QStringLiteral("The tested number, 1..35. Default 1."), QStringLiteral("N") });
-    parser.addOption({ QStringLiteral("draw"), QStringLiteral("The selected draw, counted from 1."),
+    parser.addOption({ QStringLiteral("draw"),
+        QStringLiteral("The selected draw, counted from 1. Default the newest draw for chart-date "
+                       "and frequency-chart, the first draw for graph-date and trend-graph."),
         QStringLiteral("N") });
     parser.addOption({ QStringLiteral("slot"),
-        QStringLiteral("The entry slot, 1..209. Default 208."), QStringLiteral("K") });
+        QStringLiteral("The entry slot, 1..209 (209 is the next, not yet entered draw). Default "
+                       "208."),
+        QStringLiteral("K") });
     parser.addOption({ QStringLiteral("numbers"),
-        QStringLiteral("The random set shown, five distinct numbers 1..35."),
+        QStringLiteral(
+            "The random set shown, five distinct numbers 1..35. Default a freshly generated set."),
         QStringLiteral("A,B,C,D,E") });
     parser.addOption({ QStringLiteral("click"),
         QStringLiteral(
             "A left-button press at client pixel X,Y after the first paint; repeatable."),
         QStringLiteral("X,Y") });
-    parser.addPositionalArgument(QStringLiteral("VIEW"),
-        QStringLiteral(
-            "main, frequency, regression, conjunction, overdue, chart-date, patterns, "
-            "entry-date, graph-date, skip-table, random, frequency-chart, trend-graph, entry"),
-        command + QStringLiteral(" VIEW"));
 }
 
 const CliView& ChosenView(const QCommandLineParser& parser, const QString& command)
@@ -276,10 +264,7 @@ int Render(const QStringList& arguments)
 {
     const QString command = QStringLiteral("render");
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Writes the 640 x 440 client area of VIEW's window as a PNG: the pixels its "
-                       "canvas holds after the window is first shown, then each --click."));
-    AddViewOptions(parser, command);
+    AddViewOptions(parser);
     parser.addOption({ QStringLiteral("out"), QStringLiteral("The PNG file to write."),
         QStringLiteral("FILE.png") });
     parser.addOption({ QStringLiteral("window"),
@@ -314,9 +299,7 @@ int Analyze(const QStringList& arguments)
 {
     const QString command = QStringLiteral("analyze");
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Prints what VIEW's computation yields for the given state, as one JSON object."));
-    AddViewOptions(parser, command);
+    AddViewOptions(parser);
     ParseOrFail(parser, arguments, command);
     const CliView& view = ChosenView(parser, command);
     const ViewOptions options = ReadViewOptions(parser, view, command);
@@ -339,12 +322,9 @@ int HistoryExport(const QStringList& arguments)
 {
     const QString command = QStringLiteral("history export");
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Writes the draw history in the history file format."));
     AddHistoryOptions(parser);
     parser.addOption({ QStringLiteral("out"),
         QStringLiteral("The file to write (default: stdout)."), QStringLiteral("FILE") });
-    parser.addPositionalArgument(QStringLiteral("export"), QString(), command);
     ParseOrFail(parser, arguments, command);
     if (!parser.positionalArguments().isEmpty())
         UsageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]),
@@ -365,8 +345,6 @@ int HistoryExport(const QStringList& arguments)
 QString OnePositionalFile(
     QCommandLineParser& parser, const QStringList& arguments, const QString& command)
 {
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A history file."),
-        command + QStringLiteral(" FILE"));
     ParseOrFail(parser, arguments, command);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
@@ -380,9 +358,6 @@ QString OnePositionalFile(
 int HistoryCheck(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Validates a history file; prints its draws and dates, or every error found "
-                       "(at most 20)."));
     const QString path = OnePositionalFile(parser, arguments, QStringLiteral("history check"));
     const HistoryReadResult read = ReadHistoryFile(path);
     if (!read.history)
@@ -400,9 +375,6 @@ int HistoryCheck(const QStringList& arguments)
 int HistoryImport(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Validates FILE, keeps the current history file as draws.csv.bak, and replaces the "
-        "history with FILE atomically. An invalid FILE changes nothing."));
     const QString source = OnePositionalFile(parser, arguments, QStringLiteral("history import"));
     HistoryReadResult read = ReadHistoryFile(source);
     if (!read.history)
@@ -457,7 +429,7 @@ int History(const QStringList& arguments)
     if (action == QLatin1String("import"))
         return HistoryImport(rest);
     if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
-        Print(stdout, QStringLiteral("Usage: tallgrass-cli history export|check|import ...\n"));
+        Print(stdout, HistoryHelp());
         return exitSuccess;
     }
     UsageError(action.isEmpty()
@@ -477,7 +449,7 @@ int Run(const QStringList& arguments)
     if (command == QLatin1String("history"))
         return History(rest);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        Print(stdout, QString::fromLatin1(topHelp));
+        Print(stdout, TopHelp());
         return exitSuccess;
     }
     if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
@@ -502,9 +474,14 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(QuietQtMessages);
-    // The companion never needs a display, even to render a whole window.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The companion never needs a display, even to render a whole window. An offscreen platform
+    // given with options (a screen of some scale, say) is kept, and --window then shows the
+    // window at that screen's scale as the program would.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseWholeScaleFactors();
     QApplication application(argc, argv);
+    SizeTextForWholeScale();
     QApplication::setApplicationName(QStringLiteral("TG"));
     try {
         return Run(QApplication::arguments());

@@ -3,7 +3,15 @@
 #include "canvas.h"
 #include "format_number.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
+
+// Where the validity message stands.
+constexpr int validX = 54;
+constexpr int invalidX = 57;
+constexpr int messageY = 114;
 
 // The square inside the grid cell of `number` that marks it as chosen.
 void NumberFrame(Canvas& canvas, int number, Colour colour)
@@ -62,11 +70,19 @@ void PaintEntryGrid(Canvas& canvas, const EntryGridResult& result)
             NumberFrame(canvas, number, Red);
     }
 
+    // The two messages share a line. With our font the valid one reaches further right than the
+    // invalid one, so the line is cleared first; else the end of the blue "Saved" would stay
+    // behind the red message.
+    constexpr std::string_view valid = "    Data is VALID and CAN be Saved   ";
+    constexpr std::string_view invalid = "Data is INVALID and CAN'T be Saved";
+    const int lineEnd = std::max(validX + TextWidth(valid, static_cast<int>(valid.size())),
+        invalidX + TextWidth(invalid, static_cast<int>(invalid.size())));
+    FillBox(canvas, validX, messageY, lineEnd, messageY + TextLineHeight(), 1, LightGray);
     if (result.entryValid) {
         SetTextColour(canvas, Blue);
-        DrawText(canvas, 54, 114, "    Data is VALID and CAN be Saved   ", 37);
+        DrawWholeText(canvas, validX, messageY, valid);
     } else {
         SetTextColour(canvas, Red);
-        DrawText(canvas, 57, 114, "Data is INVALID and CAN'T be Saved", 34);
+        DrawWholeText(canvas, invalidX, messageY, invalid);
     }
 }

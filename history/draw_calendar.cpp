@@ -1,7 +1,5 @@
 #include "draw_calendar.h"
 
-#include <cstdio>
-
 using namespace std::chrono;
 
 namespace {
@@ -39,10 +37,19 @@ DrawDateInfo DrawDate(int index)
 
 std::string IsoDrawDate(int index)
 {
+    // Put together by hand: every line of the history file has a date, and formatting it with
+    // snprintf took nearly half the time of reading a long file.
     const year_month_day date = DrawDate(index).date;
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    std::string text = std::to_string(static_cast<int>(date.year()));
+    if (text.size() < 4)
+        text.insert(0, 4 - text.size(), '0');
+    const auto appendTwoDigits = [&text](unsigned value) {
+        text += '-';
+        text += static_cast<char>('0' + value / 10);
+        text += static_cast<char>('0' + value % 10);
+    };
+    appendTwoDigits(static_cast<unsigned>(date.month()));
+    appendTwoDigits(static_cast<unsigned>(date.day()));
     return text;
 }
 

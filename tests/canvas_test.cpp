@@ -4,6 +4,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 class CanvasTest : public testing::Test {
@@ -221,6 +224,95 @@ TEST_F(CanvasTest, BlitLogoCopiesAtNaturalSize)
     EXPECT_EQ(At(63, 5), qRgb(1, 2, 3));
     EXPECT_EQ(At(59, 2), ToQRgb(LightGray));
     EXPECT_EQ(At(60, 6), ToQRgb(LightGray));
+}
+
+TEST_F(CanvasTest, DottedLinesAlternateFromTheirStartInEveryDirection)
+{
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        { 3, 5, 40, 5 }, // rightwards
+        { 40, 9, 3, 9 }, // leftwards
+        { 7, 2, 7, 41 }, // downwards
+        { 11, 41, 11, 2 }, // upwards
+        { 50, 20, 51, 20 }, // one pixel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")");
+        image.fill(ToQRgb(Black));
+        canvas.textBackground = Cyan;
+        DrawLine(canvas, c.x1, c.y1, c.x2, c.y2, PenStyle::Dotted, 1, Magenta);
+        const int stepX = c.x2 > c.x1 ? 1 : c.x2 < c.x1 ? -1 : 0;
+        const int stepY = c.y2 > c.y1 ? 1 : c.y2 < c.y1 ? -1 : 0;
+        const int length = std::abs(c.x2 - c.x1) + std::abs(c.y2 - c.y1);
+        QImage expected(image.size(), QImage::Format_RGB32);
+        expected.fill(ToQRgb(Black));
+        for (int k = 0; k < length; ++k) // the end point is left out
+            expected.setPixel(
+                c.x1 + k * stepX, c.y1 + k * stepY, ToQRgb(k % 2 == 0 ? Magenta : Cyan));
+        EXPECT_EQ(image, expected);
+    }
+}
+
+// The clip only cuts: what a primitive draws inside it is what it draws without a clip, and
+// nothing outside it changes, wherever the clip's edges cut through lines, dots, glyphs and
+// wide areas.
+TEST(CanvasClip, ClippedDrawingIsTheWholeDrawingCutToTheClip)
+{
+    struct Primitive {
+        const char* name;
+        void (*draw)(Canvas& canvas);
+    };
+    const Primitive primitives[] = {
+        { "wide FillBox", [](Canvas& c) { FillBox(c, 4, 3, 190, 55, 3, Red); } },
+        { "FrameBox", [](Canvas& c) { FrameBox(c, 150, 50, 20, 6, 5, Blue); } },
+        { "text",
+            [](Canvas& c) {
+                SetTextColour(c, Navy);
+                c.textBackground = Yellow;
+                DrawText(c, 9, 21, "Wednesday  August 27, 2025 %@W", 30);
+            } },
+        { "text cut by its count", [](Canvas& c) { DrawText(c, -3, -4, "M8g#Q", 4); } },
+        { "dotted rightwards",
+            [](Canvas& c) { DrawLine(c, 2, 30, 197, 30, PenStyle::Dotted, 1, Red); } },
+        { "dotted leftwards",
+            [](Canvas& c) { DrawLine(c, 197, 31, 2, 31, PenStyle::Dotted, 1, Red); } },
+        { "dotted downwards",
+            [](Canvas& c) { DrawLine(c, 33, 0, 33, 59, PenStyle::Dotted, 1, Red); } },
+        { "dotted upwards",
+            [](Canvas& c) { DrawLine(c, 34, 59, 34, 0, PenStyle::Dotted, 1, Red); } },
+        { "wide diagonal",
+            [](Canvas& c) { DrawLine(c, 5, 55, 180, 8, PenStyle::Solid, 3, Lime); } },
+    };
+    const PixelRect clips[] = {
+        { 0, 0, 200, 60 }, { 13, 24, 101, 33 }, // through glyphs, both dotted rows and the frame
+        { 34, 0, 35, 60 }, // one column
+        { 0, 31, 200, 32 }, // one row
+        { 120, 10, 300, 90 }, // past the image
+    };
+    for (const Primitive& primitive : primitives) {
+        QImage whole(200, 60, QImage::Format_RGB32);
+        whole.fill(ToQRgb(Black));
+        Canvas wholeCanvas(whole);
+        primitive.draw(wholeCanvas);
+        for (const PixelRect& clip : clips) {
+            SCOPED_TRACE(testing::Message() << primitive.name << " clipped to " << clip.left << ","
+                                            << clip.top << "-" << clip.right << "," << clip.bottom);
+            QImage image(200, 60, QImage::Format_RGB32);
+            image.fill(ToQRgb(Black));
+            Canvas clipped(image, clip);
+            primitive.draw(clipped);
+            QImage expected(200, 60, QImage::Format_RGB32);
+            expected.fill(ToQRgb(Black));
+            for (int y = std::max(clip.top, 0); y < std::min(clip.bottom, 60); ++y) {
+                for (int x = std::max(clip.left, 0); x < std::min(clip.right, 200); ++x)
+                    expected.setPixel(x, y, whole.pixel(x, y));
+            }
+            EXPECT_EQ(image, expected);
+        }
+    }
 }
 
 TEST(FormatNumber, RightAlignsInItsField)

@@ -6,6 +6,7 @@
 #include "calendar.h"
 #include "command_ids.h"
 #include "draw_calendar.h"
+#include "file_size_limit.h"
 #include "fixtures.h"
 #include "history_csv.h"
 #include "history_store.h"
@@ -17,6 +18,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -307,6 +311,8 @@ TEST(EntryWindow, ChangingAnOldDrawDeselectsFirst)
     EXPECT_FALSE(entry.entryValid());
     EXPECT_EQ(image.pixel(ChosenFramePixel(24)), ToQRgb(LightGray));
     EXPECT_TRUE(HasColour(image, messageArea, Red));
+    // Nothing of the longer valid message is left beside the invalid one.
+    EXPECT_FALSE(HasColour(image, messageArea, Blue));
 
     EntrySession::Press(entry, CellCentre(30));
     EXPECT_EQ(session.boxes(), (Boxes { 5, 7, 27, 30, 35 }));
@@ -526,6 +532,107 @@ TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
         WindowSession::Click(entry, idExitToDate);
         EXPECT_EQ(session.state.ViewState, 7);
     }
+}
+
+// A full disk, made by a file size limit, with the history file already there: the save fails and
+// says why, the history in memory, the selection and the file on disk stay as they were, the entry
+// window stays open with the chosen numbers, and once there is room again the same save goes
+// through.
+TEST_F(EntrySaveTest, SaveOnAFullDiskChangesNothingAndCanBeRetried)
+{
+    for (const int slot : { blankRecord, 200 }) {
+        SCOPED_TRACE(slot);
+        EntrySession session;
+        session.state.historyPath = HistoryPath().toStdString();
+        const DrawHistory before = session.state.history;
+        ASSERT_EQ(SaveHistoryFile(HistoryPath(), before), "");
+        const QByteArray fileBefore = ReadBytes(HistoryPath());
+        EntryWindow& entry = session.OpenEntry(slot);
+        const int selectedBefore = session.state.selectedDraw;
+        const Draw chosen { { 2, 4, 6, 8, 10 } };
+        Choose(entry, before.RecentDraws(slot), chosen);
+        {
+            FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.active());
+            WindowSession::Click(entry, idSaveEntry);
+        }
+        WindowSession::Settle();
+
+        EXPECT_EQ(entry.lastSaveProblem().toStdString(),
+            ("The draw could not be saved: cannot write " + HistoryPath()
+                + ": File too large.\n\nNothing has been changed; you can try again or leave "
+                  "without saving.")
+                .toStdString());
+        EXPECT_EQ(session.state.ViewState, 13);
+        EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_EQ(session.boxes(), chosen.numbers);
+        EXPECT_EQ(session.state.history, before);
+        EXPECT_EQ(session.state.entrySlot, slot);
+        EXPECT_EQ(session.state.entryTotalDraws, 371);
+        EXPECT_EQ(session.state.selectedDraw, selectedBefore);
+        EXPECT_TRUE(ReadBytes(HistoryPath()) == fileBefore) << "the file has changed";
+        EXPECT_EQ(QDir(QFileInfo(HistoryPath()).path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "draws.csv" });
+
+        WindowSession::Click(entry, idSaveEntry);
+        WindowSession::Settle();
+        EXPECT_EQ(session.state.ViewState, 7);
+        EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
+        EXPECT_NE(session.state.history, before);
+        EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, session.state.history);
+        ASSERT_TRUE(QFile::remove(HistoryPath()));
+    }
+}
+
+// Folders that take no new file. Root ignores permission bits, so the kernel's own sysfs folder,
+// which refuses new files even to root, stands in for a read-only folder everywhere; the
+// permission bits themselves are tried below for other users.
+TEST_F(EntrySaveTest, SaveIntoAFolderThatTakesNoFileChangesNothing)
+{
+    if (!QFileInfo(QStringLiteral("/sys")).isDir())
+        GTEST_SKIP() << "no /sys folder here";
+    EntrySession session;
+    const QString path = QStringLiteral("/sys/draws.csv");
+    session.state.historyPath = path.toStdString();
+    EntryWindow& entry = session.OpenEntry(blankRecord);
+    Choose(entry, Draw {}, Draw { { 1, 3, 5, 7, 9 } });
+    WindowSession::Click(entry, idSaveEntry);
+    WindowSession::Settle();
+
+    EXPECT_TRUE(entry.lastSaveProblem().startsWith(
+        "The draw could not be saved: cannot write " + path + ": "))
+        << entry.lastSaveProblem().toStdString();
+    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
+    EXPECT_EQ(session.state.history, BuiltInHistory());
+    EXPECT_EQ(session.state.entrySlot, blankRecord);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(EntrySaveTest, SaveIntoAReadOnlyFolderKeepsTheFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the sysfs folder and the read-only "
+                        "mount of save_crash_tests stand in for this";
+    EntrySession session;
+    session.state.historyPath = HistoryPath().toStdString();
+    ASSERT_EQ(SaveHistoryFile(HistoryPath(), session.state.history), "");
+    const QByteArray fileBefore = ReadBytes(HistoryPath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(HistoryPath()).path());
+    EntryWindow& entry = session.OpenEntry(200);
+    Choose(entry, session.state.history.RecentDraws(200), Draw { { 1, 3, 5, 7, 9 } });
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    WindowSession::Click(entry, idSaveEntry);
+    WindowSession::Settle();
+    chmod(folder.constData(), 0755);
+
+    EXPECT_TRUE(entry.lastSaveProblem().startsWith(
+        "The draw could not be saved: cannot write " + HistoryPath() + ": "))
+        << entry.lastSaveProblem().toStdString();
+    EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
+    EXPECT_EQ(session.state.history, BuiltInHistory());
+    EXPECT_TRUE(ReadBytes(HistoryPath()) == fileBefore) << "the file has changed";
 }
 
 TEST_F(EntrySaveTest, FullStoreRefusesTheNewDraw)

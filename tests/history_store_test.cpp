@@ -1,5 +1,6 @@
 #include "history_store.h"
 
+#include "file_size_limit.h"
 #include "history_csv.h"
 
 #include <QCoreApplication>
@@ -146,30 +147,6 @@ TEST_F(HistoryStoreTest, ReadReportsAFileThatCannotBeRead)
     WriteBytes(Path("huge.csv"), QByteArray(9 * 1024 * 1024, '\n'));
     EXPECT_TRUE(ReadHistoryFile(Path("huge.csv")).errorText.contains("larger than"));
 }
-
-// Restores the file size limit and SIGXFSZ however the test ends.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved {};
-    void (*m_savedHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 // Each way a save can fail must give a reason and leave whatever was at the path alone. These
 // also stop root, who ignores permission bits.

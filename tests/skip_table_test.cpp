@@ -79,6 +79,8 @@ TEST(AnalyzeSkipTable, CountsTheSkipsOfSmallHistories)
             { { 57, 1 } } },
         { "the first drawing in the span is measured from the one before the span", { 190, 200 },
             208, 5, { { 9, 1 }, { 7, 1 } } },
+        { "a drawing in the draw just before the span starts the first skip", { 194, 196 }, 208, 5,
+            { { 1, 1 }, { 11, 1 } } },
         { "consecutive drawings skip 0", { 205, 206 }, 208, 5, { { 99, 1 }, { 0, 1 }, { 1, 1 } } },
         { "a drawing in the very first draw skips 0", { 0 }, 371, 6, { { 0, 1 }, { 99, 1 } } },
         { "the first draw lies outside the last 208", { 0 }, 371, 1, { { 99, 1 } } },
@@ -158,6 +160,41 @@ TEST(PaintSkipTable, AnUpdateOverAnyEarlierTableLeavesTheFreshPicture)
         Canvas canvas(image);
         DrawSkipTable(canvas, result);
         EXPECT_EQ(image, Painted(result));
+    }
+}
+
+TEST(PaintSkipTable, CountsOfEveryWidthKeepInsideTheirCellsAndLeaveNothingBehind)
+{
+    // A history of many thousand draws that repeats a number draw after draw has counts of up
+    // to five digits.
+    SkipTableResult wide;
+    wide.testedNumber = testedNumber;
+    wide.drawsToTest = 6;
+    wide.totalDraws = maxTotalDraws;
+    constexpr std::int16_t widths[] = { 32767, 4321, 999, 7 };
+    SkipTableResult narrow = wide;
+    for (int bucket = 0; bucket < skipBucketCount; ++bucket) {
+        wide.skipCounts[bucket] = widths[bucket % 4];
+        narrow.skipCounts[bucket] = static_cast<std::int16_t>(bucket % 3 == 0 ? 0 : 5);
+    }
+
+    QImage image = Painted(wide);
+    // The rules between the columns and the frame's right border beside the last column stay
+    // whole along every row of counts.
+    for (int row = 0; row <= 9; ++row) {
+        const int top = 70 + 30 * row;
+        for (int y = top; y < top + TextLineHeight(); ++y) {
+            for (int rule = 1; rule <= 9; ++rule) {
+                EXPECT_EQ(image.pixel(138 + 40 * rule, y), ToQRgb(Blue)) << rule << ", " << y;
+                EXPECT_EQ(image.pixel(139 + 40 * rule, y), ToQRgb(Blue)) << rule << ", " << y;
+            }
+            EXPECT_EQ(image.pixel(537, y), ToQRgb(Red)) << y;
+        }
+    }
+    for (const SkipTableResult* next : { &narrow, &wide, &narrow }) {
+        Canvas canvas(image);
+        DrawSkipTable(canvas, *next);
+        EXPECT_EQ(image, Painted(*next));
     }
 }
 

@@ -4,16 +4,28 @@
 #include "draw_history.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <stdexcept>
 
 FrequencyChartResult AnalyzeFrequencyChart(const DrawHistory& history, int selectedDraw)
 {
     FrequencyChartResult result;
     result.selectedDraw = static_cast<std::int16_t>(selectedDraw);
     const std::vector<Draw>& archive = history.Archive();
-    for (int index = 0; index <= selectedDraw; ++index) {
-        for (const std::uint8_t number : archive.at(static_cast<std::size_t>(index)).numbers)
-            ++result.drawCounts[number];
+    const auto counted = static_cast<std::size_t>(std::max(selectedDraw + 1, 0));
+    if (counted > archive.size())
+        throw std::out_of_range("AnalyzeFrequencyChart: the selected draw is past the newest");
+    // Counted in whole numbers of their own, which the compiler knows no draw shares memory
+    // with: counting straight into the result reread every draw's numbers after each count
+    // and took twice as long over a long archive.
+    std::array<int, 36> counts {};
+    for (const Draw& draw : std::span(archive).first(counted)) {
+        for (const std::uint8_t number : draw.numbers)
+            ++counts[number];
     }
+    for (int number = 1; number <= 35; ++number)
+        result.drawCounts[number] = static_cast<std::int16_t>(counts[number]);
 
     result.greatestCount = 1;
     result.leastCount = 32000;

@@ -5,6 +5,19 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// Compares all five numbers rather than stopping at the first match: a branch per number that
+// goes either way at random made the walk over a long archive twice as slow.
+bool HoldsNumber(const Draw& draw, int number)
+{
+    const auto& numbers = draw.numbers;
+    return (numbers[0] == number) | (numbers[1] == number) | (numbers[2] == number)
+        | (numbers[3] == number) | (numbers[4] == number);
+}
+
+} // namespace
+
 int SkipSpanLength(int drawsToTest, int totalDraws)
 {
     return drawsToTest == 6 ? totalDraws : spanTable.at(drawsToTest).spanLength;
@@ -22,17 +35,20 @@ SkipTableResult AnalyzeSkipTable(const DrawHistory& history, int testedNumber, i
 
     const auto countSkip = [&](int gap) { ++result.skipCounts[std::min(gap, 99)]; };
     const std::vector<Draw>& archive = history.Archive();
-    // The index just after the previous drawing; skips before the span are measured all the
-    // same, so that the first drawing in the span knows where its skip began.
+    // The first drawing in the span measures its skip from the last drawing before the span,
+    // found by looking back from the span's start, or from the first draw.
     int lastPos = 0;
-    for (int index = 0; index < total; ++index) {
-        const auto& numbers = archive[index].numbers;
-        if (std::find(numbers.begin(), numbers.end(), testedNumber) == numbers.end())
+    for (int index = spanFirst - 1; index >= 0; --index) {
+        if (HoldsNumber(archive[index], testedNumber)) {
+            lastPos = index + 1;
+            break;
+        }
+    }
+    for (int index = spanFirst; index < total; ++index) {
+        if (!HoldsNumber(archive[index], testedNumber))
             continue;
-        const int gap = index - lastPos;
+        countSkip(index - lastPos);
         lastPos = index + 1;
-        if (index >= spanFirst)
-            countSkip(gap);
     }
     if (lastPos < total)
         countSkip(total - lastPos);

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "format_number.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,13 @@ int CellY(int row)
 {
     return 70 + 30 * row;
 }
+
+// A count stands at CellX. The cell holds three digits there and four within its rule on the
+// right, which begins countRoomRight pixels on; a count of five digits (a history of many
+// thousand draws that repeats a number often) moves left into the countRoomLeft pixels before
+// CellX, so that it still ends inside the cell.
+constexpr int countRoomLeft = 5;
+constexpr int countRoomRight = 30;
 
 // Draws as many characters of `text` from (x, y) as end left of `right`. With blanks as wide
 // as digits, the full padding of the span titles would run over the caption "Tested Number:"
@@ -81,17 +89,22 @@ void DrawSkipTable(Canvas& canvas, const SkipTableResult& result)
     DrawTextBefore(
         canvas, testedNumberX, 7, FormatNumber(result.testedNumber, 2) + "  ", frameInnerRight);
 
-    // The cells, row by row. The clearing box misses the top row of the digits' ink, so an
-    // empty cell is also written over with blanks, which erase exactly an earlier count.
+    // The cells, row by row, each cleared over the whole place a count can take and then given
+    // its count, if any.
     SetTextColour(canvas, Purple);
     for (int row = 0; row <= 9; ++row) {
         for (int column = 0; column <= 9; ++column) {
             const int x = CellX(column);
             const int y = CellY(row);
-            FillBox(canvas, x, y + 3, x + 25, y + 13, 1, LightGray);
+            FillBox(canvas, x - countRoomLeft, y, x + countRoomRight, y + TextLineHeight(), 1,
+                LightGray);
             const int count = result.skipCounts[10 * row + column];
-            const std::string text = count > 0 ? FormatNumber(count, 3) : "   ";
-            DrawText(canvas, x, y, text, static_cast<int>(text.size()));
+            if (count == 0)
+                continue;
+            const std::string text = FormatNumber(count, 3);
+            const int width = TextWidth(text, static_cast<int>(text.size()));
+            DrawText(canvas, std::min(x, x + countRoomRight - width), y, text,
+                static_cast<int>(text.size()));
         }
     }
 

@@ -2,6 +2,10 @@
 # when any is missing, with sudo when not root. Sourced, not run.
 
 tg_packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-extra)
+# The fuzz target of scripts/fuzz (and so scripts/test) needs clang and its libFuzzer.
+tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
+# The install check of the tests validates the desktop entry.
+tg_test_packages=(desktop-file-utils)
 
 tg_missing_packages() {
     local package

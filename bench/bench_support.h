@@ -1,0 +1,66 @@
+#pragma once
+
+// What the benchmark units share: the histories, the client image, and the registry that ties
+// each benchmark to the target its figure is held to in the summary.
+#include "draw_history.h"
+
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The random history of the archive benchmarks: 32767 valid draws, the most the store holds,
+// made once from a fixed seed, so every run paints the same pictures.
+const DrawHistory& FullHistory();
+
+// The two histories each view is painted with, by the name that ends its benchmark's name.
+struct NamedHistory {
+    const char* name;
+    const DrawHistory& (*history)();
+};
+const DrawHistory& BuiltIn();
+inline constexpr NamedHistory builtInHistory { "BuiltIn", BuiltIn };
+inline constexpr NamedHistory fullHistory { "32767Draws", FullHistory };
+
+// The 640 x 440 client image as a window first has it: cleared to LightGray.
+QImage ClientImage();
+
+// What a benchmark measures, and so how the summary reads and checks its figure.
+enum class Figure {
+    Baseline, // the FillBox that every paint is compared with, on its own
+    Paint, // the median time per paint, also as a ratio to the baseline (counters)
+    Time, // wall-clock time per iteration
+    Memory, // the counters VmHWM and VmRSS in MB
+};
+
+// The limits a figure must stay within; 0 is no limit.
+struct Target {
+    double maxBaselineRatio = 0;
+    double maxMilliseconds = 0;
+    double maxMegabytes = 0;
+};
+
+struct RegisteredFigure {
+    std::string name;
+    Figure figure;
+    Target target;
+};
+
+// Registers `run` under `name` and records its figure and target for the summary.
+benchmark::internal::Benchmark* Register(const std::string& name, Figure figure, Target target,
+    std::function<void(benchmark::State&)> run);
+
+// Every registered figure, in registration order.
+const std::vector<RegisteredFigure>& RegisteredFigures();
+
+// The registration of each unit, called by main in the order the summary lists them.
+void RegisterPaintBenchmarks();
+void RegisterFileBenchmarks();
+void RegisterProgramBenchmarks();
+
+// The child-process mode of the memory benchmark: opens every window once and prints the
+// resident memory; returns the exit status.
+int OpenEveryWindowAndReportMemory(int argc, char** argv);
+inline constexpr const char* openEveryWindowOption = "--open-every-window";

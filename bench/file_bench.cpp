@@ -1,0 +1,92 @@
+// Loading and saving a history file of 32767 draws, the largest the program keeps, in a
+// temporary folder. The load reads the file from the page cache after the first iteration,
+// as it does at every start but the first after a boot.
+#include "bench_support.h"
+
+#include "history_csv.h"
+#include "history_store.h"
+
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+constexpr Target loadTarget { .maxMilliseconds = 10 };
+
+// A folder of the run, with the file of 32767 draws written once.
+struct FileFolder {
+    QTemporaryDir folder;
+    QString historyPath = folder.filePath(QStringLiteral("draws.csv"));
+    QString saveProblem = SaveHistoryFile(historyPath, FullHistory());
+};
+
+const FileFolder& Folder()
+{
+    static const FileFolder folder;
+    return folder;
+}
+
+bool FolderReady(benchmark::State& state)
+{
+    if (!Folder().folder.isValid()) {
+        state.SkipWithError("cannot make a temporary folder");
+        return false;
+    }
+    if (!Folder().saveProblem.isEmpty()) {
+        state.SkipWithError(Folder().saveProblem.toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void RegisterFileBenchmarks()
+{
+    Register("File/ReadHistoryFile/32767Draws", Figure::Time, loadTarget,
+        [](benchmark::State& state) {
+            if (!FolderReady(state))
+                return;
+            for (auto _ : state) {
+                HistoryReadResult read = ReadHistoryFile(Folder().historyPath);
+                if (!read.history) {
+                    state.SkipWithError(read.errorText.toStdString().c_str());
+                    break;
+                }
+                benchmark::DoNotOptimize(read);
+            }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+
+    // The text alone, without the file: what the load spends outside the file system.
+    Register("File/ParseHistoryCsv/32767Draws", Figure::Time, {}, [](benchmark::State& state) {
+        const std::string text = FormatHistoryCsv(FullHistory());
+        for (auto _ : state) {
+            HistoryParseResult parsed = ParseHistoryCsv(text);
+            if (!parsed.history) {
+                state.SkipWithError("the text of the history does not parse");
+                break;
+            }
+            benchmark::DoNotOptimize(parsed);
+        }
+    })->Unit(benchmark::kMillisecond);
+
+    // A save as the entry window makes it: a temporary file, flushed and synced, renamed over
+    // the old one, and the folder synced. The syncs wait for the disk, so this is wall time.
+    Register("File/SaveHistoryFile/32767Draws", Figure::Time, {},
+        [](benchmark::State& state) {
+            if (!FolderReady(state))
+                return;
+            for (auto _ : state) {
+                const QString problem = SaveHistoryFile(Folder().historyPath, FullHistory());
+                if (!problem.isEmpty()) {
+                    state.SkipWithError(problem.toStdString().c_str());
+                    break;
+                }
+            }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}

@@ -1,0 +1,234 @@
+#include "cli_help.h"
+
+#include "cli_views.h"
+
+#include <QStringList>
+
+namespace {
+
+const char* const historyChoice
+    = R"(The history: --history FILE reads FILE, --builtin uses the built-in history of 371 draws,
+and by default the user's history file is read when it exists, else the built-in history.
+The user's history file is $XDG_DATA_HOME/tallgrass/draws.csv, or
+~/.local/share/tallgrass/draws.csv when XDG_DATA_HOME is unset or empty.
+)";
+
+// "main, frequency, ...", wrapped to lines of at most 96 characters after `indent`.
+QString ViewNames(const QString& indent)
+{
+    QString text = indent;
+    qsizetype lineLength = indent.size();
+    const std::vector<CliView>& views = CliViews();
+    for (std::size_t index = 0; index < views.size(); ++index) {
+        const QString word = QLatin1String(views[index].name)
+            + QLatin1String(index + 1 == views.size() ? "." : ",");
+        if (lineLength > indent.size() && lineLength + 1 + word.size() > 96) {
+            text += QLatin1Char('\n') + indent;
+            lineLength = indent.size();
+        } else if (lineLength > indent.size()) {
+            text += QLatin1Char(' ');
+            ++lineLength;
+        }
+        text += word;
+        lineLength += word.size();
+    }
+    return text + QLatin1Char('\n');
+}
+
+// One line a view: its name and the options that set its state.
+QString ViewOptionTable()
+{
+    QString text = QStringLiteral(
+        "VIEWs and the options each takes (besides --history and --builtin; any other is a\n"
+        "usage error):\n");
+    for (const CliView& view : CliViews()) {
+        QStringList options;
+        if (view.options & optionNumber)
+            options << QStringLiteral("--number");
+        if (view.options & optionSpan)
+            options << ((view.options & optionSpanAll) ? QStringLiteral("--span (or all)")
+                                                       : QStringLiteral("--span"));
+        if (view.options & optionDraw)
+            options << QStringLiteral("--draw");
+        if (view.options & optionSlot)
+            options << QStringLiteral("--slot");
+        if (view.options & optionNumbers)
+            options << QStringLiteral("--numbers");
+        if (view.options & optionClick)
+            options << QStringLiteral("--click");
+        text += QStringLiteral("  %1%2\n")
+                    .arg(QLatin1String(view.name), -18)
+                    .arg(options.isEmpty() ? QStringLiteral("-") : options.join(QLatin1Char(' ')));
+    }
+    return text;
+}
+
+struct Help {
+    const char* command;
+    const char* usage;
+    const char* description;
+    bool views; // the command takes a VIEW
+    bool readsHistory; // the command takes --history and --builtin
+    const char* exitStatus;
+    const char* examples;
+};
+
+const Help helps[] = {
+    { "render", "render VIEW --out FILE.png [options]",
+        R"(Writes the 640 x 440 client area of VIEW's window as a PNG: exactly the pixels the
+window's canvas holds after the window is first shown (cleared to the background colour, then
+painted), followed by each --click. With --window it writes the whole window instead, menu bar
+and buttons included, as Qt draws it off screen.
+)",
+        true, true,
+        R"(  0  the PNG was written
+  1  invalid data: an invalid history file (FILE:LINE: message), a PNG that cannot be written
+  2  invalid usage
+)",
+        R"(  tallgrass-cli render frequency --span 52 --out frequency.png
+  tallgrass-cli render entry --slot 209 --click 95,177 --out entry.png
+  tallgrass-cli render trend-graph --number 7 --draw 100 --builtin --window --out trend.png
+)" },
+    { "analyze", "analyze VIEW [options]",
+        R"(Prints what VIEW's computation yields for the state the options set, as one JSON object
+on one line; tallgrass-cli(1) lists the fields of each view. Arrays indexed by number hold 35
+values, numbers 1 to 35 in order; selectedDraw is the 0-based archive index.
+)",
+        true, true,
+        R"(  0  the JSON was printed
+  1  invalid data: an invalid history file (FILE:LINE: message)
+  2  invalid usage
+)",
+        R"(  tallgrass-cli analyze frequency --span 13
+  tallgrass-cli analyze skip-table --number 7 --span all
+  tallgrass-cli analyze random --numbers 3,9,17,22,35
+)" },
+    { "history export", "history export [--out FILE] [--history FILE | --builtin]",
+        R"(Writes the draw history in the history file format, to stdout or to FILE (replaced
+atomically).
+)",
+        false, true,
+        R"(  0  the history was written
+  1  invalid data: an invalid history file (FILE:LINE: message), a FILE that cannot be written
+  2  invalid usage
+)",
+        R"(  tallgrass-cli history export --out backup.csv
+  tallgrass-cli history export --builtin > builtin.csv
+)" },
+    { "history check", "history check FILE",
+        R"(Validates FILE as a history file. On success prints one line
+"FILE: N draws, 1993-04-17 to YYYY-MM-DD"; otherwise prints every error found as
+"FILE:LINE: message" (at most 20) on stderr.
+)",
+        false, false,
+        R"(  0  FILE is a valid history
+  1  FILE is invalid or cannot be read
+  2  invalid usage
+)",
+        R"(  tallgrass-cli history check backup.csv
+)" },
+    { "history import", "history import FILE",
+        R"(Validates FILE, keeps the current history file (when there is one) as draws.csv.bak,
+and replaces the user's history with FILE atomically, holding draws.csv.lock while it writes;
+then prints what it did. An invalid FILE changes nothing, and nothing is written while the
+analyzer runs and holds the lock. The user's history file is $XDG_DATA_HOME/tallgrass/draws.csv,
+or ~/.local/share/tallgrass/draws.csv when XDG_DATA_HOME is unset or empty.
+)",
+        false, false,
+        R"(  0  the history was replaced
+  1  invalid data: FILE is invalid, the analyzer is running, or the backup or the new history
+     cannot be written; nothing changed
+  2  invalid usage
+)",
+        R"(  tallgrass-cli history import backup.csv
+)" },
+};
+
+// The option list of Qt's help text: from "Options:" to the end or to its "Arguments:", which
+// the usage line and the notes below say better.
+QString OptionList(const QString& optionsHelp)
+{
+    qsizetype begin = optionsHelp.indexOf(QLatin1String("Options:\n"));
+    if (begin < 0)
+        begin = 0;
+    qsizetype end = optionsHelp.indexOf(QLatin1String("\nArguments:\n"), begin);
+    if (end < 0)
+        end = optionsHelp.size();
+    QString list = optionsHelp.mid(begin, end - begin);
+    while (list.endsWith(QLatin1Char('\n')))
+        list.chop(1);
+    return list + QLatin1Char('\n');
+}
+
+} // namespace
+
+QString TopHelp()
+{
+    return QStringLiteral(
+               R"(Usage: tallgrass-cli COMMAND [options]
+
+The command-line companion of the Tallgrass Lottery Analyzer: renders the analyzer's views to
+PNG, prints their computations as JSON, and exports, checks and imports the draw history.
+It runs without a display.
+
+Commands:
+  render VIEW --out FILE.png   write the client area of VIEW's window as a PNG
+  analyze VIEW                 print what VIEW's computation yields, as JSON
+  history export [--out FILE]  write the draw history in the history file format
+  history check FILE           validate a history file
+  history import FILE          replace the user's history with FILE (a backup is kept)
+  --help                       print this help; COMMAND --help tells more of each command
+  --version                    print the version
+
+VIEW is one of:
+)") + ViewNames(QStringLiteral("  "))
+        + QLatin1Char('\n') + QLatin1String(historyChoice) + QStringLiteral(R"(
+Exit status:
+  0  success
+  1  invalid data: an invalid history file (FILE:LINE: message on stderr), a file that
+     cannot be written
+  2  invalid usage: an unknown command, option or value (a one-line message on stderr)
+
+Examples:
+  tallgrass-cli render frequency --span 52 --out frequency.png
+  tallgrass-cli analyze regression --number 7
+  tallgrass-cli history check backup.csv
+
+The manual page tallgrass-cli(1) describes every command, option and JSON field.
+)");
+}
+
+QString HistoryHelp()
+{
+    return QStringLiteral(R"(Usage: tallgrass-cli history export|check|import [options]
+
+Commands:
+  export [--out FILE]  write the draw history in the history file format (stdout by default)
+  check FILE           validate a history file
+  import FILE          replace the user's history with FILE, keeping the old one as
+                       draws.csv.bak
+
+Each has --help: tallgrass-cli history export --help, and so on.
+
+)") + QLatin1String(historyChoice)
+        + QStringLiteral(R"(
+Exit status: 0 success, 1 invalid data, 2 invalid usage.
+)");
+}
+
+QString CommandHelp(const QString& command, const QString& optionsHelp)
+{
+    for (const Help& help : helps) {
+        if (command != QLatin1String(help.command))
+            continue;
+        QString text = QStringLiteral("Usage: tallgrass-cli %1\n\n").arg(QLatin1String(help.usage))
+            + QLatin1String(help.description) + QLatin1Char('\n') + OptionList(optionsHelp);
+        if (help.views)
+            text += QLatin1Char('\n') + ViewOptionTable();
+        if (help.readsHistory)
+            text += QLatin1Char('\n') + QLatin1String(historyChoice);
+        return text + QStringLiteral("\nExit status:\n") + QLatin1String(help.exitStatus)
+            + QStringLiteral("\nExamples:\n") + QLatin1String(help.examples);
+    }
+    return optionsHelp;
+}

@@ -1,0 +1,235 @@
+// The help texts, the man page and the bash completion of tallgrass-cli, held against the command
+// itself: every help is complete and its examples run, and the man page and the completion know
+// every view and every option the command takes.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+// Sets of std::string, which gtest prints readably.
+using Names = std::set<std::string>;
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Outcome Run(const QString& program, const QStringList& arguments, const QString& folder = {})
+{
+    static QTemporaryDir dataHome;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+    return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
+}
+
+Outcome Cli(const QStringList& arguments, const QString& folder = {})
+{
+    return Run(QStringLiteral(TG_CLI_PATH), arguments, folder);
+}
+
+QString ReadText(const char* path)
+{
+    QFile file(QString::fromUtf8(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return QString::fromUtf8(file.readAll());
+}
+
+// The views and commands of the companion's interface.
+const QStringList views { "main", "frequency", "regression", "conjunction", "overdue", "chart-date",
+    "patterns", "entry-date", "graph-date", "skip-table", "random", "frequency-chart",
+    "trend-graph", "entry" };
+Names ViewNames()
+{
+    Names names;
+    for (const QString& view : views)
+        names.insert(view.toStdString());
+    return names;
+}
+
+const QStringList commands { "render", "analyze", "history export", "history check",
+    "history import" };
+
+QString Help(const QString& command)
+{
+    const Outcome outcome = Cli(command.split(' ', Qt::SkipEmptyParts) << "--help");
+    EXPECT_EQ(outcome.status, 0) << command.toStdString();
+    return outcome.out;
+}
+
+// The section of `text` that starts with the line `title` and ends at the next blank line.
+QString Section(const QString& text, const QString& title)
+{
+    const qsizetype begin = text.indexOf(QLatin1Char('\n') + title + QLatin1Char('\n'));
+    if (begin < 0)
+        return {};
+    const qsizetype end = text.indexOf(QStringLiteral("\n\n"), begin + 1);
+    return text.mid(begin + 1, end < 0 ? -1 : end - begin - 1);
+}
+
+Names Options(const QString& text)
+{
+    Names options;
+    static const QRegularExpression option(QStringLiteral(R"((?:\\-\\-|--)([a-z]+))"));
+    for (const QRegularExpressionMatch& match : option.globalMatch(text))
+        options.insert("--" + match.captured(1).toStdString());
+    return options;
+}
+
+// The table of render's help: each VIEW and the options that set its state.
+std::map<std::string, Names> ViewOptionTable()
+{
+    std::map<std::string, Names> table;
+    const QString section
+        = Section(Help(QStringLiteral("render")), QStringLiteral("usage error):"));
+    for (const QString& line : section.split(QLatin1Char('\n')).mid(1)) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!words.isEmpty())
+            table[words[0].toStdString()] = Options(line);
+    }
+    return table;
+}
+
+TEST(CliHelp, EveryCommandsHelpIsComplete)
+{
+    for (const QString& command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        const QString help = Help(command);
+        EXPECT_TRUE(help.startsWith("Usage: tallgrass-cli " + command + ' ')) << help.toStdString();
+        EXPECT_TRUE(Section(help, "Options:").contains("-h, --help"));
+        EXPECT_TRUE(Section(help, "Exit status:").contains("  2  invalid usage"));
+        EXPECT_TRUE(Section(help, "Examples:").contains("  tallgrass-cli " + command + ' '));
+    }
+    Names tableViews;
+    for (const auto& [view, options] : ViewOptionTable())
+        tableViews.insert(view);
+    EXPECT_EQ(tableViews, ViewNames());
+
+    const QString top = Help({});
+    for (const QString& command : commands)
+        EXPECT_TRUE(top.contains("  " + command + ' ')) << command.toStdString();
+    for (const QString& view : views)
+        EXPECT_TRUE(top.contains(QRegularExpression("[ \n]" + view + "[,.]")))
+            << view.toStdString();
+    EXPECT_FALSE(Section(top, "Exit status:").isEmpty());
+    const QString history = Help(QStringLiteral("history"));
+    for (const char* action : { "export", "check", "import" })
+        EXPECT_TRUE(history.contains(QStringLiteral("\n  ") + action + ' ')) << action;
+}
+
+TEST(CliHelp, EveryExampleRuns)
+{
+    QTemporaryDir folder;
+    // The examples of the helps and of the man page. Those that check and import a file use the
+    // one an export example writes.
+    ASSERT_EQ(
+        Cli({ "history", "export", "--builtin", "--out", "backup.csv" }, folder.path()).status, 0);
+    QStringList examples;
+    for (const QString& command : QStringList { QString() } + commands) {
+        for (const QString& line : Section(Help(command), "Examples:").split('\n').mid(1))
+            examples << line.trimmed();
+    }
+    ASSERT_GE(examples.size(), commands.size());
+    // And the man page's, between .EX and .EE.
+    const QString man = ReadText(TG_MAN_PAGE);
+    static const QRegularExpression block(
+        QStringLiteral(R"(\n\.EX\n(.*?)\n\.EE\n)"), QRegularExpression::DotMatchesEverythingOption);
+    qsizetype manExamples = 0;
+    for (const QRegularExpressionMatch& match : block.globalMatch(man)) {
+        for (const QString& line : match.captured(1).split('\n')) {
+            examples << QString(line).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+            ++manExamples;
+        }
+    }
+    ASSERT_GE(manExamples, 4);
+    for (const QString& example : examples) {
+        SCOPED_TRACE(example.toStdString());
+        QString line = example;
+        line.replace(QRegularExpression("^tallgrass-cli "), "\"$TALLGRASS_CLI\" ");
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TALLGRASS_CLI", TG_CLI_PATH);
+        environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(folder.path());
+        shell.start("/bin/sh", { "-c", line });
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    }
+}
+
+TEST(CliHelp, ManPageNamesEveryViewAndOption)
+{
+    const QString man = ReadText(TG_MAN_PAGE);
+    Names helpOptions;
+    for (const QString& command : commands) {
+        const Names options = Options(Section(Help(command), "Options:"));
+        helpOptions.insert(options.begin(), options.end());
+    }
+    const Names manOptions = Options(man);
+    for (const std::string& option : helpOptions)
+        EXPECT_TRUE(manOptions.count(option)) << option;
+
+    // In VIEWS, each view's entry ends with "Options:" and the options it takes.
+    const qsizetype viewsBegin = man.indexOf("\n.SH VIEWS\n");
+    const QString viewSection
+        = man.mid(viewsBegin, man.indexOf("\n.SH ", viewsBegin + 1) - viewsBegin);
+    for (const auto& [view, options] : ViewOptionTable()) {
+        SCOPED_TRACE(view);
+        const qsizetype entry = viewSection.indexOf("\n.B " + QString::fromStdString(view) + '\n');
+        ASSERT_GE(entry, 0);
+        const qsizetype end = viewSection.indexOf("\n.TP", entry);
+        EXPECT_EQ(Options(viewSection.mid(entry, end < 0 ? -1 : end - entry)), options);
+    }
+}
+
+// What the completion offers after `words`, the last of them the word being completed.
+Names Completions(const QStringList& words)
+{
+    QStringList quoted;
+    for (const QString& word : words)
+        quoted << "'" + word + "'";
+    const Outcome outcome = Run("/bin/bash",
+        { "-c",
+            QStringLiteral("source \"$0\"; COMP_WORDS=(%1); COMP_CWORD=%2; _tallgrass_cli; "
+                           "printf '%s\\n' \"${COMPREPLY[@]}\"")
+                .arg(quoted.join(' '))
+                .arg(words.size() - 1),
+            TG_COMPLETION });
+    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    Names names;
+    for (const QString& line : outcome.out.split('\n', Qt::SkipEmptyParts))
+        names.insert(line.toStdString());
+    return names;
+}
+
+TEST(CliHelp, CompletionOffersEveryViewAndItsOptions)
+{
+    EXPECT_EQ(Completions({ "tallgrass-cli", "render", "" }), ViewNames());
+    for (auto [view, options] : ViewOptionTable()) {
+        SCOPED_TRACE(view);
+        options.insert({ "--history", "--builtin", "--help" });
+        const QString name = QString::fromStdString(view);
+        EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", name, "--" }), options);
+        options.insert({ "--out", "--window" });
+        EXPECT_EQ(Completions({ "tallgrass-cli", "render", name, "--" }), options);
+    }
+    EXPECT_EQ(Completions({ "tallgrass-cli", "history", "export", "--" }),
+        Options(Section(Help("history export"), "Options:")));
+}
+
+} // namespace

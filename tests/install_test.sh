@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Installs the build folder $1 (with the cmake $2) into a temporary prefix and checks what a
+# desktop and a shell find there: both programs, the desktop entry, the icon at every hicolor
+# size, the man pages and the bash completion; then starts the installed programs.
+set -euo pipefail
+build=$1
+cmake=${2:-cmake}
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+prefix=$root/usr
+data_home=$root/data
+mkdir -p "$data_home"
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+for program in tallgrass tallgrass-cli; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+done
+
+entry=$prefix/share/applications/tallgrass.desktop
+if [ -f "$entry" ]; then
+    if ! command -v desktop-file-validate >/dev/null; then
+        fail "desktop-file-validate is missing: install the Debian package desktop-file-utils"
+    elif ! desktop-file-validate "$entry"; then
+        fail "the desktop entry does not validate"
+    fi
+    for line in 'Type=Application' 'Name=Tallgrass Lottery Analyzer' 'Exec=tallgrass' \
+        'Icon=tallgrass' 'Terminal=false'; do
+        grep -qxF "$line" "$entry" || fail "the desktop entry lacks the line $line"
+    done
+else
+    fail "share/applications/tallgrass.desktop is missing"
+fi
+
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() {
+    local bytes
+    read -r -a bytes < <(od -An -tu1 -j16 -N8 "$1")
+    echo "$(((bytes[0] << 24) + (bytes[1] << 16) + (bytes[2] << 8) + bytes[3]))x$(((bytes[4] << 24) + (bytes[5] << 16) + (bytes[6] << 8) + bytes[7]))"
+}
+for size in 16 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x$size/apps/tallgrass.png
+    if [ ! -f "$icon" ]; then
+        fail "the ${size}x$size icon is missing"
+    elif [ "$(png_size "$icon")" != "${size}x$size" ]; then
+        fail "the ${size}x$size icon is $(png_size "$icon")"
+    fi
+done
+
+for page in tallgrass tallgrass-cli; do
+    man=$prefix/share/man/man1/$page.1.gz
+    if [ ! -f "$man" ]; then
+        fail "share/man/man1/$page.1.gz is missing"
+    elif ! gzip -dc "$man" | head -n 1 | grep -q "^\.TH ${page^^} 1 "; then
+        fail "$page.1.gz is not the man page of $page"
+    fi
+done
+
+completion=$prefix/share/bash-completion/completions/tallgrass-cli
+if [ -f "$completion" ]; then
+    # bash-completion loads the file named after the command and calls what it registers.
+    words=$(bash -c 'source "$1"; COMP_WORDS=(tallgrass-cli render fre); COMP_CWORD=2
+        $(complete -p tallgrass-cli | sed -n "s/.*-F \([^ ]*\) .*/\1/p"); echo "${COMPREPLY[*]}"' \
+        - "$completion")
+    [ "$words" = "frequency frequency-chart" ] || fail "the completion offers '$words' for 'render fre'"
+else
+    fail "share/bash-completion/completions/tallgrass-cli is missing"
+fi
+
+if [ -x "$prefix/bin/tallgrass-cli" ]; then
+    version=$(XDG_DATA_HOME=$data_home "$prefix/bin/tallgrass-cli" --version)
+    [[ $version == "tallgrass-cli "[0-9]* ]] || fail "tallgrass-cli --version printed '$version'"
+    if XDG_DATA_HOME=$data_home "$prefix/bin/tallgrass-cli" render main --builtin \
+        --out "$root/main.png"; then
+        [ "$(png_size "$root/main.png")" = 640x440 ] ||
+            fail "the installed tallgrass-cli rendered $(png_size "$root/main.png")"
+    else
+        fail "the installed tallgrass-cli cannot render"
+    fi
+fi
+
+# The installed program must come up and keep running; timeout ends it after a second (124).
+if [ -x "$prefix/bin/tallgrass" ]; then
+    status=0
+    QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$data_home timeout 1 "$prefix/bin/tallgrass" \
+        >"$root/program.log" 2>&1 || status=$?
+    [ "$status" -eq 124 ] || fail "the installed tallgrass ended with status $status: $(cat "$root/program.log")"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    exit 1
+fi
+echo "installed tree complete: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
