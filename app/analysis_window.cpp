@@ -2,9 +2,9 @@
 
 #include "command_ids.h"
 
-AnalysisWindow::AnalysisWindow(Shell& shell, const WindowSpec& spec, QWidget* parent, Level level)
+AnalysisWindow::AnalysisWindow(Shell& shell, const WindowSpec& layout, QWidget* parent, Level level)
     : AnalyzerWindow(
-        shell, spec, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+        shell, layout, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_level(level)
 {
     setAttribute(Qt::WA_DeleteOnClose);

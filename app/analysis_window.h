@@ -8,7 +8,7 @@ class AnalysisWindow : public AnalyzerWindow {
 public:
     enum class Level { First, Second };
 
-    AnalysisWindow(Shell& shell, const WindowSpec& spec, QWidget* parent, Level level);
+    AnalysisWindow(Shell& shell, const WindowSpec& layout, QWidget* parent, Level level);
 
     Level level() const { return m_level; }
 

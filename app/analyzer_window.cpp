@@ -78,13 +78,13 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
 }
 
 AnalyzerWindow::AnalyzerWindow(
-    Shell& shell, const WindowSpec& spec, QWidget* parent, Qt::WindowFlags flags)
+    Shell& shell, const WindowSpec& layout, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_shell(shell)
-    , m_viewState(spec.viewState)
+    , m_viewState(layout.viewState)
     , m_canvas(new CanvasWidget(*this))
 {
-    for (const ButtonSpec& button : spec.buttons) {
+    for (const ButtonSpec& button : layout.buttons) {
         auto* push = new QPushButton(QString::fromLatin1(button.caption), m_canvas);
         push->setGeometry(button.x, button.y, button.width, button.height);
         push->setAutoDefault(false);
@@ -92,14 +92,14 @@ AnalyzerWindow::AnalyzerWindow(
         connect(push, &QPushButton::clicked, this, [this, id] { m_shell.Deliver(id, *this); });
         m_buttons.emplace(id, push);
     }
-    setWindowTitle(QString::fromLatin1(spec.title));
-    if (const MenuResource* menu = FindMenuResource(spec.menuResource))
+    setWindowTitle(QString::fromLatin1(layout.title));
+    if (const MenuResource* menu = FindMenuResource(layout.menuResource))
         BuildMenuBar(*menu);
     setCentralWidget(m_canvas);
     move(0, 0);
     // The client area is exactly the canvas; the menu bar sits above it.
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
-    state().ViewState = spec.viewState;
+    state().ViewState = layout.viewState;
 }
 
 AppState& AnalyzerWindow::state() const

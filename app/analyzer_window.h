@@ -73,7 +73,7 @@ private:
 // one shared command table.
 class AnalyzerWindow : public QMainWindow {
 public:
-    AnalyzerWindow(Shell& shell, const WindowSpec& spec, QWidget* parent, Qt::WindowFlags flags);
+    AnalyzerWindow(Shell& shell, const WindowSpec& layout, QWidget* parent, Qt::WindowFlags flags);
 
     Shell& shell() const { return m_shell; }
     AppState& state() const;

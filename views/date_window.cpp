@@ -14,8 +14,8 @@ bool IsNavigation(std::uint16_t id)
 
 } // namespace
 
-DateWindow::DateWindow(Shell& shell, const WindowSpec& spec, QWidget* parent)
-    : AnalysisWindow(shell, spec, parent, Level::First)
+DateWindow::DateWindow(Shell& shell, const WindowSpec& layout, QWidget* parent)
+    : AnalysisWindow(shell, layout, parent, Level::First)
 { }
 
 void DateWindow::Paint(Canvas& canvas)

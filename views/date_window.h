@@ -25,7 +25,7 @@
 // front; 1020 reaches OpenSecondLevel only in the window's own ViewState.
 class DateWindow : public AnalysisWindow {
 public:
-    DateWindow(Shell& shell, const WindowSpec& spec, QWidget* parent);
+    DateWindow(Shell& shell, const WindowSpec& layout, QWidget* parent);
 
     void Paint(Canvas& canvas) final;
     void ViewCommand(std::uint16_t id) final;
