@@ -13,18 +13,11 @@
 #include "json_regression.h"
 #include "json_skip_table.h"
 #include "json_trend_graph.h"
+#include "json_support.h"
 
 #include <QJsonArray>
 
 namespace {
-
-QJsonArray PerNumber(const std::array<std::int16_t, 36>& values)
-{
-    QJsonArray array;
-    for (int number = 1; number <= 35; ++number)
-        array.append(values[number]);
-    return array;
-}
 
 QJsonObject AnalyzeMain(const AppState& state)
 {

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "conjunction.h"
+#include "json_support.h"
 
 #include <QJsonArray>
 
@@ -9,13 +10,10 @@ QJsonObject AnalyzeConjunctionView(const AppState& state)
 {
     const ConjunctionResult result
         = AnalyzeConjunction(state.history, state.testedNumber, state.drawsToTest);
-    QJsonArray pairCount;
-    for (int number = 1; number <= 35; ++number)
-        pairCount.append(result.pairCount[number]);
     return {
         { "testedNumber", result.testedNumber },
         { "drawsToTest", result.drawsToTest },
-        { "pairCount", pairCount },
+        { "pairCount", PerNumber(result.pairCount) },
         { "drawnCount", result.drawnCount },
         { "countMin", result.countMin },
         { "countMax", result.countMax },

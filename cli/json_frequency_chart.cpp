@@ -2,20 +2,9 @@
 
 #include "app_state.h"
 #include "frequency_chart.h"
+#include "json_support.h"
 
 #include <QJsonArray>
-
-namespace {
-
-QJsonArray PerNumber(const std::array<std::int16_t, 36>& values)
-{
-    QJsonArray array;
-    for (int number = 1; number <= 35; ++number)
-        array.append(values[number]);
-    return array;
-}
-
-} // namespace
 
 QJsonObject AnalyzeFrequencyChartView(const AppState& state)
 {

@@ -2,20 +2,9 @@
 
 #include "app_state.h"
 #include "overdue.h"
+#include "json_support.h"
 
 #include <QJsonArray>
-
-namespace {
-
-template <typename Value> QJsonArray PerNumber(const std::array<Value, 36>& values)
-{
-    QJsonArray array;
-    for (int number = 1; number <= 35; ++number)
-        array.append(values[number]);
-    return array;
-}
-
-} // namespace
 
 QJsonObject AnalyzeOverdueView(const AppState& state)
 {

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "skip_table.h"
+#include "json_support.h"
 
 #include <QJsonArray>
 
@@ -9,12 +10,9 @@ QJsonObject AnalyzeSkipTableView(const AppState& state)
 {
     const SkipTableResult result
         = AnalyzeSkipTable(state.history, state.testedNumber, state.drawsToTest);
-    QJsonArray skipCounts;
-    for (const std::int16_t count : result.skipCounts)
-        skipCounts.append(count);
     return {
         { "testedNumber", result.testedNumber },
         { "drawsToTest", result.drawsToTest },
-        { "skipCounts", skipCounts },
+        { "skipCounts", InOrder(result.skipCounts) },
     };
 }

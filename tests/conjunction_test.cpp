@@ -199,10 +199,7 @@ TEST(PaintConjunction, BarsStubsGuidesAndLabelsOfTheBuiltInHistory)
     EXPECT_TRUE(ShowsText(image, 558, 5, " 30", Yellow));
     EXPECT_TRUE(ShowsText(image, 590, 5, "Times", Purple));
     // Nothing runs past the frame.
-    for (int y = 0; y < clientHeight; ++y) {
-        for (int x = 0; x < clientWidth; ++x)
-            ASSERT_TRUE(IsPaletteColour(image.pixel(x, y)));
-    }
+    EXPECT_EQ(NonPalettePixel(image), "");
     EXPECT_FALSE(HasColour(image, QRect(638, 0, 2, clientHeight), Red));
 }
 

@@ -207,10 +207,7 @@ TEST(PaintFrequencyChart, AtTheNewestDrawMarksStandLevelWithTheBars)
     // Nothing is drawn over the frame.
     for (int y = 2; y < 437; ++y)
         ASSERT_EQ(image.pixel(636, y), ToQRgb(Red)) << y;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_TRUE(IsPaletteColour(image.pixel(x, y)));
-    }
+    EXPECT_EQ(NonPalettePixel(image), "");
 }
 
 TEST(PaintFrequencyChart, RepaintLeavesNothingOfTheEarlierChart)

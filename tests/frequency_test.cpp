@@ -78,10 +78,7 @@ TEST(PaintFrequency, BarsTicksAndLabelsOfTheBuiltInHistory)
     EXPECT_EQ(image.pixel(35, 355 - 330), ToQRgb(Purple)); // 42 is the last tick
     EXPECT_NE(image.pixel(37, 355 - 345), ToQRgb(Purple));
     // Every pixel is a palette colour.
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_TRUE(IsPaletteColour(image.pixel(x, y)));
-    }
+    EXPECT_EQ(NonPalettePixel(image), "");
 }
 
 TEST(PaintFrequency, RepaintLeavesNothingOfTheEarlierSpan)

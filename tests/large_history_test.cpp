@@ -119,18 +119,6 @@ int TextEnd(int x, const std::string& text)
     return x + TextWidth(text, static_cast<int>(text.size()));
 }
 
-// The first pixel that is no palette colour, or an empty string.
-std::string NonPalettePixel(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!IsPaletteColour(image.pixel(x, y)))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    }
-    return {};
-}
-
 // True when every pixel of the columns x0..x1 and rows y0..y1 is `colour`.
 bool AllOf(const QImage& image, int x0, int x1, int y0, int y1, Colour colour)
 {

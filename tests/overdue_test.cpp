@@ -193,10 +193,7 @@ TEST(PaintOverdue, AxisTicksAndLabels)
     // The label "10" stands at (18, 17), "0" at (18, 347); both in Navy.
     EXPECT_TRUE(RowHas(image, 17 + TextLineHeight() / 2, 18, 34, Navy));
     EXPECT_TRUE(RowHas(image, 347 + TextLineHeight() / 2, 18, 34, Navy));
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_TRUE(IsPaletteColour(image.pixel(x, y)));
-    }
+    EXPECT_EQ(NonPalettePixel(image), "");
 }
 
 TEST(AnalyzeOverdueView, PrintsOneValuePerNumber)

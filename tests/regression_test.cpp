@@ -283,10 +283,7 @@ TEST(PaintRegression, TextsStayInsideTheFrame)
             sawYellow = sawYellow || image.pixel(x, y) == ToQRgb(Yellow);
     }
     EXPECT_TRUE(sawYellow);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_TRUE(IsPaletteColour(image.pixel(x, y)));
-    }
+    EXPECT_EQ(NonPalettePixel(image), "");
 }
 
 TEST(PaintRegression, RepaintLeavesNothingOfTheEarlierNumber)

@@ -43,6 +43,18 @@ inline bool HasColour(const QImage& image, const PixelRect& area, Colour colour)
         image, QRect(area.left, area.top, area.right - area.left, area.bottom - area.top), colour);
 }
 
+// The first pixel that is no palette colour, as "(x, y)", or an empty string.
+inline std::string NonPalettePixel(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!IsPaletteColour(image.pixel(x, y)))
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    return {};
+}
+
 // True when the cells of `text` drawn at (x, y) in `colour` show exactly that text.
 inline bool ShowsText(const QImage& image, int x, int y, const std::string& text, Colour colour)
 {
