@@ -41,8 +41,7 @@ MainWindow::MainWindow(Shell& shell)
     AppState& session = state();
     session.ViewState = 0;
     session.history.RebuildRecentDraws();
-    session.randomGenerator = GeneratorSeededFromTimeOfDay();
-    session.randomNumbers = DrawRandomSet(session.randomGenerator);
+    session.DrawNewRandomSet();
     session.testedNumber = 1;
 }
 

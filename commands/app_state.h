@@ -28,6 +28,13 @@ struct AppState {
     RandomSet randomNumbers {};
     std::mt19937 randomGenerator;
 
+    // Reseeds the generator from the time of day and draws a new set into randomNumbers.
+    void DrawNewRandomSet()
+    {
+        randomGenerator = GeneratorSeededFromTimeOfDay();
+        randomNumbers = DrawRandomSet(randomGenerator);
+    }
+
     // The draw picked on a date window's calendar: a 0-based archive index. Each date window
     // sets it when it opens; the second-level windows read it.
     std::int16_t selectedDraw = 0;

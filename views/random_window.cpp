@@ -33,7 +33,5 @@ void RandomWindow::ViewCommand(std::uint16_t id)
         return;
     // The repaint that the mark asks for runs later and shows the new set.
     InvalidateAnalysisArea();
-    AppState& session = state();
-    session.randomGenerator = GeneratorSeededFromTimeOfDay();
-    session.randomNumbers = DrawRandomSet(session.randomGenerator);
+    state().DrawNewRandomSet();
 }
