@@ -1,10 +1,12 @@
 // tallgrass-cli: renders views to PNG, prints their computations as JSON, and exports, checks and
 // imports the draw history. Runs without a display, on Qt's offscreen platform.
 #include "app_state.h"
+#include "cli_answers.h"
 #include "cli_help.h"
 #include "cli_views.h"
 #include "command_ids.h"
 #include "command_table.h"
+#include "csv_tables.h"
 #include "display_scale.h"
 #include "draw_calendar.h"
 #include "history_csv.h"
@@ -205,7 +207,8 @@ void AddViewOptions(QCommandLineParser& parser)
         QStringLiteral("K") });
     parser.addOption({ QStringLiteral("numbers"),
         QStringLiteral(
-            "The random set shown, five distinct numbers 1..35. Default a freshly generated set."),
+            "The random set shown, five distinct numbers 1..35. Default a freshly generated set. "
+            "For ticket, the ticket's five numbers (no default)."),
         QStringLiteral("A,B,C,D,E") });
     parser.addOption({ QStringLiteral("click"),
         QStringLiteral(
@@ -300,9 +303,25 @@ int Analyze(const QStringList& arguments)
     const QString command = QStringLiteral("analyze");
     QCommandLineParser parser;
     AddViewOptions(parser);
+    AddFormatOption(parser);
     ParseOrFail(parser, arguments, command);
+    // ticket, backtest and fairness open no window: they print straight from the history.
+    const QStringList positional = parser.positionalArguments();
+    const FormatChoice format = ChosenFormat(parser, positional.value(0));
+    if (const CliAnswer* answer = positional.size() == 1 ? FindCliAnswer(positional[0]) : nullptr) {
+        const ViewOptions options = ReadViewOptions(parser, answer->view, command);
+        const QString problem = format.problem.isEmpty()
+            ? AnswerOptionsProblem(*answer, options)
+            : format.problem;
+        if (!problem.isEmpty())
+            UsageError(problem, command);
+        Print(stdout, answer->print(ReadChosenHistory(parser, command), options, format.csv));
+        return exitSuccess;
+    }
     const CliView& view = ChosenView(parser, command);
     const ViewOptions options = ReadViewOptions(parser, view, command);
+    if (!format.problem.isEmpty())
+        UsageError(format.problem, command);
     ViewSession session(ReadChosenHistory(parser, command), view, options, command);
     // The window's first paint comes before the computation is read, as on screen (the random
     // view puts its set in order at its first paint).
@@ -310,6 +329,10 @@ int Analyze(const QStringList& arguments)
     for (const QPoint& click : options.clicks) {
         session.window().LeftButtonPress(click.x(), click.y());
         session.window().canvasWidget().PaintPending();
+    }
+    if (format.csv) {
+        Print(stdout, CsvTable(QLatin1String(view.name), session.state()));
+        return exitSuccess;
     }
     Print(stdout,
         QString::fromUtf8(

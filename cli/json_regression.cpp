@@ -1,17 +1,13 @@
 #include "json_regression.h"
 
 #include "app_state.h"
+#include "json_support.h"
 #include "regression.h"
 
 #include <QJsonArray>
 #include <QString>
 
 namespace {
-
-QJsonValue Optional(const std::optional<double>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
 
 QJsonObject SpanJson(const SpanRegression& span)
 {
@@ -27,9 +23,9 @@ QJsonObject SpanJson(const SpanRegression& span)
         { "syy", span.syy },
         { "slope", span.slope },
         { "intercept", span.intercept },
-        { "correlation", Optional(span.correlation) },
-        { "corPercent", Optional(span.corPercent) },
-        { "regFactor", Optional(span.regFactor) },
+        { "correlation", OrNull(span.correlation) },
+        { "corPercent", OrNull(span.corPercent) },
+        { "regFactor", OrNull(span.regFactor) },
         { "lineEnd", span.lineEnd },
         { "freqPercent", span.freqPercent },
         { "lineRise", span.lineRise },

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonValue>
 
 #include <array>
+#include <optional>
 
 // The values of numbers 1 to 35, in order, from an array indexed by number (index 0 unused).
 template <typename Value> QJsonArray PerNumber(const std::array<Value, 36>& values)
@@ -21,4 +23,10 @@ QJsonArray InOrder(const std::array<Value, size>& values)
     for (const Value& value : values)
         array.append(value);
     return array;
+}
+
+// The value, or null where it does not exist.
+inline QJsonValue OrNull(const std::optional<double>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "draw.h"
+
 #include <array>
 #include <cstdint>
+#include <span>
 
 class Canvas;
 class DrawHistory;
@@ -17,6 +20,24 @@ struct OverdueResult {
     // a range just above zero would make it larger than a 16-bit count holds.
     std::int32_t overdueScale = 1;
 };
+
+// [s][n]: how many draws of block s (1..5) hold number n; row 0 and column 0 unused.
+using OverdueBlockCounts = std::array<std::array<std::int16_t, 36>, 6>;
+
+// The block counts of 208 draws, oldest first, counted as the chart counts RecentDraws records
+// 1..208: records 1..104, 105..156, 157..182, 183..195 and 196..208.
+OverdueBlockCounts CountOverdueBlocks(std::span<const Draw, 208> draws);
+
+// Moves `counts` on by one draw: `draws` holds the 208 draws they were counted over followed by
+// the new newest draw, and afterwards the counts are those of its last 208.
+void AdvanceOverdueBlocks(OverdueBlockCounts& counts, std::span<const Draw, 209> draws);
+
+// 728 is a multiple of every block's divisor (104, 52, 26, 13 and 7), so 728 times a weighted
+// frequency is a whole number and weighted frequencies compare exactly.
+inline constexpr int wholeWeightedFrequencyFactor = 728;
+
+// 728 x weightedFrequency[n] for every number n, as whole numbers; [0] unused.
+std::array<std::int32_t, 36> WholeWeightedFrequency(const OverdueBlockCounts& counts);
 
 // Weighted frequencies of RecentDraws records 1..208 in five blocks (1..104, 105..156, 157..182,
 // 183..195, 196..208), each block's count divided by halfSpan (104, 52, 26, 13, 7) and weighted
