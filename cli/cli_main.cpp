@@ -310,9 +310,8 @@ int Analyze(const QStringList& arguments)
     const FormatChoice format = ChosenFormat(parser, positional.value(0));
     if (const CliAnswer* answer = positional.size() == 1 ? FindCliAnswer(positional[0]) : nullptr) {
         const ViewOptions options = ReadViewOptions(parser, answer->view, command);
-        const QString problem = format.problem.isEmpty()
-            ? AnswerOptionsProblem(*answer, options)
-            : format.problem;
+        const QString problem
+            = format.problem.isEmpty() ? AnswerOptionsProblem(*answer, options) : format.problem;
         if (!problem.isEmpty())
             UsageError(problem, command);
         Print(stdout, answer->print(ReadChosenHistory(parser, command), options, format.csv));

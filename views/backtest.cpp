@@ -15,8 +15,8 @@ Draw FirstFive(const std::array<Key, 36>& key, Before before)
 {
     std::array<std::uint8_t, 35> numbers {};
     std::iota(numbers.begin(), numbers.end(), std::uint8_t { 1 });
-    std::partial_sort(numbers.begin(), numbers.begin() + 5, numbers.end(),
-        [&](std::uint8_t a, std::uint8_t b) {
+    std::partial_sort(
+        numbers.begin(), numbers.begin() + 5, numbers.end(), [&](std::uint8_t a, std::uint8_t b) {
             if (key[a] != key[b])
                 return before(key[a], key[b]);
             return a < b;
@@ -83,8 +83,7 @@ StrategyPicks BacktestPicker::Picks() const
 
 void BacktestPicker::Advance()
 {
-    AdvanceOverdueBlocks(
-        m_blocks, m_archive.subspan(m_next - ringSize).first<ringSize + 1>());
+    AdvanceOverdueBlocks(m_blocks, m_archive.subspan(m_next - ringSize).first<ringSize + 1>());
     for (const std::uint8_t number : m_archive[m_next].numbers)
         m_lastDrawn[number] = m_next;
     ++m_next;
@@ -102,7 +101,8 @@ BacktestResult AnalyzeBacktest(const DrawHistory& history)
         for (int index = ringSize; index < total; ++index) {
             const StrategyPicks picks = picker.Picks();
             for (int strategy = 0; strategy < strategyCount; ++strategy)
-                ++result.strategies[strategy].matchCounts[SharedNumbers(picks[strategy], archive[index])];
+                ++result.strategies[strategy]
+                      .matchCounts[SharedNumbers(picks[strategy], archive[index])];
             if (index + 1 < total)
                 picker.Advance();
         }

@@ -45,7 +45,7 @@ FairnessResult AnalyzeFairness(const DrawHistory& history)
     for (int span = 1; span <= 5; ++span)
         result.spans[span - 1]
             = TestSpan(spanTable[span].spanLength, AnalyzeFrequency(history, span).drawCounts);
-    result.spans[5] = TestSpan(history.totalDraws(),
-        AnalyzeFrequencyChart(history, history.totalDraws() - 1).drawCounts);
+    result.spans[5] = TestSpan(
+        history.totalDraws(), AnalyzeFrequencyChart(history, history.totalDraws() - 1).drawCounts);
     return result;
 }

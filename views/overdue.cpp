@@ -53,8 +53,7 @@ OverdueResult AnalyzeOverdue(const DrawHistory& history)
         // The newest block holds 13 draws but is divided by 7: its drawings weigh 5/7 each.
         for (int number = 1; number <= 35; ++number)
             weightedFrequency[number]
-                += (static_cast<double>(counts[block][number]) / spanTable[block].halfSpan)
-                * block;
+                += (static_cast<double>(counts[block][number]) / spanTable[block].halfSpan) * block;
     }
     return RateOverdue(weightedFrequency);
 }
