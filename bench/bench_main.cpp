@@ -1,8 +1,9 @@
-// tallgrass-bench: the paint of every view, loading and saving the largest history file, and
-// the start and memory of the whole program, each held to its target. Every paint is also given
-// as a ratio to the baseline, one FillBox over the whole client area timed right after each
-// paint, so that a figure means something on a noisy machine: the ratio is the counter
-// x_baseline, and a summary at the end lists every figure with its target and whether it holds.
+// tallgrass-bench: the paint of every view, loading and saving the largest history file, the
+// ticket, backtest and fairness answers, and the start and memory of the whole program, each held
+// to its target. Every paint is also given as a ratio to the baseline, one FillBox over the whole
+// client area timed right after each paint, so that a figure means something on a noisy machine:
+// the ratio is the counter x_baseline, and a summary at the end lists every figure with its
+// target and whether it holds.
 //
 // Run build/bin/tallgrass-bench; the usual flags apply, such as --benchmark_filter=Paint/ or
 // --benchmark_repetitions=5 (the summary then takes the medians). The baseline's own benchmark
@@ -173,6 +174,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv); // the canvas font and the windows need it
     RegisterPaintBenchmarks();
     RegisterFileBenchmarks();
+    RegisterAnswerBenchmarks();
     RegisterProgramBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -59,6 +59,7 @@ const std::vector<RegisteredFigure>& RegisteredFigures();
 void RegisterPaintBenchmarks();
 void RegisterFileBenchmarks();
 void RegisterProgramBenchmarks();
+void RegisterAnswerBenchmarks();
 
 // The child-process mode of the memory benchmark: opens every window once and prints the
 // resident memory; returns the exit status.
