@@ -1,5 +1,6 @@
 #include "cli_help.h"
 
+#include "cli_answers.h"
 #include "cli_views.h"
 
 #include <QStringList>
@@ -35,13 +36,21 @@ QString ViewNames(const QString& indent)
     return text + QLatin1Char('\n');
 }
 
-// One line a view: its name and the options that set its state.
-QString ViewOptionTable()
+// One line a view: its name and the options that set its state; with `answers`, also the
+// analyses that have no window.
+QString ViewOptionTable(bool answers)
 {
-    QString text = QStringLiteral(
-        "VIEWs and the options each takes (besides --history and --builtin; any other is a\n"
-        "usage error):\n");
-    for (const CliView& view : CliViews()) {
+    QString text = answers
+        ? QStringLiteral("VIEWs and the options each takes (besides --history, --builtin and "
+                         "--format; any\nother is a usage error):\n")
+        : QStringLiteral("VIEWs and the options each takes (besides --history and --builtin; any "
+                         "other is a\nusage error):\n");
+    std::vector<CliView> views = CliViews();
+    if (answers) {
+        for (const CliAnswer& answer : CliAnswers())
+            views.push_back(answer.view);
+    }
+    for (const CliView& view : views) {
         QStringList options;
         if (view.options & optionNumber)
             options << QStringLiteral("--number");
@@ -89,19 +98,34 @@ and buttons included, as Qt draws it off screen.
   tallgrass-cli render entry --slot 209 --click 95,177 --out entry.png
   tallgrass-cli render trend-graph --number 7 --draw 100 --builtin --window --out trend.png
 )" },
-    { "analyze", "analyze VIEW [options]",
+    { "analyze", "analyze VIEW [--format json|csv] [options]",
         R"(Prints what VIEW's computation yields for the state the options set, as one JSON object
 on one line; tallgrass-cli(1) lists the fields of each view. Arrays indexed by number hold 35
 values, numbers 1 to 35 in order; selectedDraw is the 0-based archive index.
+
+Three analyses have no window and answer players' questions with exact arithmetic:
+  ticket --numbers A,B,C,D,E  how the five numbers would have done in every draw, against
+                              what chance alone gives
+  backtest                    whether picking by a chart (most or least drawn, cold, hot,
+                              longest absent, the last draw) would have matched more numbers
+                              than chance, tested on every draw from the 209th on
+  fairness                    whether the numbers come up equally often: a chi-square test
+                              of the last 208, 104, 52, 26 and 13 draws and of all draws
+
+--format csv prints the analysis as a table with a header row instead, for frequency,
+conjunction, overdue and frequency-chart (a row per number), regression and fairness (per
+span), skip-table (per skip length), backtest (per strategy) and ticket (per match count).
 )",
         true, true,
-        R"(  0  the JSON was printed
+        R"(  0  the JSON or the table was printed
   1  invalid data: an invalid history file (FILE:LINE: message)
   2  invalid usage
 )",
         R"(  tallgrass-cli analyze frequency --span 13
   tallgrass-cli analyze skip-table --number 7 --span all
   tallgrass-cli analyze random --numbers 3,9,17,22,35
+  tallgrass-cli analyze ticket --numbers 5,7,24,27,35
+  tallgrass-cli analyze backtest --format csv
 )" },
     { "history export", "history export [--out FILE] [--history FILE | --builtin]",
         R"(Writes the draw history in the history file format, to stdout or to FILE (replaced
@@ -173,7 +197,10 @@ It runs without a display.
 
 Commands:
   render VIEW --out FILE.png   write the client area of VIEW's window as a PNG
-  analyze VIEW                 print what VIEW's computation yields, as JSON
+  analyze VIEW                 print what VIEW's computation yields, as JSON (or CSV)
+  analyze ticket|backtest|fairness
+                               how five numbers would have done, whether the charts
+                               predict, whether the game is fair
   history export [--out FILE]  write the draw history in the history file format
   history check FILE           validate a history file
   history import FILE          replace the user's history with FILE (a backup is kept)
@@ -192,6 +219,7 @@ Exit status:
 Examples:
   tallgrass-cli render frequency --span 52 --out frequency.png
   tallgrass-cli analyze regression --number 7
+  tallgrass-cli analyze backtest
   tallgrass-cli history check backup.csv
 
 The manual page tallgrass-cli(1) describes every command, option and JSON field.
@@ -224,7 +252,7 @@ QString CommandHelp(const QString& command, const QString& optionsHelp)
         QString text = QStringLiteral("Usage: tallgrass-cli %1\n\n").arg(QLatin1String(help.usage))
             + QLatin1String(help.description) + QLatin1Char('\n') + OptionList(optionsHelp);
         if (help.views)
-            text += QLatin1Char('\n') + ViewOptionTable();
+            text += QLatin1Char('\n') + ViewOptionTable(command == QLatin1String("analyze"));
         if (help.readsHistory)
             text += QLatin1Char('\n') + QLatin1String(historyChoice);
         return text + QStringLiteral("\nExit status:\n") + QLatin1String(help.exitStatus)

@@ -220,14 +220,23 @@ Names Completions(const QStringList& words)
 TEST(CliHelp, CompletionOffersEveryViewAndItsOptions)
 {
     EXPECT_EQ(Completions({ "tallgrass-cli", "render", "" }), ViewNames());
+    Names analyzed = ViewNames();
+    analyzed.insert({ "ticket", "backtest", "fairness" });
+    EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", "" }), analyzed);
     for (auto [view, options] : ViewOptionTable()) {
         SCOPED_TRACE(view);
         options.insert({ "--history", "--builtin", "--help" });
         const QString name = QString::fromStdString(view);
-        EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", name, "--" }), options);
+        Names analyzeOptions = options;
+        analyzeOptions.insert("--format");
+        EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", name, "--" }), analyzeOptions);
         options.insert({ "--out", "--window" });
         EXPECT_EQ(Completions({ "tallgrass-cli", "render", name, "--" }), options);
     }
+    EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", "ticket", "--" }),
+        (Names { "--history", "--builtin", "--help", "--numbers", "--format" }));
+    EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", "backtest", "--format", "" }),
+        (Names { "json", "csv" }));
     EXPECT_EQ(Completions({ "tallgrass-cli", "history", "export", "--" }),
         Options(Section(Help("history export"), "Options:")));
 }
