@@ -534,6 +534,44 @@ TEST_F(LargeHistoryCliTest, AnalyzeAtTheLastDraw)
         AnalyzeSkipTable(FullHistory(), alwaysDrawn, 6).skipCounts[0]);
 }
 
+TEST_F(LargeHistoryCliTest, AnswersOverEveryDraw)
+{
+    // 7 is in every draw: the strategies that follow the most drawn, the hottest or the last
+    // draw always pick it, so each of their picks matches one number at least.
+    const QJsonObject backtest = Analyze({ "backtest" });
+    const int tested = maxTotalDraws - 208;
+    EXPECT_EQ(backtest["draws"].toInt(), tested);
+    for (const QJsonValue value : backtest["strategies"].toArray()) {
+        const QJsonObject strategy = value.toObject();
+        const std::string name = strategy["name"].toString().toStdString();
+        SCOPED_TRACE(name);
+        const QJsonArray counts = strategy["matchCounts"].toArray();
+        int draws = 0;
+        for (const QJsonValue count : counts)
+            draws += count.toInt();
+        EXPECT_EQ(draws, tested);
+        if (name == "frequent208" || name == "hot" || name == "repeat") {
+            EXPECT_EQ(counts[0].toInt(), 0);
+        }
+        EXPECT_TRUE(strategy["zScore"].isDouble());
+    }
+
+    const QJsonArray spans = Analyze({ "fairness" })["spans"].toArray();
+    ASSERT_EQ(spans.size(), 6);
+    EXPECT_EQ(spans[5].toObject()["draws"].toInt(), maxTotalDraws);
+    // Far from even: the tail is too small for a double, or nearly so.
+    EXPECT_LT(spans[5].toObject()["pValue"].toDouble(), 1e-300);
+
+    const QJsonObject ticket = Analyze({ "ticket", "--numbers", "7,1,2,3,4" });
+    EXPECT_EQ(ticket["totalDraws"].toInt(), maxTotalDraws);
+    EXPECT_EQ(ticket["matchCounts"].toArray()[0].toInt(), 0);
+
+    const Outcome table
+        = Run({ "analyze", "backtest", "--format", "csv", "--history", FullPath() });
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 7);
+}
+
 TEST_F(LargeHistoryCliTest, RenderAtTheLastDrawIsWhatTheWindowsPaint)
 {
     const DrawHistory& full = FullHistory();
