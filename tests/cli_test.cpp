@@ -77,7 +77,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndAHint)
 
 TEST_F(CliTest, HelpAndVersion)
 {
-    EXPECT_EQ(Run({ "--version" }).out, "tallgrass-cli 0.1.0\n");
+    EXPECT_EQ(Run({ "--version" }).out,
+        "tallgrass-cli 0.1.0\nReleased under the MIT licence; see tallgrass-cli(1).\n");
     for (const QStringList& arguments :
         { QStringList { "--help" }, QStringList { "render", "--help" },
             QStringList { "analyze", "--help" }, QStringList { "history", "export", "--help" },
