@@ -1,8 +1,13 @@
 #pragma once
 
+#include "draw_calendar.h"
+
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
 
 #include <array>
+#include <optional>
 
 // The values of numbers 1 to 35, in order, from an array indexed by number (index 0 unused).
 template <typename Value> QJsonArray PerNumber(const std::array<Value, 36>& values)
@@ -21,4 +26,15 @@ QJsonArray InOrder(const std::array<Value, size>& values)
     for (const Value& value : values)
         array.append(value);
     return array;
+}
+
+// Puts `<name>Number` and `<name>Date` beside the 0-based index field `name`, as a script means
+// the draw: the draw with archive index `index` counted from 1, like the history file's `draw`
+// column, and its date as YYYY-MM-DD by the draw schedule. Both are null without an index.
+inline void InsertDrawNumberAndDate(
+    QJsonObject& object, const QString& name, std::optional<int> index)
+{
+    object.insert(name + QStringLiteral("Number"), index ? QJsonValue(*index + 1) : QJsonValue());
+    object.insert(name + QStringLiteral("Date"),
+        index ? QJsonValue(QString::fromStdString(IsoDrawDate(*index))) : QJsonValue());
 }
