@@ -47,8 +47,8 @@ AnalyzerApp::AnalyzerApp(int& argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TG"));
     QApplication::setApplicationDisplayName(programTitle);
     QApplication::setWindowIcon(ApplicationIcon());
-    // Ties the windows to the installed tallgrass.desktop, for the desktop's icon and name.
-    QApplication::setDesktopFileName(QStringLiteral("tallgrass"));
+    // Ties the windows to the installed org.tallgrass.analyzer.desktop, for their icon and name.
+    QApplication::setDesktopFileName(QStringLiteral("org.tallgrass.analyzer"));
 }
 
 int AnalyzerApp::Run()

@@ -101,7 +101,8 @@ and buttons included, as Qt draws it off screen.
     { "analyze", "analyze VIEW [--format json|csv] [options]",
         R"(Prints what VIEW's computation yields for the state the options set, as one JSON object
 on one line; tallgrass-cli(1) lists the fields of each view. Arrays indexed by number hold 35
-values, numbers 1 to 35 in order; selectedDraw is the 0-based archive index.
+values, numbers 1 to 35 in order; selectedDraw is the 0-based archive index, and the fields
+ending in Number and Date beside an index give that draw counted from 1 and its date.
 
 Three analyses have no window and answer players' questions with exact arithmetic:
   ticket --numbers A,B,C,D,E  how the five numbers would have done in every draw, against
@@ -214,7 +215,10 @@ Exit status:
   0  success
   1  invalid data: an invalid history file (FILE:LINE: message on stderr), a file that
      cannot be written
-  2  invalid usage: an unknown command, option or value (a one-line message on stderr)
+  2  invalid usage: an unknown command, option or value; stderr gets a line saying what is
+     wrong and a line naming the help to read, for example
+       tallgrass-cli: unknown view 'frequencies'
+       Try 'tallgrass-cli analyze --help'.
 
 Examples:
   tallgrass-cli render frequency --span 52 --out frequency.png

@@ -475,7 +475,10 @@ int Run(const QStringList& arguments)
         return exitSuccess;
     }
     if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
-        Print(stdout, QStringLiteral("tallgrass-cli %1\n").arg(QStringLiteral(TG_VERSION)));
+        Print(stdout,
+            QStringLiteral(
+                "tallgrass-cli %1\nReleased under the MIT licence; see tallgrass-cli(1).\n")
+                .arg(QStringLiteral(TG_VERSION)));
         return exitSuccess;
     }
     UsageError(command.isEmpty() ? QStringLiteral("missing command")

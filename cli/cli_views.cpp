@@ -33,6 +33,7 @@ QJsonObject AnalyzeFrequencyView(const AppState& state)
     const FrequencyResult result = AnalyzeFrequency(state.history, state.drawsToTest);
     return {
         { "drawsToTest", result.drawsToTest },
+        { "spanDraws", spanTable[result.drawsToTest].spanLength },
         { "drawCounts", PerNumber(result.drawCounts) },
         { "greatestCount", result.greatestCount },
         { "leastCount", result.leastCount },

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "calendar.h"
+#include "json_support.h"
 
 #include <QJsonArray>
 
@@ -15,7 +16,7 @@ QJsonObject CalendarPageJson(const CalendarPageResult& page)
         cells.append(days);
     }
     const auto& date = page.date.date;
-    return {
+    QJsonObject object {
         { "selectedDraw", page.selectedDraw },
         { "weekday", QLatin1String(dayNames[page.date.weekday]) },
         { "year", static_cast<int>(date.year()) },
@@ -29,6 +30,8 @@ QJsonObject CalendarPageJson(const CalendarPageResult& page)
         { "monthLength", page.page.monthLength },
         { "cells", cells },
     };
+    InsertDrawNumberAndDate(object, QStringLiteral("selectedDraw"), page.selectedDraw);
+    return object;
 }
 
 QJsonObject AnalyzeArchiveDateView(const AppState& state)

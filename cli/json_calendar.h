@@ -5,9 +5,9 @@
 struct AppState;
 struct CalendarPageResult;
 
-// The fields every date window's `analyze` prints for the page it shows: selectedDraw, weekday
-// (the day name), year, month, day, the texts, firstWeekday, monthLength and cells (6 rows of
-// 7 day numbers, 0 for a blank cell).
+// The fields every date window's `analyze` prints for the page it shows: selectedDraw with its
+// draw number and date, weekday (the day name), year, month, day, the texts, firstWeekday,
+// monthLength and cells (6 rows of 7 day numbers, 0 for a blank cell).
 QJsonObject CalendarPageJson(const CalendarPageResult& page);
 
 // `analyze chart-date` and `analyze graph-date`: the page of the selected archive draw.

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "conjunction.h"
+#include "draw_history.h"
 #include "json_support.h"
 
 #include <QJsonArray>
@@ -13,6 +14,7 @@ QJsonObject AnalyzeConjunctionView(const AppState& state)
     return {
         { "testedNumber", result.testedNumber },
         { "drawsToTest", result.drawsToTest },
+        { "spanDraws", spanTable[result.drawsToTest].spanLength },
         { "pairCount", PerNumber(result.pairCount) },
         { "drawnCount", result.drawnCount },
         { "countMin", result.countMin },

@@ -4,9 +4,11 @@
 
 struct AppState;
 
-// `analyze entry-date`: the calendar page of the selected draw, plus entrySlot and numbers, the
-// five numbers of RecentDraws record entrySlot shown in the boxes (zeros for the next draw).
+// `analyze entry-date`: the calendar page of the selected draw, plus entrySlot with the number
+// and date of the draw it holds (null for slot 209, the next draw) and numbers, the five
+// numbers of RecentDraws record entrySlot shown in the boxes (zeros for the next draw).
 QJsonObject AnalyzeEntryDateView(const AppState& state);
 
-// `analyze entry`: entrySlot, entryNumbers (the five boxes, 0 for an empty box) and entryValid.
+// `analyze entry`: entrySlot with its draw's number and date (null for slot 209), entryNumbers
+// (the five boxes, 0 for an empty box) and entryValid.
 QJsonObject AnalyzeEntryView(const AppState& state);

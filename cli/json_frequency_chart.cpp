@@ -9,7 +9,7 @@
 QJsonObject AnalyzeFrequencyChartView(const AppState& state)
 {
     const FrequencyChartResult result = AnalyzeFrequencyChart(state.history, state.selectedDraw);
-    return {
+    QJsonObject object {
         { "selectedDraw", result.selectedDraw },
         { "drawCounts", PerNumber(result.drawCounts) },
         { "greatestCount", result.greatestCount },
@@ -18,4 +18,6 @@ QJsonObject AnalyzeFrequencyChartView(const AppState& state)
         { "labelStep", result.labelStep },
         { "barHeight", PerNumber(result.barHeight) },
     };
+    InsertDrawNumberAndDate(object, QStringLiteral("selectedDraw"), result.selectedDraw);
+    return object;
 }

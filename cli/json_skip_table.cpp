@@ -13,6 +13,7 @@ QJsonObject AnalyzeSkipTableView(const AppState& state)
     return {
         { "testedNumber", result.testedNumber },
         { "drawsToTest", result.drawsToTest },
+        { "spanDraws", result.spanLength },
         { "skipCounts", InOrder(result.skipCounts) },
     };
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "draw_calendar.h"
+
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -29,4 +33,15 @@ QJsonArray InOrder(const std::array<Value, size>& values)
 inline QJsonValue OrNull(const std::optional<double>& value)
 {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+// Puts `<name>Number` and `<name>Date` beside the 0-based index field `name`, as a script means
+// the draw: the draw with archive index `index` counted from 1, like the history file's `draw`
+// column, and its date as YYYY-MM-DD by the draw schedule. Both are null without an index.
+inline void InsertDrawNumberAndDate(
+    QJsonObject& object, const QString& name, std::optional<int> index)
+{
+    object.insert(name + QStringLiteral("Number"), index ? QJsonValue(*index + 1) : QJsonValue());
+    object.insert(name + QStringLiteral("Date"),
+        index ? QJsonValue(QString::fromStdString(IsoDrawDate(*index))) : QJsonValue());
 }

@@ -1,6 +1,7 @@
 #include "json_trend_graph.h"
 
 #include "app_state.h"
+#include "json_support.h"
 #include "trend_graph.h"
 
 #include <QJsonArray>
@@ -12,7 +13,7 @@ QJsonObject AnalyzeTrendGraphView(const AppState& state)
     QJsonArray points;
     for (const auto& [x, y] : result.points)
         points.append(QJsonArray { x, y });
-    return {
+    QJsonObject object {
         { "testedNumber", result.testedNumber },
         { "selectedDraw", result.selectedDraw },
         { "endDraw", result.endDraw },
@@ -20,4 +21,7 @@ QJsonObject AnalyzeTrendGraphView(const AppState& state)
         { "endDateText", QString::fromStdString(result.endDateText) },
         { "points", points },
     };
+    InsertDrawNumberAndDate(object, QStringLiteral("selectedDraw"), result.selectedDraw);
+    InsertDrawNumberAndDate(object, QStringLiteral("endDraw"), result.endDraw);
+    return object;
 }

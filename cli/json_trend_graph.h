@@ -4,5 +4,6 @@
 
 struct AppState;
 
-// `analyze trend-graph`: the span shown, its texts and the points of the trend line.
+// `analyze trend-graph`: the span shown (its first and last draw with their numbers and
+// dates), its texts and the points of the trend line.
 QJsonObject AnalyzeTrendGraphView(const AppState& state);

@@ -131,6 +131,21 @@ TEST(CliHelp, EveryCommandsHelpIsComplete)
         EXPECT_TRUE(history.contains(QStringLiteral("\n  ") + action + ' ')) << action;
 }
 
+TEST(CliHelp, TopHelpShowsAUsageErrorAsItIsPrinted)
+{
+    // The example closes the exit status section: the message, then the hint.
+    const QStringList lines = Section(Help({}), "Exit status:").split('\n');
+    ASSERT_GE(lines.size(), 2);
+    const QString message = lines[lines.size() - 2].trimmed();
+    const QString hint = lines.last().trimmed();
+    ASSERT_TRUE(message.startsWith("tallgrass-cli: unknown view '")) << message.toStdString();
+    const QString view = message.section('\'', 1, 1);
+    const QString command = hint.section('\'', 1, 1).section(' ', 1, 1);
+    const Outcome outcome = Cli({ command, view, "--builtin" });
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, message + '\n' + hint + '\n');
+}
+
 TEST(CliHelp, EveryExampleRuns)
 {
     QTemporaryDir folder;

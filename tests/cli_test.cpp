@@ -1,5 +1,6 @@
 // The command-line companion, run as a separate process the way scripts use it.
 #include "canvas.h"
+#include "draw_calendar.h"
 #include "draw_history.h"
 #include "frequency.h"
 #include "history_csv.h"
@@ -13,6 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -77,7 +81,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndAHint)
 
 TEST_F(CliTest, HelpAndVersion)
 {
-    EXPECT_EQ(Run({ "--version" }).out, "tallgrass-cli 0.1.0\n");
+    EXPECT_EQ(Run({ "--version" }).out,
+        "tallgrass-cli 0.1.0\nReleased under the MIT licence; see tallgrass-cli(1).\n");
     for (const QStringList& arguments :
         { QStringList { "--help" }, QStringList { "render", "--help" },
             QStringList { "analyze", "--help" }, QStringList { "history", "export", "--help" },
@@ -158,6 +163,109 @@ TEST_F(CliTest, AnalyzePrintsTheComputation)
     EXPECT_EQ(main["totalDraws"].toInt(), 371);
     EXPECT_EQ(main["ringPosition"].toInt(), 163);
     EXPECT_EQ(main["ringCycles"].toInt(), 1);
+}
+
+// The draws a script means beside the program's 0-based indices and span rows: each case names
+// the fields it expects (null for none), and every NAMENumber/NAMEDate pair must agree with the
+// index field NAME and the draw schedule.
+TEST_F(CliTest, AnalyzeGivesDrawNumbersDatesAndSpanLengths)
+{
+    // 700 draws, so that the trend graph's 600 draws end before the newest one.
+    std::vector<Draw> archive = BuiltInHistory().Archive();
+    for (int draw = 371; draw < 700; ++draw)
+        archive.push_back(archive[static_cast<std::size_t>(draw % 371)]);
+    const QString longer
+        = WriteFile("longer.csv", FormatHistoryCsv(*DrawHistory::FromArchive(archive)));
+
+    struct Case {
+        QStringList arguments;
+        std::map<std::string, QJsonValue> expected;
+    };
+    const Case cases[] = {
+        { { "frequency", "--span", "208" }, { { "drawsToTest", 1 }, { "spanDraws", 208 } } },
+        { { "frequency", "--span", "13" }, { { "drawsToTest", 5 }, { "spanDraws", 13 } } },
+        { { "conjunction", "--span", "104" }, { { "spanDraws", 104 } } },
+        { { "skip-table", "--span", "26" }, { { "spanDraws", 26 } } },
+        { { "skip-table", "--span", "all" }, { { "drawsToTest", 6 }, { "spanDraws", 371 } } },
+        { { "chart-date" }, // the newest draw
+            { { "selectedDraw", 370 }, { "selectedDrawNumber", 371 },
+                { "selectedDrawDate", "1997-02-26" } } },
+        { { "graph-date" }, // the first draw
+            { { "selectedDraw", 0 }, { "selectedDrawNumber", 1 },
+                { "selectedDrawDate", "1993-04-17" } } },
+        { { "chart-date", "--draw", "35" }, // the first Wednesday draw
+            { { "selectedDrawNumber", 35 }, { "selectedDrawDate", "1993-12-08" } } },
+        { { "frequency-chart", "--draw", "34" }, // the last Saturday-only week
+            { { "selectedDraw", 33 }, { "selectedDrawNumber", 34 },
+                { "selectedDrawDate", "1993-12-04" } } },
+        { { "trend-graph", "--draw", "100" },
+            { { "selectedDrawNumber", 100 }, { "selectedDrawDate", "1994-07-23" },
+                { "endDraw", 370 }, { "endDrawNumber", 371 }, { "endDrawDate", "1997-02-26" } } },
+        { { "trend-graph", "--history", longer },
+            { { "selectedDrawNumber", 1 }, { "endDraw", 599 }, { "endDrawNumber", 600 } } },
+        { { "entry-date", "--slot", "1" },
+            { { "entryDrawNumber", 164 }, { "entryDrawDate", "1995-03-04" },
+                { "selectedDrawNumber", 164 } } },
+        { { "entry-date", "--slot", "209" }, // the calendar shows the next draw's date
+            { { "entryDrawNumber", QJsonValue() }, { "entryDrawDate", QJsonValue() },
+                { "selectedDraw", 371 }, { "selectedDrawNumber", 372 },
+                { "selectedDrawDate", "1997-03-01" } } },
+        { { "entry", "--slot", "208" },
+            { { "entryDrawNumber", 371 }, { "entryDrawDate", "1997-02-26" } } },
+        { { "entry", "--slot", "209" },
+            { { "entryDrawNumber", QJsonValue() }, { "entryDrawDate", QJsonValue() } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QStringList arguments = QStringList { "analyze" } + c.arguments;
+        if (!arguments.contains("--history"))
+            arguments << "--builtin";
+        const Outcome outcome = Run(arguments);
+        ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
+        const QJsonObject object = QJsonDocument::fromJson(outcome.out.toUtf8()).object();
+        for (const auto& [field, value] : c.expected) {
+            ASSERT_TRUE(object.contains(QString::fromStdString(field))) << field;
+            EXPECT_EQ(object[QString::fromStdString(field)], value) << field;
+        }
+        for (const QString name : { "selectedDraw", "endDraw" }) {
+            if (!object.contains(name))
+                continue;
+            const int index = object[name].toInt();
+            EXPECT_EQ(object[name + "Number"].toInt(), index + 1) << name.toStdString();
+            EXPECT_EQ(object[name + "Date"].toString().toStdString(), IsoDrawDate(index))
+                << name.toStdString();
+        }
+    }
+}
+
+TEST_F(CliTest, AnalyzePatternsGivesTheStripItDraws)
+{
+    const DrawHistory history = BuiltInHistory();
+    const QJsonObject patterns = QJsonDocument::fromJson(
+        Run({ "analyze", "patterns", "--builtin", "--number", "7" }).out.toUtf8())
+                                     .object();
+    EXPECT_EQ(patterns["testedNumber"].toInt(), 7);
+    const QJsonArray strip = patterns["strip"].toArray();
+    ASSERT_EQ(strip.size(), 208);
+    int marked = 0;
+    for (int record = 1; record <= 208; ++record) {
+        SCOPED_TRACE(record);
+        const QJsonObject draw = strip[record - 1].toObject();
+        const int index = history.totalDraws() - 209 + record; // oldest first
+        EXPECT_EQ(draw["draw"].toInt(), index + 1);
+        EXPECT_EQ(draw["date"].toString().toStdString(), IsoDrawDate(index));
+        const QJsonArray numbers = draw["numbers"].toArray();
+        ASSERT_EQ(numbers.size(), 5);
+        bool hasSeven = false;
+        for (int place = 0; place < 5; ++place) {
+            EXPECT_EQ(numbers[place].toInt(), history.RecentDraws(record).numbers[place]);
+            hasSeven = hasSeven || numbers[place].toInt() == 7;
+        }
+        EXPECT_EQ(draw["hasTestedNumber"].toBool(), hasSeven);
+        marked += draw["hasTestedNumber"].toBool() ? 1 : 0;
+    }
+    // As often as the frequency view counts 7 over the same 208 draws.
+    EXPECT_EQ(marked, AnalyzeFrequency(history, 1).drawCounts[7]);
 }
 
 TEST_F(CliTest, RenderWritesTheCanvasOrTheWholeWindow)

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build folder $1 (with the cmake $2) into a temporary prefix and checks what a
-# desktop and a shell find there: both programs, the desktop entry, the icon at every hicolor
-# size, the man pages and the bash completion; then starts the installed programs.
+# desktop and a shell find there: both programs, the desktop entry and its AppStream metainfo,
+# the icon at every hicolor size and as SVG, the man pages, the bash completion, and the
+# copyright notices and changelog; then starts the installed programs.
 set -euo pipefail
 build=$1
 cmake=${2:-cmake}
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+source "$(dirname "$0")/manifest_guard.sh"
+tg_keep_manifest "$build" "$root"
+trap 'tg_restore_manifest; rm -rf "$root"' EXIT
 prefix=$root/usr
 data_home=$root/data
 mkdir -p "$data_home"
@@ -22,7 +25,7 @@ for program in tallgrass tallgrass-cli; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
 done
 
-entry=$prefix/share/applications/tallgrass.desktop
+entry=$prefix/share/applications/org.tallgrass.analyzer.desktop
 if [ -f "$entry" ]; then
     if ! command -v desktop-file-validate >/dev/null; then
         fail "desktop-file-validate is missing: install the Debian package desktop-file-utils"
@@ -34,7 +37,14 @@ if [ -f "$entry" ]; then
         grep -qxF "$line" "$entry" || fail "the desktop entry lacks the line $line"
     done
 else
-    fail "share/applications/tallgrass.desktop is missing"
+    fail "share/applications/org.tallgrass.analyzer.desktop is missing"
+fi
+metainfo=$prefix/share/metainfo/org.tallgrass.analyzer.metainfo.xml
+if [ ! -f "$metainfo" ]; then
+    fail "share/metainfo/org.tallgrass.analyzer.metainfo.xml is missing"
+elif ! grep -qF '<launchable type="desktop-id">org.tallgrass.analyzer.desktop</launchable>' \
+    "$metainfo"; then
+    fail "the metainfo does not name the desktop entry"
 fi
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
@@ -50,6 +60,13 @@ for size in 16 32 48 64 128 256; do
     elif [ "$(png_size "$icon")" != "${size}x$size" ]; then
         fail "the ${size}x$size icon is $(png_size "$icon")"
     fi
+done
+
+svg=$prefix/share/icons/hicolor/scalable/apps/tallgrass.svg
+[ -f "$svg" ] && grep -q '<svg ' "$svg" || fail "the scalable icon is missing"
+
+for doc in copyright changelog.gz; do
+    [ -f "$prefix/share/doc/tallgrass/$doc" ] || fail "share/doc/tallgrass/$doc is missing"
 done
 
 for page in tallgrass tallgrass-cli; do

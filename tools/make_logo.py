@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures: resources/logo.bmp and the "TG" icons resources/icons/tg-*.png.
+"""Draws the program's pictures: resources/logo.bmp and the "TG" icons resources/icons/tg-*.png
+and resources/icons/tg.svg.
 
 Everything is drawn here from simple shapes and hand-made pixel letters, with the standard
 library only, so the pictures can be remade and changed without any outside tools.
@@ -355,16 +356,36 @@ def rgba(name, alpha=255):
     return PALETTE[C[name]][1] + (alpha,)
 
 
-def draw_icon(size):
-    """The "TG" mark on a rounded tile of sky and grass, drawn at whole pixels per cell."""
+def icon_layout(size):
+    """Where the icon of `size` pixels puts things: the mark's cell size, the tile's inset and
+    corner radius, and the horizon."""
     # The small sizes need every pixel for the letters; the large ones leave a margin.
     scale = size // 16 if size <= 32 else round(size * 0.72 / MARK_WIDTH)
-    canvas = Canvas(size, size, (0, 0, 0, 0))
     inset = 0 if size <= 16 else max(1, size // 64)
     radius = max(2, size // 6)
-    lo, hi = inset, size - inset
     # At 16 pixels the letters fill rows 3..11; the grass stays below them there.
     horizon = 12 if size <= 16 else size * 5 // 8
+    return scale, inset, radius, horizon
+
+
+def icon_blades(size):
+    """The icon's blades of grass as (x, height, width, bend), the same for every drawing of
+    one size."""
+    rng = random.Random(size)
+    step = max(2, size // 10)
+    blades = []
+    for x in range(-step, size + step, step):
+        tall = rng.randint(2, 3) if size <= 16 else rng.randint(size // 4, size * 2 // 5)
+        x_base = x + rng.randint(0, max(0, step // 3))
+        blades.append((x_base, tall, max(2, step * 0.9), rng.randint(-size // 10, size // 10)))
+    return blades
+
+
+def draw_icon(size):
+    """The "TG" mark on a rounded tile of sky and grass, drawn at whole pixels per cell."""
+    scale, inset, radius, horizon = icon_layout(size)
+    canvas = Canvas(size, size, (0, 0, 0, 0))
+    lo, hi = inset, size - inset
 
     def inside(x, y):
         # Rounded corners: outside the circle in a corner square is outside the tile.
@@ -378,12 +399,8 @@ def draw_icon(size):
     if size > 16:
         tile.rect(0, size * 3 // 8, size, horizon, rgba("Cyan"))
     tile.rect(0, horizon, size, size, rgba("Green"))
-    rng = random.Random(size)
-    step = max(2, size // 10)
-    for x in range(-step, size + step, step):
-        tall = rng.randint(2, 3) if size <= 16 else rng.randint(size // 4, size * 2 // 5)
-        blade(tile, x + rng.randint(0, max(0, step // 3)), size, tall, max(2, step * 0.9),
-              rng.randint(-size // 10, size // 10), rgba("Lime"),
+    for x_base, tall, width, bend in icon_blades(size):
+        blade(tile, x_base, size, tall, width, bend, rgba("Lime"),
               edge=rgba("Green") if size > 16 else None)
 
     # Tile edge: a dark rim so the icon holds up on light and dark backgrounds alike.
@@ -402,6 +419,91 @@ def draw_icon(size):
     return canvas
 
 
+def hex_colour(name):
+    return "#%02x%02x%02x" % PALETTE[C[name]][1]
+
+
+def icon_svg():
+    """The icon as a drawing that scales: the 256-pixel icon's tile, grass and mark as shapes."""
+    size = 256
+    scale, inset, radius, horizon = icon_layout(size)
+    mark_x = (size - MARK_WIDTH * scale) // 2
+    mark_y = (size - MARK_HEIGHT * scale) // 2
+    outline, bevel, shadow = max(1, scale // 3), scale // 5, scale // 2
+    cells = {(column, row) for row, line in enumerate(MARK)
+             for column, cell in enumerate(line) if cell == "#"}
+
+    def number(value):
+        return ("%.1f" % value).rstrip("0").rstrip(".")
+
+    def cell_path(dx=0, dy=0):
+        return "".join("M%d %dh%dv%dh-%dz" % (mark_x + c * scale + dx, mark_y + r * scale + dy,
+                                              scale, scale, scale) for c, r in sorted(cells))
+
+    def blade_shape(x0, height, width, bend):
+        """The outline of one blade as blade() fills it: its left edge up, its right edge down."""
+        left, right = [], []
+        steps = 12
+        for step in range(steps + 1):
+            t = step / steps
+            centre = x0 + bend * t * t
+            half = max(0.5, width / 2 * (1 - t) ** 0.7)
+            y = number(size - t * height)
+            left.append("%s %s" % (number(centre - half), y))
+            right.append("%s %s" % (number(centre + half), y))
+        return left, right
+
+    def bevel_strips(strip):
+        """Rectangles along the cell edges that face an empty cell, one side of `strip` each."""
+        parts = []
+        for c, r in sorted(cells):
+            x, y = mark_x + c * scale, mark_y + r * scale
+            for (dc, dr), (sx, sy, sw, sh) in strip.items():
+                if (c + dc, r + dr) not in cells:
+                    parts.append("M%d %dh%dv%dh-%dz" % (x + sx, y + sy, sw, sh, sw))
+        return "".join(parts)
+
+    tile = 'x="%d" y="%d" width="%d" height="%d" rx="%d"' % (
+        inset, inset, size - 2 * inset, size - 2 * inset, radius)
+    lines = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
+        % (size, size, size, size),
+        '  <title>Tallgrass Lottery Analyzer</title>',
+        '  <defs><clipPath id="tile"><rect %s/></clipPath></defs>' % tile,
+        '  <g clip-path="url(#tile)">',
+        '    <rect width="%d" height="%d" fill="%s"/>' % (size, size, hex_colour("Blue")),
+        '    <rect y="%d" width="%d" height="%d" fill="%s"/>'
+        % (size * 3 // 8, size, horizon - size * 3 // 8, hex_colour("Cyan")),
+        '    <rect y="%d" width="%d" height="%d" fill="%s"/>'
+        % (horizon, size, size - horizon, hex_colour("Green")),
+    ]
+    for x0, height, width, bend in icon_blades(size):
+        left, right = blade_shape(x0, height, width, bend)
+        lines.append('    <path d="M%sZ" fill="%s"/>'
+                     % ("L".join(left + right[::-1]), hex_colour("Lime")))
+        lines.append('    <path d="M%s" fill="none" stroke="%s" stroke-width="1.5"/>'
+                     % ("L".join(left), hex_colour("Green")))
+    lines += [
+        '  </g>',
+        '  <rect x="%d" y="%d" width="%d" height="%d" rx="%d" fill="none" stroke="%s" '
+        'stroke-width="2"/>' % (inset + 1, inset + 1, size - 2 * inset - 2, size - 2 * inset - 2,
+                                radius - 1, hex_colour("Black")),
+        # The mark: its shadow, an outline as wide as the pixel icon's, the letters, and a rim
+        # lit from the top left.
+        '  <path d="%s" fill="%s"/>' % (cell_path(shadow, shadow), hex_colour("Navy")),
+        '  <path d="%s" fill="%s" stroke="%s" stroke-width="%d"/>'
+        % (cell_path(), hex_colour("Black"), hex_colour("Black"), 2 * outline),
+        '  <path d="%s" fill="%s"/>' % (cell_path(), hex_colour("Yellow")),
+        '  <path d="%s" fill="%s"/>' % (bevel_strips({
+            (0, -1): (0, 0, scale, bevel), (-1, 0): (0, 0, bevel, scale)}), hex_colour("White")),
+        '  <path d="%s" fill="%s"/>' % (bevel_strips({
+            (0, 1): (0, scale - bevel, scale, bevel), (1, 0): (scale - bevel, 0, bevel, scale)}),
+            hex_colour("Orange")),
+        '</svg>',
+    ]
+    return "\n".join(lines) + "\n"
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -415,6 +517,8 @@ def main():
     for size in ICON_SIZES:
         icon = draw_icon(size)
         write_png(os.path.join(icons, "tg-%d.png" % size), size, size, icon.rows())
+    with open(os.path.join(icons, "tg.svg"), "w", encoding="utf-8", newline="\n") as out:
+        out.write(icon_svg())
 
     if args.preview:
         zoom = 3
