@@ -1,7 +1,7 @@
 #include "analyzer_app.h"
 
 #include "app_state.h"
-#include "command_table.h"
+#include "shell.h"
 #include "dialogs.h"
 #include "history_store.h"
 #include "main_window.h"

@@ -2,7 +2,7 @@
 
 #include "app_state.h"
 #include "command_ids.h"
-#include "command_table.h"
+#include "shell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,7 +39,7 @@ MainWindow::MainWindow(Shell& shell)
 {
     shell.SetMainWindow(this);
     AppState& session = state();
-    session.viewState = 0;
+    session.viewState = viewMain;
     session.history.RebuildRecentDraws();
     session.DrawNewRandomSet();
     session.testedNumber = 1;

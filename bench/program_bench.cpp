@@ -6,7 +6,7 @@
 
 #include "app_state.h"
 #include "command_ids.h"
-#include "command_table.h"
+#include "shell.h"
 #include "history_store.h"
 #include "main_window.h"
 #include "window_factory.h"
@@ -236,8 +236,8 @@ int OpenEveryWindowAndReportMemory(int argc, char** argv)
     StartupHistory start = LoadStartupHistory(path);
     AppState state(std::move(start.history));
     state.historyPath = path.toStdString();
-    Shell shell(state, CreateFirstLevelWindow);
-    shell.suppressDialogs = true;
+    RecordedDialogs dialogs;
+    Shell shell(state, CreateFirstLevelWindow, dialogs);
     MainWindow main(shell);
     main.show();
     Settle();

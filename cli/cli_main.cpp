@@ -4,7 +4,7 @@
 #include "cli_help.h"
 #include "cli_views.h"
 #include "command_ids.h"
-#include "command_table.h"
+#include "shell.h"
 #include "display_scale.h"
 #include "draw_calendar.h"
 #include "history_csv.h"
@@ -238,10 +238,9 @@ public:
     ViewSession(DrawHistory history, const CliView& view, const ViewOptions& options,
         const QString& command)
         : m_state(std::move(history))
-        , m_shell(m_state, CreateFirstLevelWindow)
+        , m_shell(m_state, CreateFirstLevelWindow, m_dialogs)
         , m_main(m_shell)
     {
-        m_shell.suppressDialogs = true;
         if (view.openButton != 0)
             m_shell.Deliver(view.openButton, m_main);
         const QString problem = ApplyViewOptions(options, m_state);
@@ -256,6 +255,8 @@ public:
 
 private:
     AppState m_state;
+    // Nobody could answer a dialog here.
+    RecordedDialogs m_dialogs;
     Shell m_shell;
     MainWindow m_main;
 };

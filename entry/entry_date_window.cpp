@@ -5,8 +5,6 @@
 #include "entry_slot.h"
 #include "entry_window.h"
 
-#include <array>
-
 namespace {
 
 constexpr ButtonLayout entryDateButtons[] = {
@@ -21,9 +19,6 @@ constexpr ButtonLayout entryDateButtons[] = {
 
 constexpr WindowLayout entryDateWindowLayout { 7, "Enter New or Change Old Data - Select Date",
     "menu7", entryDateButtons };
-
-// Greyed while the entry window is open.
-constexpr std::array<std::uint16_t, 1> greyedByEntry { cmEntryDateHelp };
 
 } // namespace
 
@@ -50,7 +45,7 @@ Draw EntryDateWindow::ShownDraw() const
     return state().history.RecentDraws(state().entrySlot);
 }
 
-void EntryDateWindow::OpenSecondLevel()
+CanvasWindow* EntryDateWindow::CreateSecondLevel()
 {
-    OpenSecondLevelWindow<EntryWindow>(greyedByEntry);
+    return new EntryWindow(shell(), this);
 }

@@ -314,7 +314,7 @@ TEST_F(ConjunctionWindowTest, OpensWithItsButtonsAndMenuKeepingTheTestedNumber)
     ASSERT_NE(window.MenuAction(111), nullptr);
     EXPECT_EQ(window.MenuAction(111)->text(), "Conjunction Analyzer Help");
     window.MenuAction(111)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 111);
+    EXPECT_EQ(session.dialogs.lastCommand, 111);
 }
 
 TEST_F(ConjunctionWindowTest, ClickInsideTheChartSelectsTheNumberAndRepaints)

@@ -209,11 +209,11 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
     for (const std::uint16_t id : navigationItems)
         EXPECT_FALSE(dateWindow.IsMenuItemEnabled(id)) << id;
     EXPECT_FALSE(dateWindow.IsMenuItemEnabled(kind.helpItem));
-    for (const std::uint16_t id : MainMenuItemsGreyedByAnalysis())
+    for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen))
         EXPECT_FALSE(session.main.IsMenuItemEnabled(id)) << id;
     ASSERT_TRUE(second->IsMenuItemEnabled(kind.secondHelpItem));
     second->MenuAction(kind.secondHelpItem)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, kind.secondHelpItem);
+    EXPECT_EQ(session.dialogs.lastCommand, kind.secondHelpItem);
 
     // While the second level is in front the date window's commands are ignored.
     WindowSession::Click(dateWindow, 1021);

@@ -246,7 +246,7 @@ TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
     ASSERT_NE(window->MenuAction(112), nullptr);
     EXPECT_EQ(window->MenuAction(112)->text(), "'OVERDUE Chart Help");
     window->MenuAction(112)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 112);
+    EXPECT_EQ(session.dialogs.lastCommand, 112);
 
     QPointer<CanvasWindow> watch(window);
     WindowSession::Click(*window, idExit);

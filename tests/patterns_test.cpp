@@ -197,7 +197,7 @@ TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
     ASSERT_NE(window.MenuAction(114), nullptr);
     EXPECT_EQ(window.MenuAction(114)->text(), "Patterns Help");
     window.MenuAction(114)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 114);
+    EXPECT_EQ(session.dialogs.lastCommand, 114);
 
     WindowSession::Click(window, idExit);
     WindowSession::Settle();

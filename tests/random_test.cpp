@@ -243,7 +243,7 @@ TEST_F(RandomWindowTest, ShowsTheProgramsSetInOrderAndKeepsIt)
     EXPECT_EQ(window->canvasWidget().image(), picture);
 
     window->MenuAction(118)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 118);
+    EXPECT_EQ(session.dialogs.lastCommand, 118);
 
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();

@@ -12,7 +12,7 @@
 #include "canvas.h"
 #include "colours.h"
 #include "command_ids.h"
-#include "command_table.h"
+#include "shell.h"
 #include "entry_window.h"
 #include "history_store.h"
 #include "main_window.h"
@@ -112,12 +112,11 @@ public:
         : m_random(seed)
         , m_initial(StartHistory(seed))
         , m_state(m_initial)
-        , m_shell(m_state, CreateFirstLevelWindow)
+        , m_shell(m_state, CreateFirstLevelWindow, m_dialogs)
         , m_main(m_shell)
         , m_historyPath(historyPath)
         , m_logo(QStringLiteral(":/logo.bmp"))
     {
-        m_shell.suppressDialogs = true;
         m_state.historyPath = historyPath.toStdString();
         m_main.show();
         Settle();
@@ -175,7 +174,7 @@ public:
             return "the main window is gone";
 
         const bool analysisOpen = firstLevel + secondLevel > 0;
-        for (const std::uint16_t id : MainMenuItemsGreyedByAnalysis()) {
+        for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen)) {
             if (m_main.MenuAction(id) == nullptr)
                 return "the main menu has no item " + std::to_string(id);
             if (m_main.IsMenuItemEnabled(id) == analysisOpen)
@@ -396,7 +395,7 @@ private:
 
     std::string RandomAction()
     {
-        m_shell.lastDialogCommand = 0;
+        m_dialogs.lastCommand = 0;
         const int roll = Uniform(0, 99);
         if (roll < 40)
             return PressRandomButton();
@@ -504,7 +503,7 @@ private:
         const CanvasWindow* front = m_shell.FrontWindow();
         return { front, m_state.viewState, m_state.testedNumber, m_state.drawsToTest,
             m_state.selectedDraw, m_state.entrySlot, m_state.entryNumbers, m_state.randomNumbers,
-            m_state.history.Archive(), m_shell.lastDialogCommand, front->canvasWidget().image() };
+            m_state.history.Archive(), m_dialogs.lastCommand, front->canvasWidget().image() };
     }
 
     std::string ClickRandomPoint()
@@ -611,6 +610,7 @@ private:
     std::mt19937 m_random;
     DrawHistory m_initial;
     AppState m_state;
+    RecordedDialogs m_dialogs;
     Shell m_shell;
     MainWindow m_main;
     QString m_historyPath;

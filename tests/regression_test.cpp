@@ -425,7 +425,7 @@ TEST_F(RegressionWindowTest, NumberToTestMenuChoosesAndRepaints)
     ASSERT_NE(window.MenuAction(110), nullptr);
     EXPECT_EQ(window.MenuAction(110)->text(), "Regression Analyzer Help");
     window.MenuAction(110)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 110);
+    EXPECT_EQ(session.dialogs.lastCommand, 110);
 }
 
 TEST_F(RegressionWindowTest, ExitReturnsToTheMainWindowKeepingTheNumber)

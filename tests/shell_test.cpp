@@ -1,7 +1,7 @@
 #include "canvas_window.h"
 #include "app_state.h"
 #include "command_ids.h"
-#include "command_table.h"
+#include "shell.h"
 #include "dialogs.h"
 #include "frequency.h"
 #include "main_window.h"
@@ -26,7 +26,6 @@ class ShellTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        shell.suppressDialogs = true;
         main.show();
         main.canvasWidget().PaintPending();
     }
@@ -48,7 +47,7 @@ protected:
     }
     bool MainMenuGreyed() const
     {
-        for (const std::uint16_t id : MainMenuItemsGreyedByAnalysis()) {
+        for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen)) {
             if (main.IsMenuItemEnabled(id))
                 return false;
         }
@@ -56,7 +55,7 @@ protected:
     }
     bool MainMenuEnabled() const
     {
-        for (const std::uint16_t id : MainMenuItemsGreyedByAnalysis()) {
+        for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen)) {
             if (!main.IsMenuItemEnabled(id))
                 return false;
         }
@@ -70,7 +69,8 @@ protected:
     }
 
     AppState state { BuiltInHistory() };
-    Shell shell { state, CreateFirstLevelWindow };
+    RecordedDialogs dialogs;
+    Shell shell { state, CreateFirstLevelWindow, dialogs };
     MainWindow main { shell };
 };
 
@@ -269,9 +269,9 @@ TEST_F(ShellTest, MenusFollowTheirResources)
     ASSERT_NE(window.MenuAction(109), nullptr);
     EXPECT_EQ(window.MenuAction(109)->text(), "Frequency Analyzer Help");
     window.MenuAction(109)->trigger();
-    EXPECT_EQ(shell.lastDialogCommand, 109);
+    EXPECT_EQ(dialogs.lastCommand, 109);
     main.MenuAction(cmAbout)->trigger(); // greyed: nothing happens
-    EXPECT_EQ(shell.lastDialogCommand, 109);
+    EXPECT_EQ(dialogs.lastCommand, 109);
 }
 
 TEST(HelpDialogs, ShowTheirTextsInOrderWithTheirCaption)

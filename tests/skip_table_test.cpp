@@ -328,7 +328,7 @@ TEST_F(SkipTableWindowTest, EveryChangeIsDrawnAtOnceAndNeverRepainted)
 TEST_F(SkipTableWindowTest, HelpAndExit)
 {
     window->MenuAction(117)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 117);
+    EXPECT_EQ(session.dialogs.lastCommand, 117);
     window->MenuAction(cmSinceFirstDraw)->trigger();
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();

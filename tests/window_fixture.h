@@ -5,7 +5,7 @@
 // whose buttons open only the windows `factory` makes.
 #include "canvas_window.h"
 #include "app_state.h"
-#include "command_table.h"
+#include "shell.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -24,10 +24,9 @@ class WindowSession {
 public:
     WindowSession(Shell::FirstLevelFactory factory, DrawHistory history = BuiltInHistory())
         : state(std::move(history))
-        , shell(state, factory)
+        , shell(state, factory, dialogs)
         , main(shell)
     {
-        shell.suppressDialogs = true;
         main.show();
         main.canvasWidget().PaintPending();
     }
@@ -57,6 +56,7 @@ public:
     }
 
     AppState state;
+    RecordedDialogs dialogs;
     Shell shell;
     MainWindow main;
 };

@@ -19,7 +19,7 @@ ChartDateWindow::ChartDateWindow(Shell& shell, QWidget* parent)
     state().selectedDraw = static_cast<std::int16_t>(state().history.totalDraws() - 1);
 }
 
-void ChartDateWindow::OpenSecondLevel()
+CanvasWindow* ChartDateWindow::CreateSecondLevel()
 {
-    OpenArchiveView<FrequencyChartWindow>(cmChartDateHelp);
+    return new FrequencyChartWindow(shell(), this);
 }

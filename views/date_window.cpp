@@ -3,17 +3,6 @@
 #include "app_state.h"
 #include "command_ids.h"
 
-namespace {
-
-bool IsNavigation(std::uint16_t id)
-{
-    return (id >= idFirstCalendarMove && id <= idLastCalendarMove)
-        || (id >= cmFirstGoBack && id <= cmLastGoBack)
-        || (id >= cmFirstGoForward && id <= cmLastGoForward);
-}
-
-} // namespace
-
 DateWindow::DateWindow(Shell& shell, const WindowLayout& layout, QWidget* parent)
     : AnalysisWindow(shell, layout, parent, Level::First)
 { }
@@ -26,13 +15,7 @@ void DateWindow::Paint(Canvas& canvas)
 
 void DateWindow::ViewCommand(std::uint16_t id)
 {
-    if (id == idViewSecondLevel) {
-        if (state().viewState == viewState())
-            OpenSecondLevel();
-        return;
-    }
-    if (!IsNavigation(id))
-        return;
+    // The rules hand over nothing but the navigation.
     Navigate(id);
     shell().Send(cmDrawCalendar);
 }

@@ -19,7 +19,7 @@ GraphDateWindow::GraphDateWindow(Shell& shell, QWidget* parent)
     state().selectedDraw = 0;
 }
 
-void GraphDateWindow::OpenSecondLevel()
+CanvasWindow* GraphDateWindow::CreateSecondLevel()
 {
-    OpenArchiveView<TrendGraphWindow>(cmGraphDateHelp);
+    return new TrendGraphWindow(shell(), this);
 }

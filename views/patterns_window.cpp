@@ -2,7 +2,7 @@
 
 #include "app_state.h"
 #include "command_ids.h"
-#include "command_table.h"
+#include "shell.h"
 #include "patterns.h"
 
 namespace {
