@@ -6,9 +6,9 @@
 
 #include "app_state.h"
 #include "command_ids.h"
-#include "shell.h"
 #include "history_store.h"
 #include "main_window.h"
+#include "shell.h"
 #include "window_factory.h"
 
 #include <QApplication>

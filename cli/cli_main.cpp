@@ -4,12 +4,12 @@
 #include "cli_help.h"
 #include "cli_views.h"
 #include "command_ids.h"
-#include "shell.h"
 #include "display_scale.h"
 #include "draw_calendar.h"
 #include "history_csv.h"
 #include "history_store.h"
 #include "main_window.h"
+#include "shell.h"
 #include "window_factory.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 
 #include "app_state.h"
 #include "command_ids.h"
-#include "shell.h"
 #include "draw_calendar.h"
 #include "entry_grid.h"
 #include "entry_store.h"
+#include "shell.h"
 
 namespace {
 

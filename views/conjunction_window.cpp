@@ -3,20 +3,12 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "conjunction.h"
+#include "span_buttons.h"
 
 namespace {
 
-constexpr ButtonLayout conjunctionButtons[] = {
-    { idSpan208, "208 Draws", 7, 395, 104, 40 },
-    { idSpan104, "104 Draws", 111, 395, 104, 40 },
-    { idSpan52, "52 Draws", 215, 395, 104, 40 },
-    { idSpan26, "26 Draws", 319, 395, 104, 40 },
-    { idSpan13, "13 Draws", 423, 395, 104, 40 },
-    { idExit, "Exit", 527, 395, 105, 40 },
-};
-
 constexpr WindowLayout conjunctionWindowLayout { 3, "Conjunction Analyzer", "menu3",
-    conjunctionButtons };
+    spanButtonRow };
 
 } // namespace
 

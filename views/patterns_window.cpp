@@ -2,8 +2,8 @@
 
 #include "app_state.h"
 #include "command_ids.h"
-#include "shell.h"
 #include "patterns.h"
+#include "shell.h"
 
 namespace {
 
