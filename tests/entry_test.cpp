@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "test_files.h"
 #include "window_fixture.h"
 #include "test_support.h"
 
@@ -46,21 +47,6 @@ QPoint ChosenFramePixel(int number)
 
 // Where the validity message stands: blue when the entry is valid, red when not.
 const QRect messageArea { 54, 114, 300, 14 };
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // A session of the entry date window alone, on `history`.
 class EntrySession : public WindowSession {

@@ -25,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -440,14 +439,8 @@ protected:
     };
     Outcome Run(QStringList arguments) const
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TG_CLI_PATH), arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return { process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString() };
+        const CliRun run = RunCli(arguments, dataHome.path());
+        return { run.status, run.out.toStdString(), run.err.toStdString() };
     }
     QJsonObject Analyze(const QStringList& arguments) const
     {
