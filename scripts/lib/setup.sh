@@ -4,8 +4,8 @@
 tg_packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-extra)
 # The fuzz target of scripts/fuzz (and so scripts/test) needs clang and its libFuzzer.
 tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
-# The install check of the tests validates the desktop entry.
-tg_test_packages=(desktop-file-utils)
+# The install check of the tests validates the desktop entry; the format check runs clang-format.
+tg_test_packages=(desktop-file-utils clang-format)
 
 tg_missing_packages() {
     local package
