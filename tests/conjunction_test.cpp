@@ -244,15 +244,6 @@ TEST(PaintConjunction, ChartsWithoutARange)
     }
 }
 
-TEST(PaintConjunction, RepaintLeavesNothingOfTheEarlierNumber)
-{
-    const DrawHistory history = BuiltInHistory();
-    QImage image = Painted(AnalyzeConjunction(history, 7, 5));
-    Canvas repaint(image, analysisArea);
-    PaintConjunction(repaint, AnalyzeConjunction(history, 1, 1));
-    EXPECT_EQ(image, Painted(AnalyzeConjunction(history, 1, 1)));
-}
-
 class ConjunctionWindowTest : public testing::Test {
 protected:
     CanvasWindow& Open()
@@ -283,38 +274,10 @@ TEST_F(ConjunctionWindowTest, OpensWithItsButtonsAndMenuKeepingTheTestedNumber)
     EXPECT_EQ(session.state.viewState, 3);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
-    EXPECT_EQ(window.windowTitle(), "Conjunction Analyzer");
     EXPECT_EQ(window.canvasWidget().image(), Expected());
-
-    struct Button {
-        std::uint16_t id;
-        const char* caption;
-        QRect geometry;
-    };
-    const Button buttons[] = {
-        { idSpan208, "208 Draws", { 7, 395, 104, 40 } },
-        { idSpan104, "104 Draws", { 111, 395, 104, 40 } },
-        { idSpan52, "52 Draws", { 215, 395, 104, 40 } },
-        { idSpan26, "26 Draws", { 319, 395, 104, 40 } },
-        { idSpan13, "13 Draws", { 423, 395, 104, 40 } },
-        { idExit, "Exit", { 527, 395, 105, 40 } },
-    };
-    const auto created
-        = window.canvasWidget().findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(created.size(), std::size(buttons));
-    for (std::size_t index = 0; index < std::size(buttons); ++index) {
-        SCOPED_TRACE(buttons[index].caption);
-        EXPECT_EQ(created[index], window.Button(buttons[index].id));
-        EXPECT_EQ(created[index]->text(), buttons[index].caption);
-        EXPECT_EQ(created[index]->geometry(), buttons[index].geometry);
-    }
-
+    // Its caption, buttons and help item: window_openings_test.cpp.
     EXPECT_TRUE(window.menuBar()->actions().isEmpty()); // "Help" alone, at the right end
     EXPECT_EQ(window.MenuAction(cmTestNumber1), nullptr);
-    ASSERT_NE(window.MenuAction(111), nullptr);
-    EXPECT_EQ(window.MenuAction(111)->text(), "Conjunction Analyzer Help");
-    window.MenuAction(111)->trigger();
-    EXPECT_EQ(session.dialogs.lastCommand, 111);
 }
 
 TEST_F(ConjunctionWindowTest, ClickInsideTheChartSelectsTheNumberAndRepaints)

@@ -23,8 +23,6 @@ struct DateWindowKind {
     std::uint16_t openButton;
     Shell::FirstLevelFactory factory;
     std::int16_t viewState;
-    const char* title;
-    const char* viewCaption;
     int initialDraw; // in the built-in history of 371 draws
     std::int16_t secondViewState;
     std::uint16_t helpItem;
@@ -33,11 +31,10 @@ struct DateWindowKind {
 };
 
 const DateWindowKind chartDate { "ChartDate", idFrequencyChart,
-    MakeOnly<idFrequencyChart, ChartDateWindow>, 5, "Frequency Chart - Select Date", "View Chart",
-    370, 11, cmChartDateHelp, cmFrequencyChartHelp, "Frequency Chart" };
+    MakeOnly<idFrequencyChart, ChartDateWindow>, 5, 370, 11, cmChartDateHelp, cmFrequencyChartHelp,
+    "Frequency Chart" };
 const DateWindowKind graphDate { "GraphDate", idArchives, MakeOnly<idArchives, GraphDateWindow>, 8,
-    "Archives - Trend Graph Select Date", "View Graph", 0, 12, cmGraphDateHelp, cmTrendGraphHelp,
-    "Trend Graph" };
+    0, 12, cmGraphDateHelp, cmTrendGraphHelp, "Trend Graph" };
 
 void PrintTo(const DateWindowKind& kind, std::ostream* out)
 {
@@ -89,40 +86,9 @@ TEST_P(DateWindowTest, OpensOnItsDrawWithItsButtonsAndMenu)
     CanvasWindow& window = OpenDateWindow();
     EXPECT_EQ(session.state.viewState, kind.viewState);
     EXPECT_EQ(session.state.selectedDraw, kind.initialDraw);
-    EXPECT_EQ(window.windowTitle(), kind.title);
     EXPECT_EQ(window.canvasWidget().image(),
         FreshDateWindow(session.state.history, kind.initialDraw, kind.viewState));
-
-    struct ButtonPlace {
-        std::uint16_t id;
-        QString caption;
-        QRect geometry;
-    };
-    const ButtonPlace buttons[] = {
-        { idViewSecondLevel, kind.viewCaption, { 318, 310, 310, 60 } },
-        { idExit, "Exit", { 318, 370, 310, 60 } },
-        { 1021, "1 Draw Back", { 10, 310, 150, 40 } },
-        { 1023, "8 Draws Back", { 10, 350, 150, 40 } },
-        { 1025, "First Entered Draw", { 10, 390, 150, 40 } },
-        { 1022, "1 Draw Ahead", { 160, 310, 150, 40 } },
-        { 1024, "8 Draws Ahead", { 160, 350, 150, 40 } },
-        { 1026, "Last Entered Draw", { 160, 390, 150, 40 } },
-    };
-    const QPushButton* previous = nullptr;
-    for (const ButtonPlace& place : buttons) {
-        SCOPED_TRACE(place.id);
-        const QPushButton* button = window.Button(place.id);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), place.caption);
-        EXPECT_EQ(button->geometry(), place.geometry);
-        // Created in this order: each later button follows the one before among the children.
-        if (previous) {
-            const QObjectList& children = window.canvasWidget().children();
-            EXPECT_GT(children.indexOf(const_cast<QPushButton*>(button)),
-                children.indexOf(const_cast<QPushButton*>(previous)));
-        }
-        previous = button;
-    }
+    // Its caption, buttons and help item: window_openings_test.cpp.
     for (const std::uint16_t id : navigationItems)
         EXPECT_TRUE(window.IsMenuItemEnabled(id)) << id;
     EXPECT_TRUE(window.IsMenuItemEnabled(kind.helpItem));

@@ -183,21 +183,9 @@ TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
     EXPECT_EQ(session.state.viewState, 6);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 23);
-    EXPECT_EQ(window.windowTitle(), "Patterns");
     EXPECT_EQ(window.canvasWidget().image(), Expected());
-
-    const auto buttons
-        = window.canvasWidget().findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(buttons.size(), 1);
-    EXPECT_EQ(buttons[0], window.Button(idExit));
-    EXPECT_EQ(buttons[0]->text(), "Exit");
-    EXPECT_EQ(buttons[0]->geometry(), QRect(7, 395, 625, 40));
-
+    // Its caption, buttons and help item: window_openings_test.cpp.
     EXPECT_TRUE(window.menuBar()->actions().isEmpty()); // "Help" alone, at the right end
-    ASSERT_NE(window.MenuAction(114), nullptr);
-    EXPECT_EQ(window.MenuAction(114)->text(), "Patterns Help");
-    window.MenuAction(114)->trigger();
-    EXPECT_EQ(session.dialogs.lastCommand, 114);
 
     WindowSession::Click(window, idExit);
     WindowSession::Settle();

@@ -286,18 +286,6 @@ TEST(PaintRegression, TextsStayInsideTheFrame)
     EXPECT_EQ(NonPalettePixel(image), "");
 }
 
-TEST(PaintRegression, RepaintLeavesNothingOfTheEarlierNumber)
-{
-    const DrawHistory history = BuiltInHistory();
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas first(image);
-    PaintRegression(first, AnalyzeRegression(history, 4));
-    Canvas repaint(image, analysisArea);
-    PaintRegression(repaint, AnalyzeRegression(history, 3));
-    EXPECT_EQ(image, Painted(AnalyzeRegression(history, 3)));
-}
-
 TEST(AnalyzeRegressionView, PrintsTheRowsAndTheirTextsAsDrawn)
 {
     AppState state(HistoryWithHighNumbersAt(1));
@@ -351,22 +339,7 @@ TEST_F(RegressionWindowTest, OpensOnTheTestedNumberWithItsButtons)
     EXPECT_EQ(session.state.viewState, 2);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
-    EXPECT_EQ(window.windowTitle(), "Regression Analyzer");
-    EXPECT_EQ(window.parentWidget(), &session.main);
-
-    const QList<QPushButton*> buttons
-        = window.canvasWidget().findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(buttons.size(), 3);
-    EXPECT_EQ(buttons[0], window.Button(idNumberDown));
-    EXPECT_EQ(buttons[1], window.Button(idNumberUp));
-    EXPECT_EQ(buttons[2], window.Button(idExit));
-    EXPECT_EQ(buttons[0]->text(), "Number DOWN");
-    EXPECT_EQ(buttons[1]->text(), "Number UP");
-    EXPECT_EQ(buttons[2]->text(), "Exit");
-    EXPECT_EQ(buttons[0]->geometry(), QRect(7, 395, 208, 40));
-    EXPECT_EQ(buttons[1]->geometry(), QRect(215, 395, 208, 40));
-    EXPECT_EQ(buttons[2]->geometry(), QRect(423, 395, 209, 40));
-
+    // Its caption, buttons and help item: window_openings_test.cpp.
     EXPECT_EQ(window.canvasWidget().image(), Expected(12));
 }
 

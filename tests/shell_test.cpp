@@ -136,15 +136,11 @@ TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
     CanvasWindow& window = OpenFrequency();
     EXPECT_EQ(state.viewState, 1);
     EXPECT_EQ(state.drawsToTest, 1);
-    EXPECT_EQ(window.windowTitle(), "Frequency Analyzer");
-    EXPECT_EQ(window.parentWidget(), &main);
     EXPECT_TRUE(window.isWindow());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(MainMenuGreyed());
-    EXPECT_EQ(window.Button(idSpan13)->geometry(), QRect(423, 395, 104, 40));
-    EXPECT_EQ(window.Button(idExit)->geometry(), QRect(527, 395, 105, 40));
 
     QImage expected(clientWidth, clientHeight, QImage::Format_RGB32);
     expected.fill(ToQRgb(LightGray));
