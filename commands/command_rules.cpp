@@ -21,30 +21,15 @@ constexpr std::array<std::uint16_t, 11> mainWhileAnalysisOpen {
     cmRandomHelp,
 };
 
-constexpr std::array<std::uint16_t, 9> chartDateWhileChartOpen {
-    cmGoBack100,
-    cmGoBack200,
-    cmGoBack500,
-    cmGoBack1000,
-    cmGoForward100,
-    cmGoForward200,
-    cmGoForward500,
-    cmGoForward1000,
-    cmChartDateHelp,
-};
+// An archive date window's Go Back and Go Forward items and its help item `helpItem`.
+constexpr std::array<std::uint16_t, 9> ArchiveDateItems(std::uint16_t helpItem)
+{
+    return { cmGoBack100, cmGoBack200, cmGoBack500, cmGoBack1000, cmGoForward100, cmGoForward200,
+        cmGoForward500, cmGoForward1000, helpItem };
+}
 
-constexpr std::array<std::uint16_t, 9> graphDateWhileGraphOpen {
-    cmGoBack100,
-    cmGoBack200,
-    cmGoBack500,
-    cmGoBack1000,
-    cmGoForward100,
-    cmGoForward200,
-    cmGoForward500,
-    cmGoForward1000,
-    cmGraphDateHelp,
-};
-
+constexpr auto chartDateWhileChartOpen = ArchiveDateItems(cmChartDateHelp);
+constexpr auto graphDateWhileGraphOpen = ArchiveDateItems(cmGraphDateHelp);
 constexpr std::array<std::uint16_t, 1> entryDateWhileEntryOpen { cmEntryDateHelp };
 
 // A date window, the second-level window it opens, and the items of the date window greyed

@@ -1,7 +1,7 @@
 #pragma once
 
 // A session of real windows on the offscreen platform, for the tests of one view's windows: the
-// shared state with the built-in history (or another), the command table, and the main window,
+// shared state with the built-in history (or another), the shell, and the main window,
 // whose buttons open only the windows `factory` makes.
 #include "canvas_window.h"
 #include "app_state.h"
