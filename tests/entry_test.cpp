@@ -505,6 +505,7 @@ TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
         EXPECT_TRUE(entry.lastSaveProblem().contains(c.reason))
             << entry.lastSaveProblem().toStdString();
         EXPECT_TRUE(entry.lastSaveProblem().contains(Path(c.path.section('/', 0, 0))));
+        EXPECT_EQ(session.dialogs.lastWarning, entry.lastSaveProblem()); // the user is told
         EXPECT_EQ(session.state.viewState, 13);
         EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
         EXPECT_EQ(session.boxes(), (Boxes { 2, 4, 6, 8, 10 }));
