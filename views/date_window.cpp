@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "command_ids.h"
+#include "shell.h"
 
 DateWindow::DateWindow(Shell& shell, const WindowLayout& layout, QWidget* parent)
     : AnalysisWindow(shell, layout, parent, Level::First)

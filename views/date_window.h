@@ -3,7 +3,6 @@
 #include "analysis_window.h"
 #include "calendar.h"
 #include "command_ids.h"
-#include "shell.h"
 
 #include <array>
 #include <cstdint>
