@@ -25,7 +25,8 @@ constexpr ButtonLayout mainButtons[] = {
     { idExitProgram, "Exit Program", 259, 260, 120, 70 },
 };
 
-constexpr WindowLayout mainWindowLayout { 0, "Tallgrass Lottery Analyzer", "menum", mainButtons };
+constexpr WindowLayout mainWindowLayout { viewMain, "Tallgrass Lottery Analyzer", "menum",
+    mainButtons };
 
 constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
     | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint

@@ -3,6 +3,7 @@
 #include "command_ids.h"
 #include "resources.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -78,6 +79,12 @@ bool IsDateNavigation(std::uint16_t id)
     return InRange(id, idFirstCalendarMove, idLastCalendarMove)
         || InRange(id, cmFirstGoBack, cmLastGoBack)
         || InRange(id, cmFirstGoForward, cmLastGoForward);
+}
+
+bool IsDateView(std::int16_t view)
+{
+    return std::ranges::any_of(secondLevelRoutes,
+        [view](const SecondLevelRoute& route) { return route.dateView == view; });
 }
 
 CommandOutcome Answer(const Selections& state, Effect effect, std::uint16_t command = 0)
@@ -209,10 +216,12 @@ CommandOutcome AnswerCommand(const Selections& state, std::int16_t windowView, s
     if (id == idViewSecondLevel)
         return OpenSecondLevel(state, windowView);
     if (IsDateNavigation(id))
-        return state.viewState >= viewFrequencyChart ? Answer(state, Effect::None)
-                                                     : Answer(state, Effect::HandToView, id);
+        return state.viewState < viewFrequencyChart && IsDateView(windowView)
+            ? Answer(state, Effect::HandToView, id)
+            : Answer(state, Effect::None);
     if (id == idGenerateRandom)
-        return Answer(state, Effect::HandToView, id);
+        return windowView == viewRandom ? Answer(state, Effect::HandToView, id)
+                                        : Answer(state, Effect::None);
     if (InRange(id, cmDrawCalendar, cmDrawEntryGrid))
         return Answer(state, Effect::DirectRedraw, id);
     return Answer(state, Effect::None);

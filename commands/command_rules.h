@@ -19,7 +19,8 @@ enum class Effect {
     LeaveFirstLevel, // closes the first-level window and uncovers the main window
     LeaveSecondLevel, // closes the second-level window and uncovers its date window
     ShowDialog, // the About box (cmAbout) or the help dialog of help item `command`, modal
-    HandToView, // the view of the window the command reached answers `command` itself
+    HandToView, // the view of the window the command reached answers `command` itself: a date
+    // window's navigation, the random generator's button, the entry window's save
     EndProgram, // closes the main window, which ends the program
 };
 

@@ -129,6 +129,10 @@ const Row rows[] = {
         Outcome(In(viewEntry), Effect::None) },
     { "random generator", In(viewRandom), viewRandom, idGenerateRandom,
         Outcome(In(viewRandom), Effect::HandToView, idGenerateRandom) },
+    { "no other view generates numbers", In(viewChartDate), viewChartDate, idGenerateRandom,
+        Outcome(In(viewChartDate), Effect::None) },
+    { "no other view navigates", In(viewFrequency), viewFrequency, idOneDrawAhead,
+        Outcome(In(viewFrequency), Effect::None) },
     { "the entry window's save is no main button", In(viewEntry), viewEntry, idSaveEntry,
         Outcome(In(viewEntry), Effect::HandToView, idSaveEntry) },
 
@@ -172,7 +176,7 @@ TEST(CommandRules, EveryMenuItemHasARule)
         collect(collect, menu.popups);
         for (const std::uint16_t id : ids) {
             SCOPED_TRACE(std::string(menu.name) + " item " + std::to_string(id));
-            // In a date window for the navigation, in the main window for About.
+            // In the main window for About, in a date window for the navigation.
             for (const std::int16_t view : { viewMain, viewChartDate, viewSkipTable }) {
                 const CommandOutcome outcome = AnswerCommand(In(view), view, id);
                 if (outcome.effect != Effect::None)
