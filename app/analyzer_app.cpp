@@ -1,10 +1,10 @@
 #include "analyzer_app.h"
 
 #include "app_state.h"
-#include "command_table.h"
 #include "dialogs.h"
 #include "history_store.h"
 #include "main_window.h"
+#include "shell.h"
 #include "window_factory.h"
 
 #include <QMessageBox>

@@ -5,13 +5,13 @@
 #include "cli_help.h"
 #include "cli_views.h"
 #include "command_ids.h"
-#include "command_table.h"
 #include "csv_tables.h"
 #include "display_scale.h"
 #include "draw_calendar.h"
 #include "history_csv.h"
 #include "history_store.h"
 #include "main_window.h"
+#include "shell.h"
 #include "window_factory.h"
 
 #include <QApplication>
@@ -241,10 +241,9 @@ public:
     ViewSession(DrawHistory history, const CliView& view, const ViewOptions& options,
         const QString& command)
         : m_state(std::move(history))
-        , m_shell(m_state, CreateFirstLevelWindow)
+        , m_shell(m_state, CreateFirstLevelWindow, m_dialogs)
         , m_main(m_shell)
     {
-        m_shell.suppressDialogs = true;
         if (view.openButton != 0)
             m_shell.Deliver(view.openButton, m_main);
         const QString problem = ApplyViewOptions(options, m_state);
@@ -255,10 +254,12 @@ public:
     }
 
     AppState& state() { return m_state; }
-    AnalyzerWindow& window() const { return *m_shell.FrontWindow(); }
+    CanvasWindow& window() const { return *m_shell.FrontWindow(); }
 
 private:
     AppState m_state;
+    // Nobody could answer a dialog here.
+    RecordedDialogs m_dialogs;
     Shell m_shell;
     MainWindow m_main;
 };
@@ -279,7 +280,7 @@ int Render(const QStringList& arguments)
         UsageError(QStringLiteral("missing --out FILE.png"), command);
 
     ViewSession session(ReadChosenHistory(parser, command), view, options, command);
-    AnalyzerWindow& window = session.window();
+    CanvasWindow& window = session.window();
     CanvasWidget& canvas = window.canvasWidget();
     canvas.PaintPending(); // the first showing: cleared to LightGray, then painted
     for (const QPoint& click : options.clicks) {

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "command_ids.h"
+#include "entry_slot.h"
 #include "frequency.h"
 #include "json_calendar.h"
 #include "json_conjunction.h"
@@ -92,7 +93,8 @@ QString ApplyViewOptions(const ViewOptions& options, AppState& state)
     }
     if (options.slot) {
         state.entrySlot = static_cast<std::int16_t>(*options.slot);
-        state.selectedDraw = static_cast<std::int16_t>(state.entryTotalDraws - 209 + *options.slot);
+        state.selectedDraw
+            = static_cast<std::int16_t>(EntrySlotDraw(state.entryTotalDraws, *options.slot));
     }
     if (!options.numbers.empty()) {
         for (std::size_t place = 0; place < state.randomNumbers.size(); ++place)

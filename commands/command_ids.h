@@ -14,9 +14,20 @@ inline constexpr std::uint16_t cmPast26Draws = 104;
 inline constexpr std::uint16_t cmPast13Draws = 105;
 inline constexpr std::uint16_t cmSinceFirstDraw = 106;
 
-// The help items of the main menu, 109..118, and those of the date and second-level windows.
-inline constexpr std::uint16_t cmFirstMainHelp = 109;
-inline constexpr std::uint16_t cmLastMainHelp = 118;
+// The help items of the main menu and of the first-level windows, cmFirstMainHelp..cmLastMainHelp,
+// and those of the date and second-level windows.
+inline constexpr std::uint16_t cmFrequencyHelp = 109;
+inline constexpr std::uint16_t cmRegressionHelp = 110;
+inline constexpr std::uint16_t cmConjunctionHelp = 111;
+inline constexpr std::uint16_t cmOverdueHelp = 112;
+inline constexpr std::uint16_t cmFrequencyChartMainHelp = 113;
+inline constexpr std::uint16_t cmPatternsHelp = 114;
+inline constexpr std::uint16_t cmEnterDataHelp = 115;
+inline constexpr std::uint16_t cmArchivesHelp = 116;
+inline constexpr std::uint16_t cmSkipTableHelp = 117;
+inline constexpr std::uint16_t cmRandomHelp = 118;
+inline constexpr std::uint16_t cmFirstMainHelp = cmFrequencyHelp;
+inline constexpr std::uint16_t cmLastMainHelp = cmRandomHelp;
 inline constexpr std::uint16_t cmChartDateHelp = 1131;
 inline constexpr std::uint16_t cmFrequencyChartHelp = 1132;
 inline constexpr std::uint16_t cmEntryDateHelp = 1151;
@@ -24,11 +35,19 @@ inline constexpr std::uint16_t cmEntryHelp = 1152;
 inline constexpr std::uint16_t cmGraphDateHelp = 1161;
 inline constexpr std::uint16_t cmTrendGraphHelp = 1162;
 
-// "Go Back" 301..304 and "Go Forward" 401..404 of the date windows.
-inline constexpr std::uint16_t cmFirstGoBack = 301;
-inline constexpr std::uint16_t cmLastGoBack = 304;
-inline constexpr std::uint16_t cmFirstGoForward = 401;
-inline constexpr std::uint16_t cmLastGoForward = 404;
+// "Go Back" and "Go Forward" of the date windows, by 100, 200, 500 or 1000 draws.
+inline constexpr std::uint16_t cmGoBack100 = 301;
+inline constexpr std::uint16_t cmGoBack200 = 302;
+inline constexpr std::uint16_t cmGoBack500 = 303;
+inline constexpr std::uint16_t cmGoBack1000 = 304;
+inline constexpr std::uint16_t cmGoForward100 = 401;
+inline constexpr std::uint16_t cmGoForward200 = 402;
+inline constexpr std::uint16_t cmGoForward500 = 403;
+inline constexpr std::uint16_t cmGoForward1000 = 404;
+inline constexpr std::uint16_t cmFirstGoBack = cmGoBack100;
+inline constexpr std::uint16_t cmLastGoBack = cmGoBack1000;
+inline constexpr std::uint16_t cmFirstGoForward = cmGoForward100;
+inline constexpr std::uint16_t cmLastGoForward = cmGoForward1000;
 
 // "Number to Test": cmTestNumber1 + n - 1 chooses number n.
 inline constexpr std::uint16_t cmTestNumber1 = 601;
@@ -40,7 +59,8 @@ inline constexpr std::uint16_t idSpan52 = 719;
 inline constexpr std::uint16_t idSpan26 = 720;
 inline constexpr std::uint16_t idSpan13 = 721;
 
-// The main window's buttons: 1000..1009 open the first-level windows, 1010 ends the program.
+// The main window's buttons: idFrequency..idRandom open the first-level windows, idExitProgram
+// ends the program.
 inline constexpr std::uint16_t idFrequency = 1000;
 inline constexpr std::uint16_t idRegression = 1001;
 inline constexpr std::uint16_t idConjunction = 1002;
@@ -53,14 +73,25 @@ inline constexpr std::uint16_t idSkipTable = 1008;
 inline constexpr std::uint16_t idRandom = 1009;
 inline constexpr std::uint16_t idExitProgram = 1010;
 
+// The entry window's "Save New Data and Exit". The id is the main window's first button's too;
+// the command rules tell the two apart by the window the command reaches.
+inline constexpr std::uint16_t idSaveEntry = 1000;
+
 inline constexpr std::uint16_t idExit = 1013;
 inline constexpr std::uint16_t idNumberDown = 1015;
 inline constexpr std::uint16_t idNumberUp = 1016;
 inline constexpr std::uint16_t idExitToDate = 1017;
 inline constexpr std::uint16_t idGenerateRandom = 1019;
 inline constexpr std::uint16_t idViewSecondLevel = 1020;
-inline constexpr std::uint16_t idFirstCalendarMove = 1021;
-inline constexpr std::uint16_t idLastCalendarMove = 1026;
+// The calendar buttons of the date windows, idFirstCalendarMove..idLastCalendarMove.
+inline constexpr std::uint16_t idOneDrawBack = 1021;
+inline constexpr std::uint16_t idOneDrawAhead = 1022;
+inline constexpr std::uint16_t idEightDrawsBack = 1023;
+inline constexpr std::uint16_t idEightDrawsAhead = 1024;
+inline constexpr std::uint16_t idFirstEnteredDraw = 1025;
+inline constexpr std::uint16_t idLastEnteredDraw = 1026;
+inline constexpr std::uint16_t idFirstCalendarMove = idOneDrawBack;
+inline constexpr std::uint16_t idLastCalendarMove = idLastEnteredDraw;
 
 // Internal commands: a direct redraw of one part of the front window.
 inline constexpr std::uint16_t cmDrawCalendar = 11115;

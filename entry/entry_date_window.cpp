@@ -5,11 +5,9 @@
 #include "entry_slot.h"
 #include "entry_window.h"
 
-#include <array>
-
 namespace {
 
-constexpr ButtonSpec entryDateButtons[] = {
+constexpr ButtonLayout entryDateButtons[] = {
     { idViewSecondLevel, "Enter/Change Data", 318, 310, 310, 60 },
     { idExit, "Exit", 318, 370, 310, 60 },
     { idOneDrawBack, "1 Draw Back", 10, 310, 150, 40 },
@@ -19,16 +17,13 @@ constexpr ButtonSpec entryDateButtons[] = {
     { idLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40 },
 };
 
-constexpr WindowSpec entryDateWindowSpec { 7, "Enter New or Change Old Data - Select Date", "menu7",
-    entryDateButtons };
-
-// Greyed while the entry window is open.
-constexpr std::array<std::uint16_t, 1> greyedByEntry { cmEntryDateHelp };
+constexpr WindowLayout entryDateWindowLayout { 7, "Enter New or Change Old Data - Select Date",
+    "menu7", entryDateButtons };
 
 } // namespace
 
 EntryDateWindow::EntryDateWindow(Shell& shell, QWidget* parent)
-    : DateWindow(shell, entryDateWindowSpec, parent)
+    : DateWindow(shell, entryDateWindowLayout, parent)
 {
     AppState& session = state();
     session.entrySlot = 208;
@@ -50,7 +45,7 @@ Draw EntryDateWindow::ShownDraw() const
     return state().history.RecentDraws(state().entrySlot);
 }
 
-void EntryDateWindow::OpenSecondLevel()
+CanvasWindow* EntryDateWindow::CreateSecondLevel()
 {
-    OpenSecondLevelWindow<EntryWindow>(greyedByEntry);
+    return new EntryWindow(shell(), this);
 }

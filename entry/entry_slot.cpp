@@ -1,6 +1,6 @@
 #include "entry_slot.h"
 
-#include "calendar.h"
+#include "command_ids.h"
 
 namespace {
 

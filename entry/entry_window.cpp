@@ -2,26 +2,24 @@
 
 #include "app_state.h"
 #include "command_ids.h"
-#include "command_table.h"
 #include "draw_calendar.h"
 #include "entry_grid.h"
 #include "entry_store.h"
-
-#include <QMessageBox>
+#include "shell.h"
 
 namespace {
 
-constexpr ButtonSpec entryButtons[] = {
+constexpr ButtonLayout entryButtons[] = {
     { idSaveEntry, "Save New Data and Exit", 353, 140, 279, 80 },
     { idExitToDate, "Exit without Saving", 353, 356, 279, 80 },
 };
 
-constexpr WindowSpec entryWindowSpec { 13, "Enter New Data", "menu_3", entryButtons };
+constexpr WindowLayout entryWindowLayout { 13, "Enter New Data", "menu_3", entryButtons };
 
 } // namespace
 
 EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, entryWindowSpec, parent, Level::Second)
+    : AnalysisWindow(shell, entryWindowLayout, parent, Level::Second)
 {
     AppState& session = state();
     session.entryNumbers = session.history.RecentDraws(session.entrySlot).numbers;
@@ -44,13 +42,10 @@ void EntryWindow::LeftButtonPress(int x, int y)
         shell().Send(cmDrawEntryGrid);
 }
 
-bool EntryWindow::HandleOwnCommand(std::uint16_t id)
+void EntryWindow::ViewCommand(std::uint16_t id)
 {
-    if (id != idSaveEntry)
-        return false;
-    if (m_entryValid)
+    if (id == idSaveEntry && m_entryValid)
         Save();
-    return true;
 }
 
 void EntryWindow::DirectRedraw(std::uint16_t command)
@@ -72,10 +67,10 @@ void EntryWindow::Save()
 {
     m_lastSaveProblem = StoreEntry(state(), Draw { state().entryNumbers });
     if (m_lastSaveProblem.isEmpty()) {
-        shell().LeaveSecondLevel(*this);
+        // Saved: the window leaves as its exit does.
+        shell().Deliver(idExitToDate, *this);
         return;
     }
     // The window stays open, so the user can try again or leave without saving.
-    if (!shell().suppressDialogs)
-        QMessageBox::warning(this, windowTitle(), m_lastSaveProblem);
+    shell().dialogs().ShowWarning(*this, windowTitle(), m_lastSaveProblem);
 }

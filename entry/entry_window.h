@@ -6,10 +6,6 @@
 
 #include <cstdint>
 
-// The entry window's "Save New Data and Exit". The id is the main window's first button's too;
-// this window answers it itself before the shared command table sees it.
-inline constexpr std::uint16_t idSaveEntry = 1000;
-
 // The grid on which the user picks the five numbers of the draw chosen in the entry date window,
 // and saves them as that draw.
 class EntryWindow final : public AnalysisWindow {
@@ -21,8 +17,8 @@ public:
     void Paint(Canvas& canvas) override;
     // A press inside the grid's band updates and redraws the grid at once.
     void LeftButtonPress(int x, int y) override;
-    // "Save New Data and Exit" (1000).
-    bool HandleOwnCommand(std::uint16_t id) override;
+    // "Save New Data and Exit" (idSaveEntry).
+    void ViewCommand(std::uint16_t id) override;
     // cmDrawEntryGrid: the grid update for the last click position.
     void DirectRedraw(std::uint16_t command) override;
 

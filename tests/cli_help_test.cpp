@@ -1,6 +1,8 @@
 // The help texts, the man page and the bash completion of tallgrass-cli, held against the command
 // itself: every help is complete and its examples run, and the man page and the completion know
 // every view and every option the command takes.
+#include "cli_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,15 +28,8 @@ struct Outcome {
 Outcome Run(const QString& program, const QStringList& arguments, const QString& folder = {})
 {
     static QTemporaryDir dataHome;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
+    const CliRun run = RunProgram(program, arguments, dataHome.path(), folder);
+    return { run.status, QString::fromUtf8(run.out), QString::fromUtf8(run.err) };
 }
 
 Outcome Cli(const QStringList& arguments, const QString& folder = {})

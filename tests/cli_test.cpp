@@ -1,5 +1,6 @@
 // The command-line companion, run as a separate process the way scripts use it.
 #include "canvas.h"
+#include "cli_run.h"
 #include "draw_calendar.h"
 #include "draw_history.h"
 #include "frequency.h"
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,14 +30,8 @@ class CliTest : public testing::Test {
 protected:
     Outcome Run(const QStringList& arguments)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TG_CLI_PATH), arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()) };
+        const CliRun run = RunCli(arguments, dataHome.path());
+        return { run.status, QString::fromUtf8(run.out), QString::fromUtf8(run.err) };
     }
     QString WriteFile(const QString& name, const std::string& text)
     {

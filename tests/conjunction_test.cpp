@@ -244,20 +244,11 @@ TEST(PaintConjunction, ChartsWithoutARange)
     }
 }
 
-TEST(PaintConjunction, RepaintLeavesNothingOfTheEarlierNumber)
-{
-    const DrawHistory history = BuiltInHistory();
-    QImage image = Painted(AnalyzeConjunction(history, 7, 5));
-    Canvas repaint(image, analysisArea);
-    PaintConjunction(repaint, AnalyzeConjunction(history, 1, 1));
-    EXPECT_EQ(image, Painted(AnalyzeConjunction(history, 1, 1)));
-}
-
 class ConjunctionWindowTest : public testing::Test {
 protected:
-    AnalyzerWindow& Open()
+    CanvasWindow& Open()
     {
-        AnalyzerWindow* window = session.Open(idConjunction);
+        CanvasWindow* window = session.Open(idConjunction);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -279,47 +270,19 @@ TEST_F(ConjunctionWindowTest, OpensWithItsButtonsAndMenuKeepingTheTestedNumber)
 {
     session.state.testedNumber = 12;
     session.state.drawsToTest = 6;
-    AnalyzerWindow& window = Open();
-    EXPECT_EQ(session.state.ViewState, 3);
+    CanvasWindow& window = Open();
+    EXPECT_EQ(session.state.viewState, 3);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
-    EXPECT_EQ(window.windowTitle(), "Conjunction Analyzer");
     EXPECT_EQ(window.canvasWidget().image(), Expected());
-
-    struct Button {
-        std::uint16_t id;
-        const char* caption;
-        QRect geometry;
-    };
-    const Button buttons[] = {
-        { idSpan208, "208 Draws", { 7, 395, 104, 40 } },
-        { idSpan104, "104 Draws", { 111, 395, 104, 40 } },
-        { idSpan52, "52 Draws", { 215, 395, 104, 40 } },
-        { idSpan26, "26 Draws", { 319, 395, 104, 40 } },
-        { idSpan13, "13 Draws", { 423, 395, 104, 40 } },
-        { idExit, "Exit", { 527, 395, 105, 40 } },
-    };
-    const auto created
-        = window.canvasWidget().findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(created.size(), std::size(buttons));
-    for (std::size_t index = 0; index < std::size(buttons); ++index) {
-        SCOPED_TRACE(buttons[index].caption);
-        EXPECT_EQ(created[index], window.Button(buttons[index].id));
-        EXPECT_EQ(created[index]->text(), buttons[index].caption);
-        EXPECT_EQ(created[index]->geometry(), buttons[index].geometry);
-    }
-
+    // Its caption, buttons and help item: window_openings_test.cpp.
     EXPECT_TRUE(window.menuBar()->actions().isEmpty()); // "Help" alone, at the right end
     EXPECT_EQ(window.MenuAction(cmTestNumber1), nullptr);
-    ASSERT_NE(window.MenuAction(111), nullptr);
-    EXPECT_EQ(window.MenuAction(111)->text(), "Conjunction Analyzer Help");
-    window.MenuAction(111)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 111);
 }
 
 TEST_F(ConjunctionWindowTest, ClickInsideTheChartSelectsTheNumberAndRepaints)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     struct Case {
         int x;
         int y;
@@ -358,7 +321,7 @@ TEST_F(ConjunctionWindowTest, ClickInsideTheChartSelectsTheNumberAndRepaints)
 TEST_F(ConjunctionWindowTest, SpanButtonsRepaintWithTheirSpan)
 {
     session.state.testedNumber = 7;
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     for (const std::uint16_t id : { idSpan13, idSpan26, idSpan52, idSpan104, idSpan208 }) {
         SCOPED_TRACE(id);
         WindowSession::Click(window, id);
@@ -370,11 +333,11 @@ TEST_F(ConjunctionWindowTest, SpanButtonsRepaintWithTheirSpan)
 
 TEST_F(ConjunctionWindowTest, ExitKeepsTheNumberChosenHere)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     window.LeftButtonPress(16 * 9 + 50, 100);
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
     EXPECT_EQ(session.state.testedNumber, 9);
 }

@@ -23,8 +23,6 @@ struct DateWindowKind {
     std::uint16_t openButton;
     Shell::FirstLevelFactory factory;
     std::int16_t viewState;
-    const char* title;
-    const char* viewCaption;
     int initialDraw; // in the built-in history of 371 draws
     std::int16_t secondViewState;
     std::uint16_t helpItem;
@@ -33,11 +31,10 @@ struct DateWindowKind {
 };
 
 const DateWindowKind chartDate { "ChartDate", idFrequencyChart,
-    MakeOnly<idFrequencyChart, ChartDateWindow>, 5, "Frequency Chart - Select Date", "View Chart",
-    370, 11, cmChartDateHelp, cmFrequencyChartHelp, "Frequency Chart" };
+    MakeOnly<idFrequencyChart, ChartDateWindow>, 5, 370, 11, cmChartDateHelp, cmFrequencyChartHelp,
+    "Frequency Chart" };
 const DateWindowKind graphDate { "GraphDate", idArchives, MakeOnly<idArchives, GraphDateWindow>, 8,
-    "Archives - Trend Graph Select Date", "View Graph", 0, 12, cmGraphDateHelp, cmTrendGraphHelp,
-    "Trend Graph" };
+    0, 12, cmGraphDateHelp, cmTrendGraphHelp, "Trend Graph" };
 
 void PrintTo(const DateWindowKind& kind, std::ostream* out)
 {
@@ -60,7 +57,7 @@ QImage FreshDateWindow(const DrawHistory& history, int selectedDraw, int viewSta
 
 // Sends a navigation command the way the user gives it: a button, or an item of the Go Back
 // and Go Forward menus.
-void Command(AnalyzerWindow& window, std::uint16_t id)
+void Command(CanvasWindow& window, std::uint16_t id)
 {
     if (id >= idFirstCalendarMove && id <= idLastCalendarMove) {
         WindowSession::Click(window, id);
@@ -73,9 +70,9 @@ void Command(AnalyzerWindow& window, std::uint16_t id)
 
 class DateWindowTest : public testing::TestWithParam<DateWindowKind> {
 protected:
-    AnalyzerWindow& OpenDateWindow()
+    CanvasWindow& OpenDateWindow()
     {
-        AnalyzerWindow* window = session.Open(GetParam().openButton);
+        CanvasWindow* window = session.Open(GetParam().openButton);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -86,43 +83,12 @@ protected:
 TEST_P(DateWindowTest, OpensOnItsDrawWithItsButtonsAndMenu)
 {
     const DateWindowKind& kind = GetParam();
-    AnalyzerWindow& window = OpenDateWindow();
-    EXPECT_EQ(session.state.ViewState, kind.viewState);
+    CanvasWindow& window = OpenDateWindow();
+    EXPECT_EQ(session.state.viewState, kind.viewState);
     EXPECT_EQ(session.state.selectedDraw, kind.initialDraw);
-    EXPECT_EQ(window.windowTitle(), kind.title);
     EXPECT_EQ(window.canvasWidget().image(),
         FreshDateWindow(session.state.history, kind.initialDraw, kind.viewState));
-
-    struct ButtonPlace {
-        std::uint16_t id;
-        QString caption;
-        QRect geometry;
-    };
-    const ButtonPlace buttons[] = {
-        { idViewSecondLevel, kind.viewCaption, { 318, 310, 310, 60 } },
-        { idExit, "Exit", { 318, 370, 310, 60 } },
-        { 1021, "1 Draw Back", { 10, 310, 150, 40 } },
-        { 1023, "8 Draws Back", { 10, 350, 150, 40 } },
-        { 1025, "First Entered Draw", { 10, 390, 150, 40 } },
-        { 1022, "1 Draw Ahead", { 160, 310, 150, 40 } },
-        { 1024, "8 Draws Ahead", { 160, 350, 150, 40 } },
-        { 1026, "Last Entered Draw", { 160, 390, 150, 40 } },
-    };
-    const QPushButton* previous = nullptr;
-    for (const ButtonPlace& place : buttons) {
-        SCOPED_TRACE(place.id);
-        const QPushButton* button = window.Button(place.id);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), place.caption);
-        EXPECT_EQ(button->geometry(), place.geometry);
-        // Created in this order: each later button follows the one before among the children.
-        if (previous) {
-            const QObjectList& children = window.canvasWidget().children();
-            EXPECT_GT(children.indexOf(const_cast<QPushButton*>(button)),
-                children.indexOf(const_cast<QPushButton*>(previous)));
-        }
-        previous = button;
-    }
+    // Its caption, buttons and help item: window_openings_test.cpp.
     for (const std::uint16_t id : navigationItems)
         EXPECT_TRUE(window.IsMenuItemEnabled(id)) << id;
     EXPECT_TRUE(window.IsMenuItemEnabled(kind.helpItem));
@@ -131,7 +97,7 @@ TEST_P(DateWindowTest, OpensOnItsDrawWithItsButtonsAndMenu)
 TEST_P(DateWindowTest, NavigationStopsAtEveryBoundAndRedrawsThePageEachTime)
 {
     const DateWindowKind& kind = GetParam();
-    AnalyzerWindow& window = OpenDateWindow();
+    CanvasWindow& window = OpenDateWindow();
     const DrawHistory& history = session.state.history;
     const int newest = history.totalDraws() - 1;
     struct Step {
@@ -187,33 +153,33 @@ TEST_P(DateWindowTest, NavigationStopsAtEveryBoundAndRedrawsThePageEachTime)
         EXPECT_EQ(session.state.selectedDraw, step.expected);
         EXPECT_EQ(image, FreshDateWindow(history, step.expected, kind.viewState));
     }
-    EXPECT_EQ(session.state.ViewState, kind.viewState);
+    EXPECT_EQ(session.state.viewState, kind.viewState);
 }
 
 TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
 {
     const DateWindowKind& kind = GetParam();
-    AnalyzerWindow& dateWindow = OpenDateWindow();
+    CanvasWindow& dateWindow = OpenDateWindow();
     Command(dateWindow, 1024);
     Command(dateWindow, 1024);
     const int chosen = session.state.selectedDraw;
 
     WindowSession::Click(dateWindow, idViewSecondLevel);
-    AnalyzerWindow* second = session.shell.secondLevelWindow();
+    CanvasWindow* second = session.shell.secondLevelWindow();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(session.shell.FrontWindow(), second);
     EXPECT_EQ(second->parentWidget(), &dateWindow);
     EXPECT_EQ(second->windowTitle(), kind.secondTitle);
-    EXPECT_EQ(session.state.ViewState, kind.secondViewState);
+    EXPECT_EQ(session.state.viewState, kind.secondViewState);
     EXPECT_EQ(session.state.selectedDraw, chosen);
     for (const std::uint16_t id : navigationItems)
         EXPECT_FALSE(dateWindow.IsMenuItemEnabled(id)) << id;
     EXPECT_FALSE(dateWindow.IsMenuItemEnabled(kind.helpItem));
-    for (const std::uint16_t id : MainMenuItemsGreyedByAnalysis())
+    for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen))
         EXPECT_FALSE(session.main.IsMenuItemEnabled(id)) << id;
     ASSERT_TRUE(second->IsMenuItemEnabled(kind.secondHelpItem));
     second->MenuAction(kind.secondHelpItem)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, kind.secondHelpItem);
+    EXPECT_EQ(session.dialogs.lastCommand, kind.secondHelpItem);
 
     // While the second level is in front the date window's commands are ignored.
     WindowSession::Click(dateWindow, 1021);
@@ -227,7 +193,7 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
     WindowSession::Settle();
     EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
     EXPECT_EQ(session.shell.FrontWindow(), &dateWindow);
-    EXPECT_EQ(session.state.ViewState, kind.viewState);
+    EXPECT_EQ(session.state.viewState, kind.viewState);
     EXPECT_EQ(session.state.selectedDraw, chosen);
     for (const std::uint16_t id : navigationItems)
         EXPECT_TRUE(dateWindow.IsMenuItemEnabled(id)) << id;
@@ -240,14 +206,14 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
     Command(dateWindow, 1021);
     EXPECT_EQ(session.state.selectedDraw, chosen - 1);
     WindowSession::Click(dateWindow, idViewSecondLevel);
-    EXPECT_EQ(session.state.ViewState, kind.secondViewState);
+    EXPECT_EQ(session.state.viewState, kind.secondViewState);
     ASSERT_NE(session.shell.secondLevelWindow(), nullptr);
     WindowSession::Click(*session.shell.secondLevelWindow(), idExitToDate);
     WindowSession::Settle();
 
     WindowSession::Click(dateWindow, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
 }
 
@@ -257,10 +223,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, DateWindowTest, testing::Values(chartDate, gra
 TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
 {
     WindowSession session(MakeOnly<idFrequencyChart, ChartDateWindow>);
-    AnalyzerWindow* dateWindow = session.Open(idFrequencyChart);
+    CanvasWindow* dateWindow = session.Open(idFrequencyChart);
     WindowSession::Click(*dateWindow, 1025);
     WindowSession::Click(*dateWindow, idViewSecondLevel);
-    AnalyzerWindow* chart = session.shell.secondLevelWindow();
+    CanvasWindow* chart = session.shell.secondLevelWindow();
     ASSERT_NE(chart, nullptr);
     const QPushButton* exit = chart->Button(idExitToDate);
     ASSERT_NE(exit, nullptr);
@@ -283,11 +249,11 @@ TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
 TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSelection)
 {
     WindowSession session(MakeOnly<idArchives, GraphDateWindow>);
-    AnalyzerWindow* dateWindow = session.Open(idArchives);
+    CanvasWindow* dateWindow = session.Open(idArchives);
     WindowSession::Click(*dateWindow, 1024);
     session.state.testedNumber = 35;
     WindowSession::Click(*dateWindow, idViewSecondLevel);
-    AnalyzerWindow* graph = session.shell.secondLevelWindow();
+    CanvasWindow* graph = session.shell.secondLevelWindow();
     ASSERT_NE(graph, nullptr);
     const struct {
         std::uint16_t id;
@@ -337,11 +303,11 @@ TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSe
         canvas.PaintPending();
         expectGraphOf(step.number);
         EXPECT_EQ(session.state.selectedDraw, 8);
-        EXPECT_EQ(session.state.ViewState, 12);
+        EXPECT_EQ(session.state.viewState, 12);
     }
     WindowSession::Click(*graph, idExitToDate);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 8);
+    EXPECT_EQ(session.state.viewState, 8);
     EXPECT_EQ(session.state.selectedDraw, 8);
     EXPECT_EQ(session.state.testedNumber, 17);
 }

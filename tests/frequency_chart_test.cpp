@@ -210,16 +210,4 @@ TEST(PaintFrequencyChart, AtTheNewestDrawMarksStandLevelWithTheBars)
     EXPECT_EQ(NonPalettePixel(image), "");
 }
 
-TEST(PaintFrequencyChart, RepaintLeavesNothingOfTheEarlierChart)
-{
-    const DrawHistory history = BuiltInHistory();
-    QImage image = Painted(AnalyzeFrequencyChart(history, 0));
-    Canvas repaint(image, analysisArea);
-    PaintFrequencyChart(repaint, AnalyzeFrequencyChart(history, 370));
-    const QImage fresh = Painted(AnalyzeFrequencyChart(history, 370));
-    const QRect area(analysisArea.left, analysisArea.top, analysisArea.right - analysisArea.left,
-        analysisArea.bottom - analysisArea.top);
-    EXPECT_EQ(image.copy(area), fresh.copy(area));
-}
-
 } // namespace

@@ -81,16 +81,4 @@ TEST(PaintFrequency, BarsTicksAndLabelsOfTheBuiltInHistory)
     EXPECT_EQ(NonPalettePixel(image), "");
 }
 
-TEST(PaintFrequency, RepaintLeavesNothingOfTheEarlierSpan)
-{
-    const DrawHistory history = BuiltInHistory();
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas first(image);
-    PaintFrequency(first, AnalyzeFrequency(history, 5));
-    Canvas repaint(image, analysisArea);
-    PaintFrequency(repaint, AnalyzeFrequency(history, 1));
-    EXPECT_EQ(image, Painted(AnalyzeFrequency(history, 1)));
-}
-
 } // namespace

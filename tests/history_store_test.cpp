@@ -2,6 +2,7 @@
 
 #include "file_size_limit.h"
 #include "history_csv.h"
+#include "test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,21 +52,6 @@ QByteArray TextWithBadLines(const std::vector<int>& badLines)
         text.replace(lastComma + 1, end - lastComma - 1, "36");
     }
     return QByteArray::fromStdString(text);
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QStringList Entries(const QString& folder)

@@ -218,18 +218,11 @@ protected:
 TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
 {
     session.state.drawsToTest = 6;
-    AnalyzerWindow* window = session.Open(idOverdue);
+    CanvasWindow* window = session.Open(idOverdue);
     ASSERT_EQ(session.shell.firstLevelWindow(), window);
-    EXPECT_EQ(session.state.ViewState, 4);
+    EXPECT_EQ(session.state.viewState, 4);
     EXPECT_EQ(session.state.drawsToTest, 1);
-    EXPECT_EQ(window->windowTitle(), "'OVERDUE' Chart");
-    const QList<QPushButton*> buttons
-        = window->canvasWidget().findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(buttons.size(), 1);
-    EXPECT_EQ(buttons[0], window->Button(idExit));
-    EXPECT_EQ(buttons[0]->text(), "Exit");
-    EXPECT_EQ(buttons[0]->geometry(), QRect(7, 395, 625, 40));
-
+    // Its caption, buttons and help item: window_openings_test.cpp.
     const QImage expected = Painted(AnalyzeOverdue(session.state.history));
     EXPECT_EQ(window->canvasWidget().image(), expected);
     // Uncovering draws the same chart: nothing of the view changes while it is open.
@@ -243,16 +236,12 @@ TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
     ASSERT_NE(corner, nullptr);
     ASSERT_EQ(corner->actions().size(), 1);
     EXPECT_EQ(corner->actions()[0]->text(), "Help");
-    ASSERT_NE(window->MenuAction(112), nullptr);
-    EXPECT_EQ(window->MenuAction(112)->text(), "'OVERDUE Chart Help");
-    window->MenuAction(112)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 112);
 
-    QPointer<AnalyzerWindow> watch(window);
+    QPointer<CanvasWindow> watch(window);
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
 }
 
 } // namespace

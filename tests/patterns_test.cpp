@@ -161,9 +161,9 @@ TEST(PaintPatternStrip, RedrawTurnsTheEarlierNumberPurple)
 
 class PatternsWindowTest : public testing::Test {
 protected:
-    AnalyzerWindow& Open()
+    CanvasWindow& Open()
     {
-        AnalyzerWindow* window = session.Open(idPatterns);
+        CanvasWindow* window = session.Open(idPatterns);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -179,35 +179,23 @@ TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
 {
     session.state.testedNumber = 23;
     session.state.drawsToTest = 6;
-    AnalyzerWindow& window = Open();
-    EXPECT_EQ(session.state.ViewState, 6);
+    CanvasWindow& window = Open();
+    EXPECT_EQ(session.state.viewState, 6);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 23);
-    EXPECT_EQ(window.windowTitle(), "Patterns");
     EXPECT_EQ(window.canvasWidget().image(), Expected());
-
-    const auto buttons
-        = window.canvasWidget().findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(buttons.size(), 1);
-    EXPECT_EQ(buttons[0], window.Button(idExit));
-    EXPECT_EQ(buttons[0]->text(), "Exit");
-    EXPECT_EQ(buttons[0]->geometry(), QRect(7, 395, 625, 40));
-
+    // Its caption, buttons and help item: window_openings_test.cpp.
     EXPECT_TRUE(window.menuBar()->actions().isEmpty()); // "Help" alone, at the right end
-    ASSERT_NE(window.MenuAction(114), nullptr);
-    EXPECT_EQ(window.MenuAction(114)->text(), "Patterns Help");
-    window.MenuAction(114)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 114);
 
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
 }
 
 TEST_F(PatternsWindowTest, ClickOnARowRedrawsTheStripAtOnce)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     struct Case {
         int x;
         int y;
@@ -252,7 +240,7 @@ TEST_F(PatternsWindowTest, ClickOnARowRedrawsTheStripAtOnce)
 
 TEST_F(PatternsWindowTest, APaintAfterASelectionKeepsTheNumber)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     window.LeftButtonPress(50, 9 * 20 + 25); // row 20
     EXPECT_EQ(session.state.testedNumber, 20);
     // A number set since then (as another view would) is not overwritten by the old press.
@@ -265,7 +253,7 @@ TEST_F(PatternsWindowTest, APaintAfterASelectionKeepsTheNumber)
 
 TEST_F(PatternsWindowTest, StripRedrawDrawsTheCurrentNumber)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     session.state.testedNumber = 30;
     session.shell.Send(cmDrawPatterns);
     EXPECT_EQ(window.canvasWidget().image(), Expected());

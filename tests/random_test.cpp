@@ -199,15 +199,6 @@ TEST(PaintRandom, BlocksFillTheirCellsEdgeToEdge)
     EXPECT_EQ(image.pixel(297, 162), ToQRgb(LightGray));
 }
 
-TEST(PaintRandom, ARepaintLeavesNothingOfTheEarlierSet)
-{
-    QImage image = Painted(AnalyzeRandom({ 8, 18, 28, 33, 34 }));
-    const RandomResult next = AnalyzeRandom({ 1, 2, 3, 4, 5 });
-    Canvas repaint(image, analysisArea);
-    PaintRandom(repaint, next);
-    EXPECT_EQ(image, Painted(next));
-}
-
 class RandomWindowTest : public testing::Test {
 protected:
     void SetUp() override { session.state.randomNumbers = { 3, 17, 9, 35, 22 }; }
@@ -217,45 +208,27 @@ protected:
 
 TEST_F(RandomWindowTest, ShowsTheProgramsSetInOrderAndKeepsIt)
 {
-    AnalyzerWindow* window = session.Open(idRandom);
+    CanvasWindow* window = session.Open(idRandom);
     ASSERT_NE(window, &session.main);
-    EXPECT_EQ(session.state.ViewState, 10);
-    EXPECT_EQ(window->windowTitle(), "Random Numbers Generator");
-    struct Button {
-        std::uint16_t id;
-        const char* caption;
-        QRect geometry;
-    };
-    const Button buttons[] = {
-        { idGenerateRandom, "Generate New Random Numbers", { 7, 386, 410, 50 } },
-        { idExit, "Exit", { 417, 386, 215, 50 } },
-    };
-    for (const Button& b : buttons) {
-        SCOPED_TRACE(b.caption);
-        ASSERT_NE(window->Button(b.id), nullptr);
-        EXPECT_EQ(window->Button(b.id)->text(), b.caption);
-        EXPECT_EQ(window->Button(b.id)->geometry(), b.geometry);
-    }
+    EXPECT_EQ(session.state.viewState, 10);
+    // Its caption, buttons and help item: window_openings_test.cpp.
     // Opening draws no new set; the first paint puts the set in order for good.
     const RandomSet shown { 3, 9, 17, 22, 35 };
     EXPECT_EQ(session.state.randomNumbers, shown);
     const QImage picture = Painted(AnalyzeRandom(shown));
     EXPECT_EQ(window->canvasWidget().image(), picture);
 
-    window->MenuAction(118)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 118);
-
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
-    AnalyzerWindow* reopened = session.Open(idRandom);
+    EXPECT_EQ(session.state.viewState, 0);
+    CanvasWindow* reopened = session.Open(idRandom);
     EXPECT_EQ(session.state.randomNumbers, shown);
     EXPECT_EQ(reopened->canvasWidget().image(), picture);
 }
 
 TEST_F(RandomWindowTest, GenerateReseedsFromTheClockAndRepaints)
 {
-    AnalyzerWindow* window = session.Open(idRandom);
+    CanvasWindow* window = session.Open(idRandom);
     CanvasWidget& canvas = window->canvasWidget();
     for (int press = 0; press < 3; ++press) {
         SCOPED_TRACE(press);

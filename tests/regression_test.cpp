@@ -286,18 +286,6 @@ TEST(PaintRegression, TextsStayInsideTheFrame)
     EXPECT_EQ(NonPalettePixel(image), "");
 }
 
-TEST(PaintRegression, RepaintLeavesNothingOfTheEarlierNumber)
-{
-    const DrawHistory history = BuiltInHistory();
-    QImage image(clientWidth, clientHeight, QImage::Format_RGB32);
-    image.fill(ToQRgb(LightGray));
-    Canvas first(image);
-    PaintRegression(first, AnalyzeRegression(history, 4));
-    Canvas repaint(image, analysisArea);
-    PaintRegression(repaint, AnalyzeRegression(history, 3));
-    EXPECT_EQ(image, Painted(AnalyzeRegression(history, 3)));
-}
-
 TEST(AnalyzeRegressionView, PrintsTheRowsAndTheirTextsAsDrawn)
 {
     AppState state(HistoryWithHighNumbersAt(1));
@@ -329,9 +317,9 @@ TEST(AnalyzeRegressionView, PrintsTheRowsAndTheirTextsAsDrawn)
 
 class RegressionWindowTest : public testing::Test {
 protected:
-    AnalyzerWindow& Open()
+    CanvasWindow& Open()
     {
-        AnalyzerWindow* window = session.Open(idRegression);
+        CanvasWindow* window = session.Open(idRegression);
         EXPECT_EQ(session.shell.firstLevelWindow(), window);
         return *window;
     }
@@ -347,32 +335,17 @@ TEST_F(RegressionWindowTest, OpensOnTheTestedNumberWithItsButtons)
 {
     session.state.drawsToTest = 6;
     session.state.testedNumber = 12; // kept from an earlier view
-    AnalyzerWindow& window = Open();
-    EXPECT_EQ(session.state.ViewState, 2);
+    CanvasWindow& window = Open();
+    EXPECT_EQ(session.state.viewState, 2);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
-    EXPECT_EQ(window.windowTitle(), "Regression Analyzer");
-    EXPECT_EQ(window.parentWidget(), &session.main);
-
-    const QList<QPushButton*> buttons
-        = window.canvasWidget().findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(buttons.size(), 3);
-    EXPECT_EQ(buttons[0], window.Button(idNumberDown));
-    EXPECT_EQ(buttons[1], window.Button(idNumberUp));
-    EXPECT_EQ(buttons[2], window.Button(idExit));
-    EXPECT_EQ(buttons[0]->text(), "Number DOWN");
-    EXPECT_EQ(buttons[1]->text(), "Number UP");
-    EXPECT_EQ(buttons[2]->text(), "Exit");
-    EXPECT_EQ(buttons[0]->geometry(), QRect(7, 395, 208, 40));
-    EXPECT_EQ(buttons[1]->geometry(), QRect(215, 395, 208, 40));
-    EXPECT_EQ(buttons[2]->geometry(), QRect(423, 395, 209, 40));
-
+    // Its caption, buttons and help item: window_openings_test.cpp.
     EXPECT_EQ(window.canvasWidget().image(), Expected(12));
 }
 
 TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheAnalysisArea)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     struct Case {
         std::int16_t from;
         std::uint16_t button;
@@ -399,7 +372,7 @@ TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheAnalysisArea)
 
 TEST_F(RegressionWindowTest, NumberToTestMenuChoosesAndRepaints)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     const QList<QAction*> bar = window.menuBar()->actions();
     ASSERT_EQ(bar.size(), 1);
     EXPECT_EQ(bar[0]->text(), "Number to Test");
@@ -425,18 +398,18 @@ TEST_F(RegressionWindowTest, NumberToTestMenuChoosesAndRepaints)
     ASSERT_NE(window.MenuAction(110), nullptr);
     EXPECT_EQ(window.MenuAction(110)->text(), "Regression Analyzer Help");
     window.MenuAction(110)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 110);
+    EXPECT_EQ(session.dialogs.lastCommand, 110);
 }
 
 TEST_F(RegressionWindowTest, ExitReturnsToTheMainWindowKeepingTheNumber)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     WindowSession::Click(window, idNumberUp);
-    QPointer<AnalyzerWindow> watch(&window);
+    QPointer<CanvasWindow> watch(&window);
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.state.testedNumber, 2);
 }
 

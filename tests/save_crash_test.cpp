@@ -4,6 +4,7 @@
 #include "history_csv.h"
 #include "history_store.h"
 #include "save_rounds.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,13 +31,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
 QStringList Entries(const QString& folder)
 {

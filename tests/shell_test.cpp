@@ -1,7 +1,7 @@
-#include "analyzer_window.h"
+#include "canvas_window.h"
 #include "app_state.h"
 #include "command_ids.h"
-#include "command_table.h"
+#include "shell.h"
 #include "dialogs.h"
 #include "frequency.h"
 #include "main_window.h"
@@ -26,29 +26,28 @@ class ShellTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        shell.suppressDialogs = true;
         main.show();
         main.canvasWidget().PaintPending();
     }
     void TearDown() override { QApplication::processEvents(); }
 
-    void Click(AnalyzerWindow& window, std::uint16_t id)
+    void Click(CanvasWindow& window, std::uint16_t id)
     {
         QPushButton* button = window.Button(id);
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    AnalyzerWindow& OpenFrequency()
+    CanvasWindow& OpenFrequency()
     {
         Click(main, idFrequency);
-        AnalyzerWindow* window = shell.firstLevelWindow();
+        CanvasWindow* window = shell.firstLevelWindow();
         EXPECT_NE(window, nullptr);
         window->canvasWidget().PaintPending();
         return *window;
     }
     bool MainMenuGreyed() const
     {
-        for (const std::uint16_t id : MainMenuItemsGreyedByAnalysis()) {
+        for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen)) {
             if (main.IsMenuItemEnabled(id))
                 return false;
         }
@@ -56,7 +55,7 @@ protected:
     }
     bool MainMenuEnabled() const
     {
-        for (const std::uint16_t id : MainMenuItemsGreyedByAnalysis()) {
+        for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen)) {
             if (!main.IsMenuItemEnabled(id))
                 return false;
         }
@@ -70,13 +69,14 @@ protected:
     }
 
     AppState state { BuiltInHistory() };
-    Shell shell { state, CreateFirstLevelWindow };
+    RecordedDialogs dialogs;
+    Shell shell { state, CreateFirstLevelWindow, dialogs };
     MainWindow main { shell };
 };
 
 TEST_F(ShellTest, StartsOnTheMainWindow)
 {
-    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_EQ(state.viewState, 0);
     EXPECT_EQ(state.testedNumber, 1);
     EXPECT_EQ(state.drawsToTest, 0);
     EXPECT_EQ(state.history.RecentDraws(208), state.history.Archive().back());
@@ -133,18 +133,14 @@ TEST_F(ShellTest, DirectRedrawDrawsAtOnceWithoutAPaint)
 TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
 {
     state.drawsToTest = 6; // left so by another window: the frequency window resets it
-    AnalyzerWindow& window = OpenFrequency();
-    EXPECT_EQ(state.ViewState, 1);
+    CanvasWindow& window = OpenFrequency();
+    EXPECT_EQ(state.viewState, 1);
     EXPECT_EQ(state.drawsToTest, 1);
-    EXPECT_EQ(window.windowTitle(), "Frequency Analyzer");
-    EXPECT_EQ(window.parentWidget(), &main);
     EXPECT_TRUE(window.isWindow());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(MainMenuGreyed());
-    EXPECT_EQ(window.Button(idSpan13)->geometry(), QRect(423, 395, 104, 40));
-    EXPECT_EQ(window.Button(idExit)->geometry(), QRect(527, 395, 105, 40));
 
     QImage expected(clientWidth, clientHeight, QImage::Format_RGB32);
     expected.fill(ToQRgb(LightGray));
@@ -156,11 +152,11 @@ TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
 
 TEST_F(ShellTest, MainButtonsDoNothingWhileAWindowIsOpen)
 {
-    AnalyzerWindow& window = OpenFrequency();
+    CanvasWindow& window = OpenFrequency();
     Click(main, idFrequency);
     Click(main, idRegression);
     Click(main, idExitProgram);
-    EXPECT_EQ(state.ViewState, 1);
+    EXPECT_EQ(state.viewState, 1);
     EXPECT_EQ(shell.firstLevelWindow(), &window);
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(window.isVisible());
@@ -168,7 +164,7 @@ TEST_F(ShellTest, MainButtonsDoNothingWhileAWindowIsOpen)
 
 TEST_F(ShellTest, SpanButtonRepaintsOnlyTheAnalysisArea)
 {
-    AnalyzerWindow& window = OpenFrequency();
+    CanvasWindow& window = OpenFrequency();
     QImage& image = window.canvasWidget().image();
     image.setPixel(300, 420, ToQRgb(Black)); // below the analysis area: must stay
     image.setPixel(300, 394, ToQRgb(Black));
@@ -194,40 +190,40 @@ TEST_F(ShellTest, SpanButtonRepaintsOnlyTheAnalysisArea)
 
 TEST_F(ShellTest, ExitReturnsToTheMainWindow)
 {
-    AnalyzerWindow& window = OpenFrequency();
-    QPointer<AnalyzerWindow> watch(&window);
+    CanvasWindow& window = OpenFrequency();
+    QPointer<CanvasWindow> watch(&window);
     Click(window, idExit);
     Settle();
-    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_EQ(state.viewState, 0);
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(shell.firstLevelWindow(), nullptr);
     EXPECT_TRUE(MainMenuEnabled());
     EXPECT_EQ(state.drawsToTest, 1); // kept for the next window
     OpenFrequency(); // and it opens again
-    EXPECT_EQ(state.ViewState, 1);
+    EXPECT_EQ(state.viewState, 1);
 }
 
 TEST_F(ShellTest, CloseRequestActsAsExit)
 {
-    AnalyzerWindow& window = OpenFrequency();
-    QPointer<AnalyzerWindow> watch(&window);
+    CanvasWindow& window = OpenFrequency();
+    QPointer<CanvasWindow> watch(&window);
 
-    state.ViewState = 11; // as if a second-level window were in front: Exit is ignored
+    state.viewState = 11; // as if a second-level window were in front: Exit is ignored
     EXPECT_FALSE(window.close());
     EXPECT_FALSE(watch.isNull());
-    EXPECT_EQ(state.ViewState, 11);
+    EXPECT_EQ(state.viewState, 11);
 
-    state.ViewState = 1;
+    state.viewState = 1;
     window.close();
     Settle();
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_EQ(state.viewState, 0);
     EXPECT_TRUE(MainMenuEnabled());
 }
 
 TEST_F(ShellTest, SharedSelectionCommands)
 {
-    AnalyzerWindow& window = OpenFrequency();
+    CanvasWindow& window = OpenFrequency();
     shell.Deliver(cmTestNumber1 + 34, window);
     EXPECT_EQ(state.testedNumber, 35);
     shell.Deliver(idNumberUp, window);
@@ -265,13 +261,13 @@ TEST_F(ShellTest, MenusFollowTheirResources)
     ASSERT_NE(main.MenuAction(117), nullptr);
     EXPECT_EQ(main.MenuAction(117)->text(), "Skipping Habit Table Help");
 
-    AnalyzerWindow& window = OpenFrequency();
+    CanvasWindow& window = OpenFrequency();
     ASSERT_NE(window.MenuAction(109), nullptr);
     EXPECT_EQ(window.MenuAction(109)->text(), "Frequency Analyzer Help");
     window.MenuAction(109)->trigger();
-    EXPECT_EQ(shell.lastDialogCommand, 109);
+    EXPECT_EQ(dialogs.lastCommand, 109);
     main.MenuAction(cmAbout)->trigger(); // greyed: nothing happens
-    EXPECT_EQ(shell.lastDialogCommand, 109);
+    EXPECT_EQ(dialogs.lastCommand, 109);
 }
 
 TEST(HelpDialogs, ShowTheirTextsInOrderWithTheirCaption)

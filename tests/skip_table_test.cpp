@@ -246,31 +246,15 @@ protected:
     }
 
     WindowSession session { MakeOnly<idSkipTable, SkipTableWindow> };
-    AnalyzerWindow* window = nullptr;
+    CanvasWindow* window = nullptr;
 };
 
 TEST_F(SkipTableWindowTest, OpensOverTheLast208DrawsOfTheNumberLastTested)
 {
-    EXPECT_EQ(session.state.ViewState, 9);
+    EXPECT_EQ(session.state.viewState, 9);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 17);
-    EXPECT_EQ(window->windowTitle(), "Skipping Habit Table");
-    struct Button {
-        std::uint16_t id;
-        const char* caption;
-        QRect geometry;
-    };
-    const Button buttons[] = {
-        { idNumberDown, "Number DN", { 7, 395, 208, 40 } },
-        { idNumberUp, "Number UP", { 215, 395, 208, 40 } },
-        { idExit, "Exit", { 423, 395, 209, 40 } },
-    };
-    for (const Button& b : buttons) {
-        SCOPED_TRACE(b.caption);
-        ASSERT_NE(window->Button(b.id), nullptr);
-        EXPECT_EQ(window->Button(b.id)->text(), b.caption);
-        EXPECT_EQ(window->Button(b.id)->geometry(), b.geometry);
-    }
+    // Its caption, buttons and help item: window_openings_test.cpp.
     for (const std::uint16_t item :
         { cmTestNumber1, cmTestNumber35, cmPast208Draws, cmSinceFirstDraw, std::uint16_t { 117 } })
         EXPECT_NE(window->MenuAction(item), nullptr) << item;
@@ -328,15 +312,15 @@ TEST_F(SkipTableWindowTest, EveryChangeIsDrawnAtOnceAndNeverRepainted)
 TEST_F(SkipTableWindowTest, HelpAndExit)
 {
     window->MenuAction(117)->trigger();
-    EXPECT_EQ(session.shell.lastDialogCommand, 117);
+    EXPECT_EQ(session.dialogs.lastCommand, 117);
     window->MenuAction(cmSinceFirstDraw)->trigger();
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
     // Opened again, it starts over the last 208 draws.
     session.Open(idSkipTable);
-    EXPECT_EQ(session.state.ViewState, 9);
+    EXPECT_EQ(session.state.viewState, 9);
     EXPECT_EQ(session.state.drawsToTest, 1);
 }
 

@@ -3,10 +3,10 @@
 // Small helpers that many tests share: a view painted on a fresh client area, probes of its
 // pixels, and tallgrass-cli run as a separate process.
 #include "canvas.h"
+#include "cli_run.h"
 
 #include <QByteArray>
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -67,20 +67,3 @@ inline bool ShowsText(const QImage& image, int x, int y, const std::string& text
     const QRect cells(x, y, TextWidth(text, count), TextLineHeight());
     return image.copy(cells) == reference.copy(cells);
 }
-
-#ifdef TG_CLI_PATH
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs tallgrass-cli with `arguments`; it inherits the test's temporary XDG_DATA_HOME.
-inline CliRun RunCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TG_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
-}
-#endif

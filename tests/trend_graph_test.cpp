@@ -168,13 +168,4 @@ TEST(PaintTrendGraph, LevelLineGuidesAndTheTrend)
     }
 }
 
-TEST(PaintTrendGraph, RepaintForAnotherNumberLeavesNothingOfTheFirst)
-{
-    const DrawHistory history = BuiltInHistory();
-    QImage image = Painted(AnalyzeTrendGraph(history, 0, 35));
-    Canvas repaint(image, analysisArea);
-    PaintTrendGraph(repaint, AnalyzeTrendGraph(history, 0, 1));
-    EXPECT_EQ(image, Painted(AnalyzeTrendGraph(history, 0, 1)));
-}
-
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command_ids.h"
 #include "draw.h"
 #include "draw_calendar.h"
 
@@ -8,14 +9,6 @@
 #include <vector>
 
 class Canvas;
-
-// The calendar buttons of the date windows, idFirstCalendarMove..idLastCalendarMove.
-inline constexpr std::uint16_t idOneDrawBack = 1021;
-inline constexpr std::uint16_t idOneDrawAhead = 1022;
-inline constexpr std::uint16_t idEightDrawsBack = 1023;
-inline constexpr std::uint16_t idEightDrawsAhead = 1024;
-inline constexpr std::uint16_t idFirstEnteredDraw = 1025;
-inline constexpr std::uint16_t idLastEnteredDraw = 1026;
 
 // Everything the calendar page of a date window shows for the selected draw.
 struct CalendarPageResult {

@@ -7,6 +7,5 @@ class ChartDateWindow final : public ArchiveDateWindow {
 public:
     ChartDateWindow(Shell& shell, QWidget* parent);
 
-protected:
-    void OpenSecondLevel() override;
+    CanvasWindow* CreateSecondLevel() override;
 };

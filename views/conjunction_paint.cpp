@@ -6,34 +6,14 @@
 
 #include <string>
 
-namespace {
-
-constexpr int baseLine = 355;
-
-constexpr const char* spanTitles[] = {
-    "",
-    "Past 208 Draws",
-    "Past 104 Draws",
-    "Past 52 Draws",
-    "Past 26 Draws",
-    "Past 13 Draws",
-};
-
-} // namespace
-
 void PaintConjunction(Canvas& canvas, const ConjunctionResult& result)
 {
-    FillBox(canvas, 1, 1, 637, 439, 3, Red); // frame and clear
-    DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, Green); // base line
+    // Frame, axes and number labels, the tested number's in yellow.
+    DrawBarChartFrame(canvas, Maroon, result.testedNumber, Yellow);
 
-    // Number labels, the tested number's in yellow.
-    DrawNumberLabels(canvas, Maroon, result.testedNumber, Yellow);
-
-    DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, Green); // value axis
-
-    if (result.drawsToTest >= 1 && result.drawsToTest <= 5) {
+    if (const std::string title = SpanTitle(result.drawsToTest); !title.empty()) {
         SetTextColour(canvas, Maroon);
-        DrawWholeText(canvas, 230, 5, spanTitles[result.drawsToTest]);
+        DrawWholeText(canvas, 230, 5, title);
     }
 
     // The tested number and how often it was drawn, with their captions.
@@ -51,7 +31,7 @@ void PaintConjunction(Canvas& canvas, const ConjunctionResult& result)
         const int value = result.countMin + step;
         if (value % result.labelStep == 0 && y < 340) {
             DrawText(canvas, 8, 347 - y, FormatNumber(value, 3), 3);
-            DrawLine(canvas, 36, baseLine - y, 40, baseLine - y, PenStyle::Solid, 1, Purple);
+            DrawLine(canvas, 36, barBaseLine - y, 40, barBaseLine - y, PenStyle::Solid, 1, Purple);
         }
     }
     DrawText(canvas, 8, 348, FormatNumber(result.countMin, 3), 3);
@@ -61,11 +41,9 @@ void PaintConjunction(Canvas& canvas, const ConjunctionResult& result)
     for (int number = 35; number >= 1; --number) {
         if (number == result.testedNumber)
             continue;
-        const int x = 16 * number + 49;
         const int height = (result.pairCount[number] - result.countMin) * result.scale;
-        const int top = height == 0 ? baseLine + 1 : baseLine - height;
-        DrawLine(canvas, x, baseLine, x, top, PenStyle::Solid, 3, Navy);
+        const int top = DrawBar(canvas, number, height, Navy);
         if (result.pairCount[number] != result.countMin)
-            DrawLine(canvas, 44, top, x, top, PenStyle::Dotted, 1, Magenta);
+            DrawLine(canvas, 44, top, BarX(number), top, PenStyle::Dotted, 1, Magenta);
     }
 }

@@ -3,25 +3,17 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "conjunction.h"
+#include "span_buttons.h"
 
 namespace {
 
-constexpr ButtonSpec conjunctionButtons[] = {
-    { idSpan208, "208 Draws", 7, 395, 104, 40 },
-    { idSpan104, "104 Draws", 111, 395, 104, 40 },
-    { idSpan52, "52 Draws", 215, 395, 104, 40 },
-    { idSpan26, "26 Draws", 319, 395, 104, 40 },
-    { idSpan13, "13 Draws", 423, 395, 104, 40 },
-    { idExit, "Exit", 527, 395, 105, 40 },
-};
-
-constexpr WindowSpec conjunctionWindowSpec { 3, "Conjunction Analyzer", "menu3",
-    conjunctionButtons };
+constexpr WindowLayout conjunctionWindowLayout { 3, "Conjunction Analyzer", "menu3",
+    spanButtonRow };
 
 } // namespace
 
 ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, conjunctionWindowSpec, parent, Level::First)
+    : AnalysisWindow(shell, conjunctionWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
 }

@@ -2,37 +2,21 @@
 
 #include "app_state.h"
 #include "command_ids.h"
+#include "shell.h"
 
-namespace {
-
-bool IsNavigation(std::uint16_t id)
-{
-    return (id >= idFirstCalendarMove && id <= idLastCalendarMove)
-        || (id >= cmFirstGoBack && id <= cmLastGoBack)
-        || (id >= cmFirstGoForward && id <= cmLastGoForward);
-}
-
-} // namespace
-
-DateWindow::DateWindow(Shell& shell, const WindowSpec& layout, QWidget* parent)
+DateWindow::DateWindow(Shell& shell, const WindowLayout& layout, QWidget* parent)
     : AnalysisWindow(shell, layout, parent, Level::First)
 { }
 
 void DateWindow::Paint(Canvas& canvas)
 {
-    CalendarFrame(canvas, state().ViewState);
+    CalendarFrame(canvas, state().viewState);
     CalendarPage(canvas, CurrentPage());
 }
 
 void DateWindow::ViewCommand(std::uint16_t id)
 {
-    if (id == idViewSecondLevel) {
-        if (state().ViewState == viewState())
-            OpenSecondLevel();
-        return;
-    }
-    if (!IsNavigation(id))
-        return;
+    // The rules hand over nothing but the navigation.
     Navigate(id);
     shell().Send(cmDrawCalendar);
 }

@@ -3,24 +3,16 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "frequency.h"
+#include "span_buttons.h"
 
 namespace {
 
-constexpr ButtonSpec frequencyButtons[] = {
-    { idSpan208, "208 Draws", 7, 395, 104, 40 },
-    { idSpan104, "104 Draws", 111, 395, 104, 40 },
-    { idSpan52, "52 Draws", 215, 395, 104, 40 },
-    { idSpan26, "26 Draws", 319, 395, 104, 40 },
-    { idSpan13, "13 Draws", 423, 395, 104, 40 },
-    { idExit, "Exit", 527, 395, 105, 40 },
-};
-
-constexpr WindowSpec frequencyWindowSpec { 1, "Frequency Analyzer", "menu1", frequencyButtons };
+constexpr WindowLayout frequencyWindowLayout { 1, "Frequency Analyzer", "menu1", spanButtonRow };
 
 } // namespace
 
 FrequencyWindow::FrequencyWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, frequencyWindowSpec, parent, Level::First)
+    : AnalysisWindow(shell, frequencyWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
 }

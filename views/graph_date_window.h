@@ -7,6 +7,5 @@ class GraphDateWindow final : public ArchiveDateWindow {
 public:
     GraphDateWindow(Shell& shell, QWidget* parent);
 
-protected:
-    void OpenSecondLevel() override;
+    CanvasWindow* CreateSecondLevel() override;
 };

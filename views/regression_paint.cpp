@@ -1,25 +1,15 @@
 #include "regression.h"
 
 #include "canvas.h"
+#include "chart_labels.h"
 #include "format_number.h"
 
 #include <string_view>
 
 namespace {
 
-struct SpanStyle {
-    const char* label;
-    Colour colour;
-};
-
-constexpr SpanStyle spanStyles[] = {
-    { "", Black },
-    { "Past 208 Draws", Blue },
-    { "Past 104 Draws", Green },
-    { "Past 52 Draws", Gray },
-    { "Past 26 Draws", Red },
-    { "Past 13 Draws", Magenta },
-};
+// The colour of each span's row and line, by drawsToTest.
+constexpr Colour spanColours[] = { Black, Blue, Green, Gray, Red, Magenta };
 
 // Record i of the last 208 draws stands at the same x in every span.
 int RecordX(int record)
@@ -60,8 +50,8 @@ void PaintRegression(Canvas& canvas, const RegressionResult& result)
         const SpanRegression& row = result.spans[span];
         const SpanTexts texts = SpanFieldTexts(row);
         const int y = 15 * span + 3;
-        SetTextColour(canvas, spanStyles[span].colour);
-        DrawWholeText(canvas, 10, y, spanStyles[span].label);
+        SetTextColour(canvas, spanColours[span]);
+        DrawWholeText(canvas, 10, y, SpanTitle(span));
         DrawWholeText(canvas, 280, y, "Cor=");
         DrawText(canvas, 310, y, texts.correlation, 8);
         DrawText(canvas, 370, y, texts.corPercent, 9);
@@ -72,6 +62,6 @@ void PaintRegression(Canvas& canvas, const RegressionResult& result)
         DrawText(canvas, 570, y, "{14.29%}", 8); // five numbers of 35 are drawn: 1/7
         const int base = 365 - 34 * (span + 1);
         DrawLine(canvas, RecordX(row.first), base + row.lineRise, 629, base, PenStyle::Solid, 3,
-            spanStyles[span].colour);
+            spanColours[span]);
     }
 }

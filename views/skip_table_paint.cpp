@@ -1,6 +1,7 @@
 #include "skip_table.h"
 
 #include "canvas.h"
+#include "chart_labels.h"
 #include "format_number.h"
 
 #include <algorithm>
@@ -9,16 +10,18 @@
 
 namespace {
 
-// The titles keep trailing blanks that cover a longer title left by an earlier update.
-constexpr std::string_view spanTitles[] = {
-    "",
-    "        Past 208 Draws                  ",
-    "        Past 104 Draws                  ",
-    "         Past 52 Draws                   ",
-    "         Past 26 Draws                   ",
-    "         Past 13 Draws                   ",
-    "  Draws since April 17, 1993",
-};
+// The title of span `drawsToTest` as the table shows it: a recent span's title right-aligned
+// in 22 characters and followed by blanks to 32 characters from its start, which cover a longer
+// title left by an earlier update; the span since the first draw after the room of its count.
+std::string TableSpanTitle(int drawsToTest)
+{
+    if (drawsToTest == 6)
+        return "  Draws since April 17, 1993";
+    const std::string title = SpanTitle(drawsToTest);
+    if (title.empty())
+        return {};
+    return std::string(22 - title.size(), ' ') + title + std::string(32 - title.size(), ' ');
+}
 
 constexpr int captionX = 500; // "Tested Number:"
 constexpr int testedNumberX = 610;
@@ -112,7 +115,7 @@ void DrawSkipTable(Canvas& canvas, const SkipTableResult& result)
     SetTextColour(canvas, Blue);
     DrawText(canvas, 200, 7, "          ", 10);
     if (result.drawsToTest >= 1 && result.drawsToTest <= 6)
-        DrawTextBefore(canvas, 240, 7, spanTitles[result.drawsToTest], captionX);
+        DrawTextBefore(canvas, 240, 7, TableSpanTitle(result.drawsToTest), captionX);
     if (result.drawsToTest == 6) {
         const std::string count = FormatNumber(result.totalDraws, 0);
         SetTextColour(canvas, Yellow);

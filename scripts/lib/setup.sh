@@ -5,8 +5,8 @@ tg_packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev fo
 # The fuzz target of scripts/fuzz (and so scripts/test) needs clang and its libFuzzer.
 tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # The install check of the tests validates the desktop entry; the package check builds the
-# .deb (dpkg-dev) and runs lintian and appstreamcli on it.
-tg_test_packages=(desktop-file-utils dpkg-dev lintian appstream)
+# .deb (dpkg-dev) and runs lintian and appstreamcli on it; the format check runs clang-format.
+tg_test_packages=(desktop-file-utils dpkg-dev lintian appstream clang-format)
 
 tg_missing_packages() {
     local package

@@ -1,90 +1,24 @@
-#include "analyzer_window.h"
+#include "canvas_window.h"
 
 #include "app_state.h"
-#include "command_table.h"
+#include "shell.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
-CanvasWidget::CanvasWidget(AnalyzerWindow& window)
-    : QWidget(&window)
-    , m_window(window)
-    , m_image(clientWidth, clientHeight, QImage::Format_RGB32)
-{
-    setFixedSize(clientWidth, clientHeight);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    m_image.fill(ToQRgb(LightGray));
-}
+#include <functional>
 
-void CanvasWidget::PaintAsUncovered()
-{
-    m_platformPaintDue = true;
-    update();
-}
-
-void CanvasWidget::InvalidateAnalysisArea()
-{
-    if (m_pendingRepaint.IsEmpty())
-        m_pendingRepaint = analysisArea;
-    update(analysisArea.left, analysisArea.top, analysisArea.right - analysisArea.left,
-        analysisArea.bottom - analysisArea.top);
-}
-
-void CanvasWidget::PaintPending()
-{
-    if (m_platformPaintDue) {
-        m_platformPaintDue = false;
-        m_pendingRepaint = {};
-        m_image.fill(ToQRgb(LightGray));
-        Canvas canvas(m_image);
-        m_window.Paint(canvas);
-    } else if (!m_pendingRepaint.IsEmpty()) {
-        Canvas canvas(m_image, m_pendingRepaint);
-        m_pendingRepaint = {};
-        m_window.Paint(canvas);
-    }
-}
-
-void CanvasWidget::DrawDirect(const std::function<void(Canvas&)>& routine)
-{
-    Canvas canvas(m_image);
-    routine(canvas);
-    update();
-}
-
-void CanvasWidget::paintEvent(QPaintEvent* event)
-{
-    PaintPending();
-    QPainter painter(this);
-    // On a scaled screen every canvas pixel becomes a block of whole screen pixels, never a
-    // blend of its neighbours, so lines and text stay crisp: k x k at a whole device pixel ratio
-    // k, which the program asks Qt for (display_scale.h), and one or two screen pixels wide at a
-    // fractional ratio forced through QT_SCALE_FACTOR.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(event->rect(), m_image, event->rect());
-}
-
-void CanvasWidget::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        const QPoint point = event->position().toPoint();
-        m_window.LeftButtonPress(point.x(), point.y());
-    }
-}
-
-AnalyzerWindow::AnalyzerWindow(
-    Shell& shell, const WindowSpec& layout, QWidget* parent, Qt::WindowFlags flags)
+CanvasWindow::CanvasWindow(
+    Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_shell(shell)
     , m_viewState(layout.viewState)
     , m_canvas(new CanvasWidget(*this))
 {
-    for (const ButtonSpec& button : layout.buttons) {
+    for (const ButtonLayout& button : layout.buttons) {
         auto* push = new QPushButton(QString::fromLatin1(button.caption), m_canvas);
         push->setGeometry(button.x, button.y, button.width, button.height);
         push->setAutoDefault(false);
@@ -99,29 +33,29 @@ AnalyzerWindow::AnalyzerWindow(
     move(0, 0);
     // The client area is exactly the canvas; the menu bar sits above it.
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
-    state().ViewState = layout.viewState;
+    state().viewState = layout.viewState;
 }
 
-AppState& AnalyzerWindow::state() const
+AppState& CanvasWindow::state() const
 {
     return m_shell.state();
 }
 
-void AnalyzerWindow::LeftButtonPress(int, int)
+void CanvasWindow::LeftButtonPress(int, int)
 { }
 
-bool AnalyzerWindow::HandleOwnCommand(std::uint16_t)
+void CanvasWindow::ViewCommand(std::uint16_t)
+{ }
+
+void CanvasWindow::DirectRedraw(std::uint16_t)
+{ }
+
+CanvasWindow* CanvasWindow::CreateSecondLevel()
 {
-    return false;
+    return nullptr;
 }
 
-void AnalyzerWindow::ViewCommand(std::uint16_t)
-{ }
-
-void AnalyzerWindow::DirectRedraw(std::uint16_t)
-{ }
-
-void AnalyzerWindow::BuildMenuBar(const MenuResource& resource)
+void CanvasWindow::BuildMenuBar(const MenuResource& resource)
 {
     QMenuBar* bar = menuBar();
     // The last popup, "Help", stands at the right end of the bar, in a bar of its own.
@@ -151,7 +85,7 @@ void AnalyzerWindow::BuildMenuBar(const MenuResource& resource)
     bar->setCornerWidget(helpBar, Qt::TopRightCorner);
 }
 
-void AnalyzerWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool enabled)
+void CanvasWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool enabled)
 {
     for (const std::uint16_t id : ids) {
         if (QAction* action = MenuAction(id))
@@ -159,31 +93,31 @@ void AnalyzerWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, boo
     }
 }
 
-bool AnalyzerWindow::IsMenuItemEnabled(std::uint16_t id) const
+bool CanvasWindow::IsMenuItemEnabled(std::uint16_t id) const
 {
     const QAction* action = MenuAction(id);
     return action && action->isEnabled();
 }
 
-QAction* AnalyzerWindow::MenuAction(std::uint16_t id) const
+QAction* CanvasWindow::MenuAction(std::uint16_t id) const
 {
     const auto found = m_menuActions.find(id);
     return found == m_menuActions.end() ? nullptr : found->second;
 }
 
-QPushButton* AnalyzerWindow::Button(std::uint16_t id) const
+QPushButton* CanvasWindow::Button(std::uint16_t id) const
 {
     const auto found = m_buttons.find(id);
     return found == m_buttons.end() ? nullptr : found->second;
 }
 
-void AnalyzerWindow::CloseByCommand()
+void CanvasWindow::CloseByCommand()
 {
     m_closingByCommand = true;
     close();
 }
 
-void AnalyzerWindow::closeEvent(QCloseEvent* event)
+void CanvasWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closingByCommand) {
         event->accept();

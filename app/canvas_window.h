@@ -1,13 +1,11 @@
 #pragma once
 
-#include "canvas.h"
+#include "canvas_widget.h"
 #include "resources.h"
 
-#include <QImage>
 #include <QMainWindow>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <span>
 
@@ -18,7 +16,7 @@ class Shell;
 struct AppState;
 
 // A push button of a window, in client-area pixels.
-struct ButtonSpec {
+struct ButtonLayout {
     std::uint16_t id;
     const char* caption;
     int x;
@@ -28,52 +26,19 @@ struct ButtonSpec {
 };
 
 // What makes one window: its ViewState, caption, menu resource and buttons in creation order.
-struct WindowSpec {
+struct WindowLayout {
     std::int16_t viewState;
     const char* title;
     const char* menuResource;
-    std::span<const ButtonSpec> buttons;
-};
-
-class AnalyzerWindow;
-
-// The 640 x 440 client area. Its image is what the screen shows: Qt's paint events only copy it
-// out, and the window's own paint runs when the window is first shown or uncovered (on an image
-// cleared to LightGray) or after InvalidateAnalysisArea (clipped to the analysis area, not
-// cleared).
-class CanvasWidget final : public QWidget {
-public:
-    explicit CanvasWidget(AnalyzerWindow& window);
-
-    QImage& image() { return m_image; }
-    const QImage& image() const { return m_image; }
-
-    // The paint the platform asks for: clear to LightGray, then paint the whole view.
-    void PaintAsUncovered();
-    // Marks the analysis area for the next paint, without erasing it.
-    void InvalidateAnalysisArea();
-    // Runs a pending paint now instead of waiting for the event loop.
-    void PaintPending();
-    // Draws at once on the whole client area, outside any paint, and shows the result.
-    void DrawDirect(const std::function<void(Canvas&)>& routine);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    AnalyzerWindow& m_window;
-    QImage m_image;
-    bool m_platformPaintDue = true;
-    PixelRect m_pendingRepaint {};
+    std::span<const ButtonLayout> buttons;
 };
 
 // The common window of the program: a captioned top-level window with its menu bar above the
-// client area, its buttons in the client area, and every button and menu command sent to the
-// one shared command table.
-class AnalyzerWindow : public QMainWindow {
+// client area, its buttons in the client area, and every button and menu command delivered to
+// the shell, which asks the command rules what it must do.
+class CanvasWindow : public QMainWindow {
 public:
-    AnalyzerWindow(Shell& shell, const WindowSpec& layout, QWidget* parent, Qt::WindowFlags flags);
+    CanvasWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
 
     Shell& shell() const { return m_shell; }
     AppState& state() const;
@@ -84,15 +49,16 @@ public:
     virtual void Paint(Canvas& canvas) = 0;
     // A left-button press at a client pixel; only a few views answer it.
     virtual void LeftButtonPress(int x, int y);
-    // Commands the window answers itself before the shared table; true when it did.
-    virtual bool HandleOwnCommand(std::uint16_t id);
-    // A shared command whose effect belongs to the view in front: the random generator's
-    // button (1019) and the date windows' commands (1020..1026, 301..304, 401..404), the latter
-    // only while no second-level window is in front. Other windows pass them over.
+    // A command that the command rules hand to the view of this window (Effect::HandToView):
+    // the random generator's button, the date windows' navigation and the entry window's save.
+    // Other windows pass them over.
     virtual void ViewCommand(std::uint16_t id);
     // An internal redraw command (cmDrawCalendar .. cmDrawEntryGrid): draws one part of the view
     // at once through canvasWidget().DrawDirect. Other windows pass them over.
     virtual void DirectRedraw(std::uint16_t command);
+    // The second-level window this date window opens (Effect::OpenSecondLevel), made as its
+    // child; nullptr for windows that open none.
+    virtual CanvasWindow* CreateSecondLevel();
 
     void InvalidateAnalysisArea() { m_canvas->InvalidateAnalysisArea(); }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "draw_history.h"
+#include "random_numbers.h"
+#include "selection.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+
+// What the windows and the shell share for the life of the process: the selections that the
+// command rules answer with, and the history and the other data the views read.
+struct AppState : Selections {
+    explicit AppState(DrawHistory initial)
+        : history(std::move(initial))
+    { }
+
+    DrawHistory history;
+
+    RandomSet randomNumbers {};
+    std::mt19937 randomGenerator;
+
+    // Reseeds the generator from the time of day and draws a new set into randomNumbers.
+    void DrawNewRandomSet()
+    {
+        randomGenerator = GeneratorSeededFromTimeOfDay();
+        randomNumbers = DrawRandomSet(randomGenerator);
+    }
+
+    // The numbers selected on the entry grid, ascending, 0 for a place not yet chosen.
+    std::array<std::uint8_t, 5> entryNumbers {};
+
+    // The user's history file, where saves go; empty when the history is not saved anywhere.
+    std::string historyPath;
+    // Why saves to historyPath are refused, or empty when they may go there: set at start-up
+    // when an invalid file at historyPath could not be moved aside, which a save would replace.
+    std::string historySaveRefusal;
+};

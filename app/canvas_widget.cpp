@@ -1,0 +1,72 @@
+#include "canvas_widget.h"
+
+#include "canvas_window.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+CanvasWidget::CanvasWidget(CanvasWindow& window)
+    : QWidget(&window)
+    , m_window(window)
+    , m_image(clientWidth, clientHeight, QImage::Format_RGB32)
+{
+    setFixedSize(clientWidth, clientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_image.fill(ToQRgb(LightGray));
+}
+
+void CanvasWidget::PaintAsUncovered()
+{
+    m_platformPaintDue = true;
+    update();
+}
+
+void CanvasWidget::InvalidateAnalysisArea()
+{
+    if (m_pendingRepaint.IsEmpty())
+        m_pendingRepaint = analysisArea;
+    update(analysisArea.left, analysisArea.top, analysisArea.right - analysisArea.left,
+        analysisArea.bottom - analysisArea.top);
+}
+
+void CanvasWidget::PaintPending()
+{
+    if (m_platformPaintDue) {
+        m_platformPaintDue = false;
+        m_pendingRepaint = {};
+        m_image.fill(ToQRgb(LightGray));
+        Canvas canvas(m_image);
+        m_window.Paint(canvas);
+    } else if (!m_pendingRepaint.IsEmpty()) {
+        Canvas canvas(m_image, m_pendingRepaint);
+        m_pendingRepaint = {};
+        m_window.Paint(canvas);
+    }
+}
+
+void CanvasWidget::DrawDirect(const std::function<void(Canvas&)>& routine)
+{
+    Canvas canvas(m_image);
+    routine(canvas);
+    update();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event)
+{
+    PaintPending();
+    QPainter painter(this);
+    // On a scaled screen every canvas pixel becomes a block of whole screen pixels, never a
+    // blend of its neighbours, so lines and text stay crisp: k x k at a whole device pixel ratio
+    // k, which the program asks Qt for (display_scale.h), and one or two screen pixels wide at a
+    // fractional ratio forced through QT_SCALE_FACTOR.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(event->rect(), m_image, event->rect());
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QPoint point = event->position().toPoint();
+        m_window.LeftButtonPress(point.x(), point.y());
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class CanvasWindow;
+
+// The 640 x 440 client area. Its image is what the screen shows: Qt's paint events only copy it
+// out, and the window's own paint runs when the window is first shown or uncovered (on an image
+// cleared to LightGray) or after InvalidateAnalysisArea (clipped to the analysis area, not
+// cleared).
+class CanvasWidget final : public QWidget {
+public:
+    explicit CanvasWidget(CanvasWindow& window);
+
+    QImage& image() { return m_image; }
+    const QImage& image() const { return m_image; }
+
+    // The paint the platform asks for: clear to LightGray, then paint the whole view.
+    void PaintAsUncovered();
+    // Marks the analysis area for the next paint, without erasing it.
+    void InvalidateAnalysisArea();
+    // Runs a pending paint now instead of waiting for the event loop.
+    void PaintPending();
+    // Draws at once on the whole client area, outside any paint, and shows the result.
+    void DrawDirect(const std::function<void(Canvas&)>& routine);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    CanvasWindow& m_window;
+    QImage m_image;
+    bool m_platformPaintDue = true;
+    PixelRect m_pendingRepaint {};
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "command_rules.h"
+#include "shell_dialogs.h"
+
+#include <QPointer>
+
+#include <cstdint>
+
+class CanvasWindow;
+class MainWindow;
+struct AppState;
+
+// Carries out the command rules on the windows. Every button, menu item and internal command
+// of every window comes here (Deliver, Send); the shell asks AnswerCommand what must happen,
+// updates the selections and turns the effect into window calls. It keeps track of the windows
+// that are open: the main window, at most one first-level and one second-level window.
+class Shell {
+public:
+    // Makes the first-level window that main-window button `buttonId` (idFrequency..idRandom)
+    // opens, as a child of `parent`; nullptr for a view the program does not have.
+    using FirstLevelFactory
+        = CanvasWindow* (*)(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
+
+    Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialogs = ProgramDialogs());
+
+    AppState& state() const { return m_state; }
+    Dialogs& dialogs() const { return m_dialogs; }
+
+    void SetMainWindow(MainWindow* window);
+    MainWindow* mainWindow() const;
+    CanvasWindow* firstLevelWindow() const;
+    CanvasWindow* secondLevelWindow() const;
+    // The window in front: the second-level window if one is open, else the first-level one,
+    // else the main window.
+    CanvasWindow* FrontWindow() const;
+
+    // Delivers a button or menu command (or a key's command) to `target`, the window that owns
+    // the button or menu; it has been carried out when this returns.
+    void Deliver(std::uint16_t id, CanvasWindow& target);
+    // Delivers an internal command to the front window.
+    void Send(std::uint16_t id);
+
+private:
+    // False when the windows open do not allow the effect (a window that is not the one
+    // registered for its level): then nothing changes, the selections neither.
+    bool CanCarry(const CommandOutcome& outcome, const CanvasWindow& target) const;
+    void Carry(const CommandOutcome& outcome, CanvasWindow& target);
+    void ChangeMenu(const MenuChange& change);
+    void OpenFirstLevel(std::uint16_t buttonId);
+    void OpenSecondLevel(CanvasWindow& dateWindow, const MenuChange& greyed);
+    void LeaveFirstLevel(CanvasWindow& window);
+    void LeaveSecondLevel(CanvasWindow& window);
+
+    AppState& m_state;
+    FirstLevelFactory m_createFirstLevel;
+    Dialogs& m_dialogs;
+    QPointer<CanvasWindow> m_main;
+    QPointer<CanvasWindow> m_firstLevel;
+    QPointer<CanvasWindow> m_secondLevel;
+};

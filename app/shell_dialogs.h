@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+// How the shell shows the modal dialogs that commands and saves ask for. The program shows them
+// (ModalDialogs); the command-line tool and the tests, where nobody could answer them, record
+// them instead (RecordedDialogs).
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // The About box (cmAbout) or the help dialog of help item `command`, modal over `parent`;
+    // a command without a dialog shows nothing.
+    virtual void ShowCommandDialog(std::uint16_t command, QWidget& parent) = 0;
+    // A warning captioned `caption` saying `text`, modal over `parent`.
+    virtual void ShowWarning(QWidget& parent, const QString& caption, const QString& text) = 0;
+};
+
+// Shows every dialog and waits until the user closes it.
+class ModalDialogs final : public Dialogs {
+public:
+    void ShowCommandDialog(std::uint16_t command, QWidget& parent) override;
+    void ShowWarning(QWidget& parent, const QString& caption, const QString& text) override;
+};
+
+// The program's dialogs, shown modally: the shell's default.
+Dialogs& ProgramDialogs();
+
+// Shows nothing; keeps the command of the last command dialog and the text of the last warning.
+class RecordedDialogs final : public Dialogs {
+public:
+    void ShowCommandDialog(std::uint16_t command, QWidget&) override { lastCommand = command; }
+    void ShowWarning(QWidget&, const QString&, const QString& text) override { lastWarning = text; }
+
+    std::uint16_t lastCommand = 0; // 0 until a command dialog was asked for
+    QString lastWarning;
+};

@@ -1,0 +1,228 @@
+#include "command_rules.h"
+
+#include "command_ids.h"
+#include "resources.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<std::uint16_t, 11> mainWhileAnalysisOpen {
+    cmAbout,
+    cmFrequencyHelp,
+    cmRegressionHelp,
+    cmConjunctionHelp,
+    cmOverdueHelp,
+    cmFrequencyChartMainHelp,
+    cmPatternsHelp,
+    cmEnterDataHelp,
+    cmArchivesHelp,
+    cmSkipTableHelp,
+    cmRandomHelp,
+};
+
+// An archive date window's Go Back and Go Forward items and its help item `helpItem`.
+constexpr std::array<std::uint16_t, 9> ArchiveDateItems(std::uint16_t helpItem)
+{
+    return { cmGoBack100, cmGoBack200, cmGoBack500, cmGoBack1000, cmGoForward100, cmGoForward200,
+        cmGoForward500, cmGoForward1000, helpItem };
+}
+
+constexpr auto chartDateWhileChartOpen = ArchiveDateItems(cmChartDateHelp);
+constexpr auto graphDateWhileGraphOpen = ArchiveDateItems(cmGraphDateHelp);
+constexpr std::array<std::uint16_t, 1> entryDateWhileEntryOpen { cmEntryDateHelp };
+
+// A date window, the second-level window it opens, and the items of the date window greyed
+// while that one is open.
+struct SecondLevelRoute {
+    std::int16_t dateView;
+    std::int16_t secondView;
+    MenuItems greyed;
+};
+
+constexpr SecondLevelRoute secondLevelRoutes[] = {
+    { viewChartDate, viewFrequencyChart, MenuItems::ChartDateWhileChartOpen },
+    { viewEntryDate, viewEntry, MenuItems::EntryDateWhileEntryOpen },
+    { viewGraphDate, viewTrendGraph, MenuItems::GraphDateWhileGraphOpen },
+};
+
+constexpr std::array<std::int16_t, 10> firstLevelViews {
+    viewFrequency, // idFrequency
+    viewRegression,
+    viewConjunction,
+    viewOverdue,
+    viewChartDate, // idFrequencyChart
+    viewPatterns,
+    viewEntryDate, // idEnterData
+    viewGraphDate, // idArchives
+    viewSkipTable,
+    viewRandom,
+};
+
+bool InRange(std::uint16_t id, std::uint16_t first, std::uint16_t last)
+{
+    return id >= first && id <= last;
+}
+
+bool IsHelpCommand(std::uint16_t id)
+{
+    return InRange(id, cmFirstMainHelp, cmLastMainHelp)
+        || InRange(id, cmChartDateHelp, cmFrequencyChartHelp)
+        || InRange(id, cmEntryDateHelp, cmEntryHelp)
+        || InRange(id, cmGraphDateHelp, cmTrendGraphHelp);
+}
+
+// The commands a date window's view answers: its calendar buttons, Go Back and Go Forward.
+bool IsDateNavigation(std::uint16_t id)
+{
+    return InRange(id, idFirstCalendarMove, idLastCalendarMove)
+        || InRange(id, cmFirstGoBack, cmLastGoBack)
+        || InRange(id, cmFirstGoForward, cmLastGoForward);
+}
+
+bool IsDateView(std::int16_t view)
+{
+    return std::ranges::any_of(secondLevelRoutes,
+        [view](const SecondLevelRoute& route) { return route.dateView == view; });
+}
+
+CommandOutcome Answer(const Selections& state, Effect effect, std::uint16_t command = 0)
+{
+    return { state, effect, command, {} };
+}
+
+// After testedNumber or drawsToTest changed: the skipping habit table redraws its table at
+// once, every other view repaints its analysis area.
+CommandOutcome SelectionChanged(const Selections& state)
+{
+    return state.viewState == viewSkipTable ? Answer(state, Effect::DirectRedraw, cmDrawSkipTable)
+                                            : Answer(state, Effect::RepaintAnalysisArea);
+}
+
+CommandOutcome OpenFirstLevel(const Selections& state, std::uint16_t buttonId)
+{
+    if (state.viewState != viewMain)
+        return Answer(state, Effect::None);
+    Selections next = state;
+    next.viewState = FirstLevelViewOf(buttonId);
+    return { next, Effect::OpenFirstLevel, buttonId, { MenuItems::MainWhileAnalysisOpen, false } };
+}
+
+CommandOutcome LeaveFirstLevel(const Selections& state, std::int16_t windowView)
+{
+    // While a second-level window is in front its date window's exit waits.
+    if (state.viewState >= viewFrequencyChart || !IsFirstLevelView(windowView))
+        return Answer(state, Effect::None);
+    Selections next = state;
+    next.viewState = viewMain;
+    return { next, Effect::LeaveFirstLevel, 0, { MenuItems::MainWhileAnalysisOpen, true } };
+}
+
+CommandOutcome OpenSecondLevel(const Selections& state, std::int16_t windowView)
+{
+    // Only the date window in front opens its view; a second-level window in front keeps it.
+    if (state.viewState != windowView)
+        return Answer(state, Effect::None);
+    for (const SecondLevelRoute& route : secondLevelRoutes) {
+        if (route.dateView == windowView) {
+            Selections next = state;
+            next.viewState = route.secondView;
+            return { next, Effect::OpenSecondLevel, 0, { route.greyed, false } };
+        }
+    }
+    return Answer(state, Effect::None);
+}
+
+CommandOutcome LeaveSecondLevel(const Selections& state, std::int16_t windowView)
+{
+    if (!IsSecondLevelView(windowView))
+        return Answer(state, Effect::None);
+    for (const SecondLevelRoute& route : secondLevelRoutes) {
+        if (route.secondView == state.viewState) {
+            Selections next = state;
+            next.viewState = route.dateView;
+            return { next, Effect::LeaveSecondLevel, 0, { route.greyed, true } };
+        }
+    }
+    return Answer(state, Effect::LeaveSecondLevel);
+}
+
+} // namespace
+
+std::span<const std::uint16_t> MenuItemIds(MenuItems items)
+{
+    switch (items) {
+    case MenuItems::MainWhileAnalysisOpen:
+        return mainWhileAnalysisOpen;
+    case MenuItems::ChartDateWhileChartOpen:
+        return chartDateWhileChartOpen;
+    case MenuItems::GraphDateWhileGraphOpen:
+        return graphDateWhileGraphOpen;
+    case MenuItems::EntryDateWhileEntryOpen:
+        return entryDateWhileEntryOpen;
+    case MenuItems::None:
+        break;
+    }
+    return {};
+}
+
+std::int16_t FirstLevelViewOf(std::uint16_t buttonId)
+{
+    if (!InRange(buttonId, idFrequency, idRandom))
+        return viewMain;
+    return firstLevelViews[buttonId - idFrequency];
+}
+
+CommandOutcome AnswerCommand(const Selections& state, std::int16_t windowView, std::uint16_t id)
+{
+    // The entry window's save shares its id with the main window's first button.
+    if (windowView == viewEntry && id == idSaveEntry)
+        return Answer(state, Effect::HandToView, id);
+
+    Selections next = state;
+    if (id == cmAbout)
+        return Answer(state, Effect::ShowDialog, id);
+    if (IsHelpCommand(id))
+        return FindHelpDialog(id) ? Answer(state, Effect::ShowDialog, id)
+                                  : Answer(state, Effect::None);
+    if (InRange(id, cmPast208Draws, cmSinceFirstDraw)) {
+        next.drawsToTest = static_cast<std::int16_t>(id - cmPast208Draws + 1);
+        return SelectionChanged(next);
+    }
+    if (InRange(id, cmTestNumber1, cmTestNumber35)) {
+        next.testedNumber = static_cast<std::int16_t>(id - cmTestNumber1 + 1);
+        return SelectionChanged(next);
+    }
+    if (id == idNumberDown || id == idNumberUp) {
+        next.testedNumber = id == idNumberUp ? NextTestedNumber(state.testedNumber)
+                                             : PreviousTestedNumber(state.testedNumber);
+        return SelectionChanged(next);
+    }
+    if (InRange(id, idSpan208, idSpan13)) {
+        next.drawsToTest = static_cast<std::int16_t>(id - idSpan208 + 1);
+        return Answer(next, Effect::RepaintAnalysisArea);
+    }
+    if (InRange(id, idFrequency, idRandom))
+        return OpenFirstLevel(state, id);
+    if (id == idExitProgram)
+        return state.viewState == viewMain && windowView == viewMain
+            ? Answer(state, Effect::EndProgram)
+            : Answer(state, Effect::None);
+    if (id == idExit)
+        return LeaveFirstLevel(state, windowView);
+    if (id == idExitToDate)
+        return LeaveSecondLevel(state, windowView);
+    if (id == idViewSecondLevel)
+        return OpenSecondLevel(state, windowView);
+    if (IsDateNavigation(id))
+        return state.viewState < viewFrequencyChart && IsDateView(windowView)
+            ? Answer(state, Effect::HandToView, id)
+            : Answer(state, Effect::None);
+    if (id == idGenerateRandom)
+        return windowView == viewRandom ? Answer(state, Effect::HandToView, id)
+                                        : Answer(state, Effect::None);
+    if (InRange(id, cmDrawCalendar, cmDrawEntryGrid))
+        return Answer(state, Effect::DirectRedraw, id);
+    return Answer(state, Effect::None);
+}

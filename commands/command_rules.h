@@ -1,0 +1,63 @@
+#pragma once
+
+#include "selection.h"
+
+#include <cstdint>
+#include <span>
+
+// The rules of every command of every window, with no window in sight: given the selections and
+// the command, what the selections become and what the shell must do on the windows.
+
+// What the shell does once the selections are updated. `command` in CommandOutcome says which
+// command, button or part the effect is about.
+enum class Effect {
+    None, // the command does nothing in this state
+    RepaintAnalysisArea, // the window the command reached repaints its analysis area, later
+    DirectRedraw, // the front window draws one part at once: `command` is cmDrawCalendar..
+    OpenFirstLevel, // makes and shows the first-level window of main-window button `command`
+    OpenSecondLevel, // the date window the command reached makes and shows its second level
+    LeaveFirstLevel, // closes the first-level window and uncovers the main window
+    LeaveSecondLevel, // closes the second-level window and uncovers its date window
+    ShowDialog, // the About box (cmAbout) or the help dialog of help item `command`, modal
+    HandToView, // the view of the window the command reached answers `command` itself: a date
+    // window's navigation, the random generator's button, the entry window's save
+    EndProgram, // closes the main window, which ends the program
+};
+
+// The named sets of menu items that the rules grey and enable.
+enum class MenuItems {
+    None,
+    MainWhileAnalysisOpen, // the main window's About and its ten help items
+    ChartDateWhileChartOpen, // the chart's date window: Go Back, Go Forward and its help item
+    GraphDateWhileGraphOpen, // the graph's date window: the same with its own help item
+    EntryDateWhileEntryOpen, // the entry date window: its help item
+};
+
+// The ids of a set; empty for MenuItems::None. MainWhileAnalysisOpen belongs to the main window,
+// the others to the date window in front of it.
+std::span<const std::uint16_t> MenuItemIds(MenuItems items);
+
+struct MenuChange {
+    MenuItems items = MenuItems::None;
+    bool enabled = true;
+
+    bool operator==(const MenuChange&) const = default;
+};
+
+struct CommandOutcome {
+    Selections selections; // after the command
+    Effect effect = Effect::None;
+    std::uint16_t command = 0;
+    MenuChange menu; // done before the effect when greying, with it when enabling
+
+    bool operator==(const CommandOutcome&) const = default;
+};
+
+// The answer to command `id` (command_ids.h) delivered to the window whose ViewState is
+// `windowView` while the selections are `state`. An id no rule knows, or one this state
+// ignores, answers Effect::None with the selections unchanged. Pure.
+CommandOutcome AnswerCommand(const Selections& state, std::int16_t windowView, std::uint16_t id);
+
+// The first-level view that main-window button `buttonId` (idFrequency..idRandom) opens, or
+// viewMain for any other id.
+std::int16_t FirstLevelViewOf(std::uint16_t buttonId);

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The layers keep their direction: commands/ and the history (but for its file store) include no
+# Qt header, and the folders' includes form no cycle. The composition root, which puts every
+# view's window into the shell, is the one file allowed to include from above.
+set -euo pipefail
+root=${1:?usage: layers_test.sh SOURCE_DIR}
+cd "$root"
+folders=(history canvas commands views entry app)
+compositionRoot=app/window_factory.cpp
+status=0
+
+qt=$(grep -l '#include <Q' commands/* history/* | grep -v '^history/history_store\.' || true)
+if [ -n "$qt" ]; then
+    echo "FAIL: Qt headers in a layer without Qt: $qt"
+    status=1
+fi
+
+# One line "FROM TO FILE HEADER" for every include of a header of another folder.
+edges=$(
+    for folder in "${folders[@]}"; do
+        for file in "$folder"/*.cpp "$folder"/*.h; do
+            [ "$file" = "$compositionRoot" ] && continue
+            { grep -o '#include "[^"]*"' "$file" || true; } | sed 's/#include "\(.*\)"/\1/' | while read -r header; do
+                for other in "${folders[@]}"; do
+                    if [ "$other" != "$folder" ] && [ -f "$other/$header" ]; then
+                        echo "$folder $other $file $header"
+                    fi
+                done
+            done
+        done
+    done
+)
+# A cycle exists when some folder reaches itself; the closure of six folders is small.
+cycle=$(echo "$edges" | awk '
+    NF { reach[$1 SUBSEP $2] = 1; node[$1]; node[$2]; via[$1 SUBSEP $2] = $3 " includes " $4 }
+    END {
+        for (k in node) for (i in node) for (j in node)
+            if ((i SUBSEP k) in reach && (k SUBSEP j) in reach) reach[i SUBSEP j] = 1
+        for (i in node) for (j in node)
+            if (i < j && (i SUBSEP j) in reach && (j SUBSEP i) in reach)
+                print i " and " j " reach each other (" via[i SUBSEP j] ")"
+    }')
+if [ -n "$cycle" ]; then
+    echo "FAIL: the folders include each other in a cycle:"
+    echo "$cycle"
+    status=1
+fi
+[ "$status" = 0 ] && echo "OK: $(echo "$edges" | awk 'NF { print $1 "->" $2 }' | sort -u | tr '\n' ' ')"
+exit "$status"
