@@ -147,6 +147,11 @@ struct WritingCommand {
     QStringList arguments; // before --history / --builtin and --out
     const char* extension;
 };
+void PrintTo(const WritingCommand& command, std::ostream* stream)
+{
+    *stream << command.name;
+}
+
 const WritingCommand writingCommands[] = {
     { "history export", { "history", "export" }, ".csv" },
     { "render", { "render", "main" }, ".png" },
