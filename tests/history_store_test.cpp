@@ -280,7 +280,7 @@ TEST_F(HistoryStoreTest, StartupKeepsAFileThatCannotBeMoved)
     EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
 }
 
-// Writes a lock file the way QLockFile does: process id, program name and host name, a line each.
+// Writes a lock file as a holder writes it: process id, program name and host name, a line each.
 void WriteLockFile(const QString& path, qint64 pid)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -397,6 +397,20 @@ TEST_F(HistoryStoreTest, LockContentsAtStartAndAtImport)
             holder.reset();
         }
     }
+}
+
+// A stale lock file that its user may not write can still be locked, and so still works.
+TEST_F(HistoryStoreTest, ReadOnlyStaleLockFileIsTakenOver)
+{
+    const QString lockPath = HistoryPath() + ".lock";
+    WriteBytes(lockPath, "garbage\n");
+    ASSERT_EQ(chmod(QFile::encodeName(lockPath), 0444), 0);
+    GiveToNonRootUser(m_root.path());
+    AsNonRootUser user;
+    HistoryLock first(HistoryPath());
+    EXPECT_EQ(first.TryLock(), HistoryLock::Outcome::Acquired) << first.problem().toStdString();
+    HistoryLock second(HistoryPath());
+    EXPECT_EQ(second.TryLock(), HistoryLock::Outcome::HeldByAnother);
 }
 
 // Once the lock is held, and only then, the temporaries a killed save left are removed.
