@@ -338,6 +338,19 @@ TEST_F(CliWriteTest, StdoutThatCannotBeWrittenFailsTheCommand)
     }
 }
 
+// A stdout that the caller closed is not mistaken for the next file the command opens.
+TEST_F(CliWriteTest, ClosedStdoutFailsTheCommand)
+{
+    QProcess process;
+    process.start(QStringLiteral("sh"),
+        { "-c", R"(exec "$@" >&-)", "sh", QStringLiteral(TG_CLI_PATH), "history", "export",
+            "--builtin" });
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError(),
+        "tallgrass-cli: cannot write to stdout: Bad file descriptor\n");
+}
+
 TEST_F(CliWriteTest, DashReadsStdin)
 {
     const QString good = File("good.csv");
