@@ -270,6 +270,12 @@ QString CheckedOutPath(const QCommandLineParser& parser, const QString& command,
             UsageError(QStringLiteral("--out %1 is the backup of the user's history, %2%3")
                            .arg(out, backup, only),
                 command);
+        // Replacing the lock file would leave its holder locking a file no longer there.
+        const QString lock = user + QStringLiteral(".lock");
+        if (SameFile(out, lock))
+            UsageError(
+                QStringLiteral("--out %1 is the lock of the user's history, %2").arg(out, lock),
+                command);
     }
     if (pngOnly && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         UsageError(QStringLiteral("--out %1 does not end in .png; render writes PNG only").arg(out),

@@ -281,6 +281,8 @@ TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
             "--out " + Name("backup") + " is the backup of the user's history, " + user + ".bak"
                 + only,
             true },
+        { "the lock the program holds", { "--builtin" }, user + ".lock",
+            "--out " + user + ".lock is the lock of the user's history, " + user + ".lock", true },
         { "the history being read", { "--history", mine }, mine,
             "--out " + mine + " is the history being read (" + mine + ")", true },
     };
