@@ -105,6 +105,15 @@ FileTarget ResolveFileTarget(const QString& path)
         return target;
     }
     QString current = QFileInfo(path).absoluteFilePath();
+    // A FIFO or a device is opened by the name given: the kernel follows links such as
+    // /dev/stdout -> /proc/self/fd/1 -> pipe:[…] that no path spells.
+    struct stat followed { };
+    if (::stat(Native(current).constData(), &followed) == 0
+        && (S_ISFIFO(followed.st_mode) || S_ISCHR(followed.st_mode))) {
+        target.kind = FileTarget::Kind::Stream;
+        target.resolved = current;
+        return target;
+    }
     for (int hop = 0; hop <= maxLinkHops; ++hop) {
         struct stat info { };
         if (::lstat(Native(current).constData(), &info) != 0) {

@@ -192,6 +192,12 @@ TEST_P(WritingCommandTest, StdoutFifoAndDeviceAreWrittenInto)
     ASSERT_EQ(::lstat(QFile::encodeName(fifo), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 
+    // A pipe reached through the links of /dev/stdout.
+    const Outcome intoPipe
+        = Run(GetParam().arguments + QStringList { "--builtin", "--out", "/dev/stdout" });
+    EXPECT_EQ(intoPipe.status, 0) << intoPipe.err.toStdString();
+    EXPECT_EQ(intoPipe.out, expected);
+
     const Outcome intoNull
         = Run(GetParam().arguments + QStringList { "--builtin", "--out", "/dev/null" });
     EXPECT_EQ(intoNull.status, 0) << intoNull.err.toStdString();
