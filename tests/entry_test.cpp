@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "non_root_user.h"
 #include "test_files.h"
 #include "window_fixture.h"
 #include "test_support.h"
@@ -497,6 +498,7 @@ TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
         EntrySession session;
         const QString path = Path(c.path);
         session.state.historyPath = path.toStdString();
+        session.state.historyStamp = StampHistoryFile(path);
         EntryWindow& entry = session.OpenEntry(c.slot);
         Choose(entry, session.state.history.RecentDraws(c.slot), Draw { { 2, 4, 6, 8, 10 } });
         WindowSession::Click(entry, idSaveEntry);
@@ -533,6 +535,7 @@ TEST_F(EntrySaveTest, SaveOnAFullDiskChangesNothingAndCanBeRetried)
         session.state.historyPath = HistoryPath().toStdString();
         const DrawHistory before = session.state.history;
         ASSERT_EQ(SaveHistoryFile(HistoryPath(), before), "");
+        session.state.historyStamp = StampHistoryFile(HistoryPath());
         const QByteArray fileBefore = ReadBytes(HistoryPath());
         EntryWindow& entry = session.OpenEntry(slot);
         const int selectedBefore = session.state.selectedDraw;
@@ -599,19 +602,21 @@ TEST_F(EntrySaveTest, SaveIntoAFolderThatTakesNoFileChangesNothing)
 
 TEST_F(EntrySaveTest, SaveIntoAReadOnlyFolderKeepsTheFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the sysfs folder and the read-only "
-                        "mount of save_crash_tests stand in for this";
     EntrySession session;
     session.state.historyPath = HistoryPath().toStdString();
     ASSERT_EQ(SaveHistoryFile(HistoryPath(), session.state.history), "");
+    session.state.historyStamp = StampHistoryFile(HistoryPath());
     const QByteArray fileBefore = ReadBytes(HistoryPath());
     const QByteArray folder = QFile::encodeName(QFileInfo(HistoryPath()).path());
     EntryWindow& entry = session.OpenEntry(200);
     Choose(entry, session.state.history.RecentDraws(200), Draw { { 1, 3, 5, 7, 9 } });
     ASSERT_EQ(chmod(folder.constData(), 0555), 0);
-    WindowSession::Click(entry, idSaveEntry);
-    WindowSession::Settle();
+    GiveToNonRootUser(m_root.path());
+    {
+        AsNonRootUser user;
+        WindowSession::Click(entry, idSaveEntry);
+        WindowSession::Settle();
+    }
     chmod(folder.constData(), 0755);
 
     EXPECT_TRUE(entry.lastSaveProblem().startsWith(
@@ -685,6 +690,43 @@ TEST_F(EntrySaveTest, InvalidFileLeftInPlaceAtStartUpIsNeverReplaced)
     EXPECT_EQ(session.state.viewState, 13);
     EXPECT_EQ(session.state.history, BuiltInHistory());
     EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
+}
+
+// Another program (or a hand edit) changed the file after the program read it: the next save
+// would undo that, so it is refused with a message that says how to load the file, and the file
+// keeps the other program's draws. The program's own saves never count as a change.
+TEST_F(EntrySaveTest, SaveOverAFileChangedOnDiskIsRefused)
+{
+    ASSERT_EQ(SaveHistoryFile(HistoryPath(), BuiltInHistory()), "");
+    const StartupHistory start = LoadStartupHistory(HistoryPath());
+    EntrySession session(start.history);
+    session.state.historyPath = HistoryPath().toStdString();
+    session.state.historyStamp = start.stamp;
+    EntryWindow& entry = session.OpenEntry(200);
+    Choose(entry, session.state.history.RecentDraws(200), Draw { { 1, 3, 5, 7, 9 } });
+    WindowSession::Click(entry, idSaveEntry);
+    ASSERT_EQ(entry.lastSaveProblem(), "");
+    WindowSession::Settle();
+
+    std::vector<Draw> archive = BuiltInHistory().Archive();
+    archive.push_back(Draw { { 2, 4, 6, 8, 10 } });
+    const DrawHistory theirs = *DrawHistory::FromArchive(archive);
+    ASSERT_EQ(SaveHistoryFile(HistoryPath(), theirs), "");
+    const DrawHistory ours = session.state.history;
+    CanvasWindow& dates = *session.shell.firstLevelWindow();
+    WindowSession::Click(dates, idViewSecondLevel);
+    auto& again = dynamic_cast<EntryWindow&>(*session.shell.secondLevelWindow());
+    again.canvasWidget().PaintPending();
+    Choose(again, ours.RecentDraws(session.state.entrySlot), Draw { { 11, 12, 13, 14, 15 } });
+    WindowSession::Click(again, idSaveEntry);
+
+    EXPECT_TRUE(again.lastSaveProblem().contains(HistoryPath() + " has been changed on disk"))
+        << again.lastSaveProblem().toStdString();
+    EXPECT_TRUE(again.lastSaveProblem().contains("start it again"));
+    EXPECT_EQ(session.state.viewState, 13);
+    EXPECT_EQ(session.shell.secondLevelWindow(), &again);
+    EXPECT_EQ(session.state.history, ours);
+    EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, theirs);
 }
 
 } // namespace

@@ -9,7 +9,12 @@ folders=(history canvas commands views entry app)
 compositionRoot=app/window_factory.cpp
 status=0
 
-qt=$(grep -l '#include <Q' commands/* history/* | grep -v '^history/history_store\.' || true)
+# The history's file store (the sources of tg_store, and their headers) is the one part of
+# history/ built on Qt Core; history/CMakeLists.txt names its sources on one line.
+store=$(sed -n 's/^add_library(tg_store STATIC \(.*\))$/\1/p' history/CMakeLists.txt)
+[ -n "$store" ] || { echo "FAIL: no tg_store sources found in history/CMakeLists.txt"; exit 1; }
+storeFiles=$(for source in $store; do echo "history/$source"; echo "history/${source%.cpp}.h"; done)
+qt=$(grep -l '#include <Q' commands/* history/* | grep -vxF "$storeFiles" || true)
 if [ -n "$qt" ]; then
     echo "FAIL: Qt headers in a layer without Qt: $qt"
     status=1

@@ -32,12 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // A number from the environment, for repeating or lengthening a run; `fallback` when unset.
 unsigned long long EnvironmentNumber(const char* name, unsigned long long fallback)
 {
@@ -280,7 +274,7 @@ TEST_F(SaveCrashTest, SaveOnAFullOrReadOnlyFileSystemKeepsTheOldFile)
             R"("$2" save "$1/draws.csv" 0
                mount --bind "$1" "$1"
                mount -o remount,ro,bind "$1")",
-            1, QStringLiteral("Existing file %1 is not writable") },
+            1, QStringLiteral("Read-only file system") },
     };
     const std::string saveAndReport = R"(
         echo mounted

@@ -1,12 +1,22 @@
 #pragma once
 
-// Reading and writing whole files in tests, each step checked.
+// Reading, writing and listing whole files in tests, each step checked.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+// So that a failed comparison of texts shows the texts (found by argument lookup; QString lives
+// in the global namespace).
+inline void PrintTo(const QString& text, std::ostream* stream)
+{
+    *stream << text.toStdString();
+}
 
 // The bytes of the file at `path`; empty, with a failed expectation, when it cannot be read.
 inline QByteArray ReadBytes(const QString& path)
@@ -23,4 +33,11 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Every name in `folder`, hidden ones included, sorted.
+inline QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
