@@ -49,7 +49,7 @@ MergePlan PlanMerge(const DrawHistory& ours, std::string_view text, const MergeO
     // sorted, so one walk finds the holes.
     int expected = total;
     for (auto draw = std::lower_bound(draws.begin(), draws.end(), total,
-             [](const ResultsDraw& d, int index) { return d.index < index; });
+             [](const ResultsDraw&d, int index) { return d.index < index; });
          draw != draws.end(); ++draw) {
         for (; expected < draw->index; ++expected)
             plan.missing.push_back(expected);
@@ -88,7 +88,8 @@ std::string MergeSummary(const MergePlan& plan, bool wouldBe)
 {
     std::string summary;
     if (plan.appended > 0) {
-        summary = (plan.appended == 1 ? "1 new draw " : std::to_string(plan.appended) + " new draws ")
+        summary
+            = (plan.appended == 1 ? "1 new draw " : std::to_string(plan.appended) + " new draws ")
             + (wouldBe ? "would be appended, " : "appended, ") + IsoDrawDate(plan.firstAppended);
         if (plan.lastAppended != plan.firstAppended)
             summary += " .. " + IsoDrawDate(plan.lastAppended);

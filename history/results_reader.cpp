@@ -166,7 +166,8 @@ std::optional<NumericDate> SplitNumericDate(std::string_view text)
         return std::nullopt;
     const char separator = text[first];
     const std::size_t second = text.find(separator, first + 1);
-    if (second == std::string_view::npos || text.find(separator, second + 1) != std::string_view::npos)
+    if (second == std::string_view::npos
+        || text.find(separator, second + 1) != std::string_view::npos)
         return std::nullopt;
     NumericDate date { { text.substr(0, first), text.substr(first + 1, second - first - 1),
                            text.substr(second + 1) },
@@ -229,8 +230,7 @@ class LineReader {
 public:
     explicit LineReader(bool dayFirst)
         : m_dayFirst(dayFirst)
-    {
-    }
+    { }
 
     // Reads tokens[first, last) into `items`, taking only the kinds in `allowed`. Returns an
     // empty string, or the first thing wrong.
@@ -310,9 +310,7 @@ private:
     {
         const auto [a, b, c] = numeric.parts;
         if (a.size() == 4 && numeric.separator != '.' && b.size() <= 2 && c.size() <= 2)
-            return SetDate(items,
-                year { Value(a) } / Value(b) / Value(c),
-                std::string(text));
+            return SetDate(items, year { Value(a) } / Value(b) / Value(c), std::string(text));
         if (c.size() != 4 || a.size() > 2 || b.size() > 2)
             return Shown(text) + " is not a date in a known form (the year needs four digits)";
         const bool dayFirst = numeric.separator == '.' || m_dayFirst;
@@ -321,9 +319,7 @@ private:
         if (monthValue > 12 && numeric.separator != '.')
             return Shown(text) + " is not a date read " + (dayFirst ? "day" : "month")
                 + " first, as this file's dates are";
-        return SetDate(items,
-            year { Value(c) } / monthValue / dayValue,
-            std::string(text));
+        return SetDate(items, year { Value(c) } / monthValue / dayValue, std::string(text));
     }
 
     bool m_dayFirst;
@@ -371,11 +367,11 @@ Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int f
 {
     Header header;
     // A header holds words; every data line holds numbers.
-    header.present = !tokens.empty()
-        && std::none_of(tokens.begin(), tokens.end(), [](const Token& token) {
-               return IsDigits(token.text) || IsDashedNumbers(token.text)
-                   || SplitNumericDate(token.text) || MonthOfName(token.text) > 0;
-           });
+    header.present
+        = !tokens.empty() && std::none_of(tokens.begin(), tokens.end(), [](const Token& token) {
+              return IsDigits(token.text) || IsDashedNumbers(token.text)
+                  || SplitNumericDate(token.text) || MonthOfName(token.text) > 0;
+          });
     if (!header.present)
         return header;
     header.ownFormat = line == historyHeader;
@@ -511,8 +507,8 @@ std::string MakeDraw(const LineItems& items, bool drawNumberColumnAllowed, Resul
     if (!index) {
         if (sys_days { date } < sys_days { DrawDate(0).date })
             return Shown(items.dateText) + " is before the first draw, " + IsoDrawDate(0);
-        return Shown(items.dateText) + " (" + Iso(date) + ", a "
-            + dayNames[dayOfWeek] + ") is not a draw date";
+        return Shown(items.dateText) + " (" + Iso(date) + ", a " + dayNames[dayOfWeek]
+            + ") is not a draw date";
     }
     out.index = *index;
     out.draw = draw;

@@ -103,8 +103,8 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
             "1: six numbers, and nothing tells which is the draw number; a header naming the "
             "columns would",
             1 },
-        { "empty.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
-            "1: the file holds no draws", 1 },
+        { "empty.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {}, "1: the file holds no draws",
+            1 },
         { "one_error_per_line.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "2: stray text \"stray\"", 2 },
     };
@@ -121,8 +121,8 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
         EXPECT_EQ(Isos(plan.missing), c.missing);
         ASSERT_EQ(static_cast<int>(plan.errors.size()), c.errorCount);
         if (c.errorCount > 0) {
-            EXPECT_EQ(std::to_string(plan.errors[0].line) + ": " + plan.errors[0].message,
-                c.firstError);
+            EXPECT_EQ(
+                std::to_string(plan.errors[0].line) + ": " + plan.errors[0].message, c.firstError);
         }
         // A plan that is refused or changes nothing carries no history to write.
         EXPECT_EQ(plan.merged.has_value(),
@@ -131,7 +131,8 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
             continue;
         const std::vector<Draw>& merged = plan.merged->Archive();
         ASSERT_EQ(merged.size(), 371u + static_cast<std::size_t>(c.appended));
-        EXPECT_TRUE(std::equal(newDraws.begin(), newDraws.begin() + c.appended, merged.begin() + 371));
+        EXPECT_TRUE(
+            std::equal(newDraws.begin(), newDraws.begin() + c.appended, merged.begin() + 371));
         EXPECT_EQ(plan.firstAppended, c.appended > 0 ? 371 : -1);
         EXPECT_EQ(plan.lastAppended, c.appended > 0 ? 370 + c.appended : -1);
         EXPECT_EQ(plan.merged->CheckInvariants(), "");
@@ -163,7 +164,8 @@ TEST(PlanMerge, SummariesAndRefusalsReadAsTheUserSeesThem)
 {
     const DrawHistory builtIn = BuiltInHistory();
     const MergePlan three = PlanMerge(builtIn, FixtureText("iso_no_header.csv"), {});
-    EXPECT_EQ(MergeSummary(three, false), "3 new draws appended, 1997-03-01 .. 1997-03-08; 2 already there");
+    EXPECT_EQ(MergeSummary(three, false),
+        "3 new draws appended, 1997-03-01 .. 1997-03-08; 2 already there");
     EXPECT_EQ(MergeSummary(three, true),
         "3 new draws would be appended, 1997-03-01 .. 1997-03-08; 2 already there");
     EXPECT_EQ(MergeSummary(PlanMerge(builtIn, FixtureText("nothing_new.csv"), {}), false),
@@ -199,8 +201,8 @@ TEST(DrawIndexOfDate, InvertsDrawDateAcrossTheScheduleChange)
     EXPECT_EQ(DrawIndexOfDate(DrawDate(maxTotalDraws - 1).date), maxTotalDraws - 1);
     // Days that hold no draw: before the first, a Wednesday of the Saturday-only weeks, a Sunday,
     // and a date that does not exist.
-    for (const year_month_day date : { 1993y / April / 10, 1993y / December / 1,
-             1997y / March / 2, 1997y / February / 30 })
+    for (const year_month_day date :
+        { 1993y / April / 10, 1993y / December / 1, 1997y / March / 2, 1997y / February / 30 })
         EXPECT_FALSE(DrawIndexOfDate(date)) << static_cast<unsigned>(date.day());
 }
 
@@ -235,16 +237,17 @@ TEST(PlanMerge, RewrittenExportsOfALongHistoryMergeBackToTheSameFile)
     const DrawHistory first208
         = *DrawHistory::FromArchive({ draws.begin(), draws.begin() + ringSize });
 
-    const auto numbersJoined = [](const Draw& draw, const char* between, bool padded, bool reversed) {
-        std::string text;
-        for (std::size_t place = 0; place < 5; ++place) {
-            const unsigned number = draw.numbers[reversed ? 4 - place : place];
-            if (place > 0)
-                text += between;
-            text += padded ? Two(number) : std::to_string(number);
-        }
-        return text;
-    };
+    const auto numbersJoined
+        = [](const Draw& draw, const char* between, bool padded, bool reversed) {
+              std::string text;
+              for (std::size_t place = 0; place < 5; ++place) {
+                  const unsigned number = draw.numbers[reversed ? 4 - place : place];
+                  if (place > 0)
+                      text += between;
+                  text += padded ? Two(number) : std::to_string(number);
+              }
+              return text;
+          };
     const auto us = [](int index, bool padded) {
         const auto date = DrawDate(index).date;
         const unsigned month = static_cast<unsigned>(date.month());
@@ -270,8 +273,8 @@ TEST(PlanMerge, RewrittenExportsOfALongHistoryMergeBackToTheSameFile)
             [&](int index, const Draw& draw) {
                 return us(index, false) + "," + numbersJoined(draw, ",", false, true);
             } },
-        { "padded US dates, one numbers field, semicolons, CRLF", "Draw Date;Winning Numbers",
-            true, "\r\n",
+        { "padded US dates, one numbers field, semicolons, CRLF", "Draw Date;Winning Numbers", true,
+            "\r\n",
             [&](int index, const Draw& draw) {
                 return us(index, true) + ";" + numbersJoined(draw, "-", true, false);
             } },
