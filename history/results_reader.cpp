@@ -611,6 +611,11 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
         result.draws.push_back(draw);
     }
 
+    if (result.draws.empty() && result.errors.empty()) {
+        result.errors.push_back({ static_cast<int>(firstData) + 1, "the file holds no draws" });
+        return result;
+    }
+
     // The same draw twice: harmless when the numbers agree, an error on the later line when not.
     std::vector<std::size_t> order(result.draws.size());
     for (std::size_t place = 0; place < order.size(); ++place)
