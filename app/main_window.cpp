@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "command_table.h"
+#include "merge_drop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ MainWindow::MainWindow(Shell& shell)
     session.history.RebuildRecentDraws();
     session.DrawNewRandomSet();
     session.testedNumber = 1;
+    AcceptMergeDrops(*this);
 }
 
 MainWindow::~MainWindow() = default;
