@@ -53,29 +53,27 @@ AnalyzerApp::AnalyzerApp(int& argc, char** argv)
 
 int AnalyzerApp::Run()
 {
-    const QString path = DefaultHistoryPath();
-    HistoryLock lock(path);
-    if (lock.TryLock() == HistoryLock::Outcome::HeldByAnother) {
+    ProgramHistory opened = OpenProgramHistory(UserHistoryLocation());
+    if (opened.anotherCopyRuns) {
         QMessageBox::information(nullptr, programTitle,
-            QStringLiteral("The Tallgrass Lottery Analyzer is already running.\n\n"
-                           "Only one copy can keep the draw history at a time (%1).")
-                .arg(path));
+            QStringLiteral("The Tallgrass Lottery Analyzer is already running: %1.\n\n"
+                           "Only one copy can keep the draw history at a time (%2).")
+                .arg(opened.message, opened.path));
         return 1;
     }
-    // Without the lock (a folder that cannot be written) the program still shows the history;
-    // a save would then fail and say why.
-
-    StartupHistory start = LoadStartupHistory(path);
-    AppState state(std::move(start.history));
-    state.historyPath = path.toStdString();
-    state.historySaveRefusal = start.saveRefusal.toStdString();
+    // Without the lock, or without a readable file, the program still shows a history; its
+    // saves are then refused with the reason.
+    AppState state(std::move(opened.start.history));
+    state.historyPath = opened.path.toStdString();
+    state.historySaveRefusal = opened.start.saveRefusal.toStdString();
+    state.historyStamp = opened.start.stamp;
     Shell shell(state, CreateFirstLevelWindow);
     MainWindow main(shell);
     ExitAfterFirstPaint exitAfterFirstPaint;
     if (qEnvironmentVariableIntValue("TALLGRASS_EXIT_AFTER_FIRST_PAINT") == 1)
         main.canvasWidget().installEventFilter(&exitAfterFirstPaint);
     main.show();
-    if (!start.problem.isEmpty())
-        QMessageBox::warning(&main, programTitle, start.problem);
+    if (!opened.message.isEmpty())
+        QMessageBox::warning(&main, programTitle, opened.message);
     return QApplication::exec();
 }

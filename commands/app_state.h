@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw_history.h"
+#include "history_file_stamp.h"
 #include "random_numbers.h"
 
 #include <array>
@@ -51,4 +52,7 @@ struct AppState {
     // Why saves to historyPath are refused, or empty when they may go there: set at start-up
     // when an invalid file at historyPath could not be moved aside, which a save would replace.
     std::string historySaveRefusal;
+    // The history file as the program last read or wrote it: a save refuses to write over a
+    // file that someone else has changed since.
+    HistoryFileStamp historyStamp;
 };

@@ -23,7 +23,12 @@ QString StoreEntry(AppState& state, const Draw& draw)
 
     if (!state.historyPath.empty()) {
         const QString path = QString::fromStdString(state.historyPath);
-        if (const QString problem = SaveHistoryFile(path, updated); !problem.isEmpty())
+        if (QString changed = HistoryChangedRefusal(path, state.historyStamp); !changed.isEmpty())
+            return changed;
+        const QString problem = SaveHistoryFile(path, updated);
+        // Even a save whose folder sync failed has put the new file in place.
+        state.historyStamp = StampHistoryFile(path);
+        if (!problem.isEmpty())
             return QStringLiteral("The draw could not be saved: %1.\n\nNothing has been changed; "
                                   "you can try again or leave without saving.")
                 .arg(problem);

@@ -5,11 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,44 +27,106 @@ constexpr qint64 maxFileBytes = 8 * 1024 * 1024;
 constexpr int startupErrorsShown = 5;
 constexpr int startupErrorsRead = 20;
 
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
 struct FileReading {
     std::optional<DrawHistory> history;
-    QString fileProblem; // set when the file could not be read at all
+    // Set when the file could not be read at all; it may well be a good history.
+    QString unreadable;
+    // Set when the file was read but is too large to be a history.
+    QString tooLarge;
     std::vector<HistoryFileError> errors; // what is wrong with its text
+    HistoryFileStamp stamp; // the file as read
 };
+
+HistoryFileStamp StampOf(const struct stat& info)
+{
+    return { true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+        static_cast<std::int64_t>(info.st_size),
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
+}
+
+// Reads at most `limit` + 1 bytes from the descriptor; returns the reason on failure.
+QString ReadUpTo(int descriptor, qint64 limit, QByteArray& bytes)
+{
+    bytes.clear();
+    constexpr qint64 chunk = 64 * 1024;
+    while (bytes.size() <= limit) {
+        const qsizetype before = bytes.size();
+        bytes.resize(before + chunk);
+        const ssize_t got = ::read(descriptor, bytes.data() + before, chunk);
+        if (got < 0) {
+            bytes.resize(before);
+            if (errno == EINTR)
+                continue;
+            return ErrnoText(errno);
+        }
+        bytes.resize(before + got);
+        if (got == 0)
+            break;
+    }
+    return {};
+}
+
+// Why `path` cannot be opened as a file to read, or an empty string when it can; `descriptor`
+// is then open. Links are followed; opening a FIFO would block until something writes to it,
+// so only regular files are opened.
+QString OpenToRead(const QString& path, int& descriptor, struct stat& info)
+{
+    descriptor = -1;
+    if (::stat(Native(path).constData(), &info) != 0) {
+        const int error = errno;
+        struct stat link { };
+        if (error == ENOENT && ::lstat(Native(path).constData(), &link) == 0
+            && S_ISLNK(link.st_mode))
+            return QStringLiteral("it is a symbolic link to %1, which does not exist")
+                .arg(QFile::symLinkTarget(path));
+        return QStringLiteral("cannot read the file: ") + ErrnoText(error);
+    }
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("it is not a regular file");
+    descriptor = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return QStringLiteral("cannot read the file: ") + ErrnoText(errno);
+    return {};
+}
 
 FileReading ReadAndParse(const QString& path, int maxErrors)
 {
     FileReading reading;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        reading.fileProblem = QStringLiteral("cannot read the file: No such file or directory");
-        return reading;
-    }
-    if (info.isDir()) {
-        reading.fileProblem = QStringLiteral("it is a folder, not a file");
-        return reading;
-    }
-    // Opening a named pipe would block until something writes to it.
-    if (!info.isFile()) {
-        reading.fileProblem = QStringLiteral("it is not a regular file");
-        return reading;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reading.fileProblem = QStringLiteral("cannot read the file: ") + file.errorString();
-        return reading;
-    }
-    const QByteArray bytes = file.read(maxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        reading.fileProblem = QStringLiteral("cannot read the file: ") + file.errorString();
-        return reading;
+    QByteArray bytes;
+    if (path == QLatin1String("-")) {
+        if (const QString problem = ReadUpTo(STDIN_FILENO, maxFileBytes, bytes);
+            !problem.isEmpty()) {
+            reading.unreadable = QStringLiteral("cannot read standard input: ") + problem;
+            return reading;
+        }
+    } else {
+        int descriptor = -1;
+        struct stat info { };
+        if (QString problem = OpenToRead(path, descriptor, info); !problem.isEmpty()) {
+            reading.unreadable = problem;
+            return reading;
+        }
+        const QString problem = ReadUpTo(descriptor, maxFileBytes, bytes);
+        ::fstat(descriptor, &info);
+        ::close(descriptor);
+        if (!problem.isEmpty()) {
+            reading.unreadable = QStringLiteral("cannot read the file: ") + problem;
+            return reading;
+        }
+        reading.stamp = StampOf(info);
     }
     if (bytes.size() > maxFileBytes) {
-        reading.fileProblem = QStringLiteral("the file is larger than %1 MiB, far larger than a "
-                                             "history of %2 draws")
-                                  .arg(maxFileBytes / (1024 * 1024))
-                                  .arg(maxTotalDraws);
+        reading.tooLarge = QStringLiteral("the file is larger than %1 MiB, far larger than a "
+                                          "history of %2 draws")
+                               .arg(maxFileBytes / (1024 * 1024))
+                               .arg(maxTotalDraws);
         return reading;
     }
     HistoryParseResult parsed = ParseHistoryCsv(
@@ -75,44 +136,16 @@ FileReading ReadAndParse(const QString& path, int maxErrors)
     return reading;
 }
 
-QString CannotWrite(const QString& path, const QString& reason)
-{
-    return QStringLiteral("cannot write %1: %2").arg(path, reason);
-}
-
-QString ErrnoText(int error)
-{
-    return QString::fromStdString(std::generic_category().message(error));
-}
-
 // Creates `folder` and its parents; returns why not when that fails.
 QString MakeFolder(const QString& folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    std::filesystem::create_directories(Native(folder).toStdString(), error);
     if (error)
         return QStringLiteral("cannot create folder %1: %2")
             .arg(folder, QString::fromStdString(error.message()));
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("cannot create folder %1: Not a directory").arg(folder);
-    return {};
-}
-
-// The rename that replaced the file is only durable once the folder itself is on disk.
-QString SyncFolder(const QString& path, const QString& folder)
-{
-    const int descriptor
-        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return QStringLiteral("wrote %1, but cannot open its folder to sync it: %2")
-            .arg(path, ErrnoText(errno));
-    const int result = ::fsync(descriptor);
-    const int error = errno;
-    ::close(descriptor);
-    // EINVAL: the file system does not sync folders, and there is nothing more to be done.
-    if (result != 0 && error != EINVAL)
-        return QStringLiteral("wrote %1, but cannot sync its folder to disk: %2")
-            .arg(path, ErrnoText(error));
     return {};
 }
 
@@ -142,12 +175,62 @@ QString MoveAside(const QString& path, const QDateTime& now, QString& reason)
     return {};
 }
 
+StartupHistory UnreadableAtStartup(const QString& path, const QString& why)
+{
+    DrawHistory builtIn = BuiltInHistory();
+    const QString problem
+        = QStringLiteral("The history file %1 cannot be read: %2.\nIt has been left as it is. The "
+                         "built-in history of %3 draws is used instead, and changes cannot be "
+                         "saved: fix the file (or move it away) and start the program again.")
+              .arg(path, why)
+              .arg(builtIn.totalDraws());
+    const QString refusal
+        = QStringLiteral("The draw cannot be saved: the history file %1 could not be read at "
+                         "start-up (%2), and saving would replace it. Fix the file (or move it "
+                         "away), then start the program again.")
+              .arg(path, why);
+    return { std::move(builtIn), problem, refusal, StampHistoryFile(path) };
+}
+
+HistoryReplacement Unchanged(const QString& why)
+{
+    return { HistoryReplacement::Result::NothingChanged, {},
+        why + QStringLiteral("; nothing changed") };
+}
+
 } // namespace
+
+HistoryLocation UserHistoryLocation()
+{
+    const QString tail = QStringLiteral("/tallgrass/draws.csv");
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.startsWith(QLatin1Char('/')))
+        return { QDir::cleanPath(dataHome + tail), {} };
+    const QString fallback = dataHome.isEmpty()
+        ? QString()
+        : QStringLiteral(" (XDG_DATA_HOME, '%1', is not an absolute "
+                         "path and is ignored)")
+              .arg(dataHome);
+    if (!qEnvironmentVariableIsSet("HOME"))
+        return {
+            {},
+            QStringLiteral("the user's history file has no place: HOME is not set%1").arg(fallback)
+        };
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty())
+        return { {},
+            QStringLiteral("the user's history file has no place: HOME is empty%1").arg(fallback) };
+    if (!home.startsWith(QLatin1Char('/')))
+        return { {},
+            QStringLiteral("the user's history file has no place: HOME, '%1', is not an absolute "
+                           "path%2")
+                .arg(home, fallback) };
+    return { QDir::cleanPath(home + QStringLiteral("/.local/share") + tail), {} };
+}
 
 QString DefaultHistoryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/tallgrass/draws.csv");
+    return UserHistoryLocation().path;
 }
 
 HistoryReadResult ReadHistoryFile(const QString& path, int maxErrors)
@@ -158,8 +241,8 @@ HistoryReadResult ReadHistoryFile(const QString& path, int maxErrors)
         result.history = std::move(reading.history);
         return result;
     }
-    if (!reading.fileProblem.isEmpty()) {
-        result.errorText = path + QStringLiteral(": ") + reading.fileProblem;
+    if (!reading.unreadable.isEmpty() || !reading.tooLarge.isEmpty()) {
+        result.errorText = path + QStringLiteral(": ") + reading.unreadable + reading.tooLarge;
         return result;
     }
     QStringList lines;
@@ -173,6 +256,14 @@ HistoryReadResult ReadHistoryFile(const QString& path, int maxErrors)
     return result;
 }
 
+HistoryFileStamp StampHistoryFile(const QString& path)
+{
+    struct stat info { };
+    if (::stat(Native(path).constData(), &info) != 0)
+        return {};
+    return StampOf(info);
+}
+
 StartupHistory LoadStartupHistory(const QString& path)
 {
     return LoadStartupHistory(path, QDateTime::currentDateTime());
@@ -180,17 +271,21 @@ StartupHistory LoadStartupHistory(const QString& path)
 
 StartupHistory LoadStartupHistory(const QString& path, const QDateTime& now)
 {
-    if (!QFileInfo::exists(path))
-        return { BuiltInHistory(), {}, {} };
+    // Absent means no entry at all; a link to nothing is the user's and cannot be read.
+    struct stat entry { };
+    if (::lstat(Native(path).constData(), &entry) != 0 && errno == ENOENT)
+        return { BuiltInHistory(), {}, {}, {} };
     FileReading reading = ReadAndParse(path, startupErrorsRead);
     if (reading.history)
-        return { std::move(*reading.history), {}, {} };
+        return { std::move(*reading.history), {}, {}, reading.stamp };
+    if (!reading.unreadable.isEmpty())
+        return UnreadableAtStartup(path, reading.unreadable);
 
     DrawHistory builtIn = BuiltInHistory();
     QStringList lines;
-    if (!reading.fileProblem.isEmpty()) {
+    if (!reading.tooLarge.isEmpty()) {
         lines << QStringLiteral("The history file %1 could not be used: %2.")
-                     .arg(path, reading.fileProblem);
+                     .arg(path, reading.tooLarge);
     } else {
         lines << QStringLiteral("The history file %1 could not be used:").arg(path);
         const int shown = std::min(static_cast<int>(reading.errors.size()), startupErrorsShown);
@@ -224,71 +319,203 @@ StartupHistory LoadStartupHistory(const QString& path, const QDateTime& now)
     }
     lines << QStringLiteral("The built-in history of %1 draws is used instead.")
                  .arg(builtIn.totalDraws());
-    return { std::move(builtIn), lines.join(QLatin1Char('\n')), saveRefusal };
+    return { std::move(builtIn), lines.join(QLatin1Char('\n')), saveRefusal,
+        StampHistoryFile(path) };
+}
+
+ProgramHistory OpenProgramHistory(const HistoryLocation& location)
+{
+    return OpenProgramHistory(location, QDateTime::currentDateTime());
+}
+
+ProgramHistory OpenProgramHistory(const HistoryLocation& location, const QDateTime& now)
+{
+    ProgramHistory program;
+    if (location.path.isEmpty()) {
+        DrawHistory builtIn = BuiltInHistory();
+        program.message = QStringLiteral("The draw history cannot be kept on disk: %1.\nThe "
+                                         "built-in history of %2 draws is used, and changes "
+                                         "cannot be saved. Set HOME to your home folder and start "
+                                         "the program again.")
+                              .arg(location.problem)
+                              .arg(builtIn.totalDraws());
+        program.start = { std::move(builtIn), {},
+            QStringLiteral("The draw cannot be saved: %1. Set HOME to your home folder, then "
+                           "start the program again.")
+                .arg(location.problem),
+            {} };
+        return program;
+    }
+    program.path = location.path;
+    program.lock = std::make_unique<HistoryLock>(location.path);
+    const HistoryLock::Outcome outcome = program.lock->TryLock();
+    if (outcome == HistoryLock::Outcome::HeldByAnother) {
+        program.anotherCopyRuns = true;
+        program.message = program.lock->problem();
+        return program;
+    }
+    if (outcome == HistoryLock::Outcome::Acquired)
+        RemoveLeftoverTemporaries(location.path);
+
+    program.start = LoadStartupHistory(location.path, now);
+    QStringList messages;
+    if (!program.start.problem.isEmpty())
+        messages << program.start.problem;
+    if (outcome == HistoryLock::Outcome::Unavailable) {
+        // Without the lock another copy could run beside this one, and each save would undo the
+        // other's.
+        messages << QStringLiteral("The history is shown, but changes cannot be saved in this "
+                                   "run: %1. Fix that and start the program again.")
+                        .arg(program.lock->problem());
+        if (program.start.saveRefusal.isEmpty())
+            program.start.saveRefusal
+                = QStringLiteral("The draw cannot be saved: %1, and without it another copy of "
+                                 "the program could write the same history. Fix that, then "
+                                 "start the program again.")
+                      .arg(program.lock->problem());
+    }
+    program.message = messages.join(QStringLiteral("\n\n"));
+    return program;
+}
+
+int RemoveLeftoverTemporaries(const QString& path)
+{
+    const QString backup = path + QStringLiteral(".bak");
+    // The writer puts a temporary beside the file its links lead to, so both folders are looked
+    // at when the history is a link.
+    QStringList folders { QFileInfo(path).absolutePath() };
+    const FileTarget target = ResolveFileTarget(path);
+    if (target.kind == FileTarget::Kind::Regular || target.kind == FileTarget::Kind::Missing) {
+        const QString resolvedFolder = QFileInfo(target.resolved).absolutePath();
+        if (!folders.contains(resolvedFolder))
+            folders << resolvedFolder;
+    }
+    int removed = 0;
+    for (const QString& folder : folders) {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names) {
+            const bool ours = IsTemporaryOf(path, name) || IsTemporaryOf(backup, name)
+                || (target.kind != FileTarget::Kind::Unusable
+                    && IsTemporaryOf(target.resolved, name));
+            const QString file = folder + QLatin1Char('/') + name;
+            struct stat info { };
+            if (!ours || ::lstat(Native(file).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;
+            removed += ::unlink(Native(file).constData()) == 0;
+        }
+    }
+    return removed;
 }
 
 QString SaveHistoryFile(const QString& path, const DrawHistory& history)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (QString problem = MakeFolder(folder); !problem.isEmpty())
+    if (QString problem = MakeFolder(QFileInfo(path).absolutePath()); !problem.isEmpty())
         return problem;
-
     const std::string text = FormatHistoryCsv(history);
-    // QSaveFile::commit() does not notice a write that fails while it flushes its buffer: it
-    // would rename a cut-short file over the old one (seen with a full disk or a file size
-    // limit). So the file is written unbuffered, every write is checked, and a failed write
-    // cancels the save. commit() also ignores a failed sync, hence the fsync before it.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return CannotWrite(path, file.errorString());
-    const auto size = static_cast<qint64>(text.size());
-    // A short write is retried with the rest, which then fails with the reason (ENOSPC, EFBIG).
-    for (qint64 written = 0; written < size;) {
-        const qint64 chunk = file.write(text.data() + written, size - written);
-        if (chunk <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return CannotWrite(path, reason);
+    // Only ever a regular file: a history that is a FIFO or a device is not written into.
+    StagedFile file;
+    if (QString problem = file.Stage(path, text); !problem.isEmpty())
+        return problem;
+    if (QString problem = file.Commit(); !problem.isEmpty())
+        return problem;
+    return file.SyncFolder();
+}
+
+QString HistoryChangedRefusal(const QString& path, const HistoryFileStamp& stamp)
+{
+    if (StampHistoryFile(path) == stamp)
+        return {};
+    return QStringLiteral("The draw cannot be saved: the history file %1 has been changed on disk "
+                          "since the program read it (by another program, or by hand), and "
+                          "saving would undo that change. To use the file as it is now, leave "
+                          "the program and start it again.")
+        .arg(path);
+}
+
+HistoryReplacement ReplaceHistoryFile(
+    const HistoryLock& lock, const QString& path, const DrawHistory& history)
+{
+    if (!lock.isLocked() || lock.lockPath() != path + QStringLiteral(".lock"))
+        return { HistoryReplacement::Result::NotLocked, {},
+            QStringLiteral("the history %1 is not locked; nothing changed").arg(path) };
+    if (QString problem = MakeFolder(QFileInfo(path).absolutePath()); !problem.isEmpty())
+        return Unchanged(problem);
+
+    HistoryReplacement outcome;
+    StagedFile backup;
+    const FileTarget current = ResolveFileTarget(path);
+    switch (current.kind) {
+    case FileTarget::Kind::Missing:
+        break;
+    case FileTarget::Kind::Regular: {
+        outcome.backupPath = path + QStringLiteral(".bak");
+        int descriptor = -1;
+        struct stat info { };
+        QString problem = OpenToRead(current.resolved, descriptor, info);
+        QByteArray bytes;
+        if (problem.isEmpty()) {
+            problem = ReadUpTo(descriptor, maxFileBytes, bytes);
+            ::close(descriptor);
         }
-        written += chunk;
-    }
-    if (::fsync(file.handle()) != 0) {
-        const QString reason = ErrnoText(errno);
-        file.cancelWriting();
-        return CannotWrite(path, reason);
-    }
-    // Renames the temporary file over the old one; on failure it removes the temporary file and
-    // leaves the old one alone.
-    if (!file.commit())
-        return CannotWrite(path, file.errorString());
-    return SyncFolder(path, folder);
-}
-
-HistoryLock::HistoryLock(const QString& historyPath)
-    : m_lock(std::make_unique<QLockFile>(historyPath + QStringLiteral(".lock")))
-{
-    // Qt's default takes over any lock older than 30 seconds, even one whose program still runs
-    // and writes. Here a lock is stale only when its process is gone.
-    m_lock->setStaleLockTime(0);
-}
-
-HistoryLock::~HistoryLock() = default; // QLockFile removes a lock it holds
-
-HistoryLock::Outcome HistoryLock::TryLock()
-{
-    if (m_lock->isLocked())
-        return Outcome::Acquired;
-    if (!MakeFolder(QFileInfo(m_lock->fileName()).absolutePath()).isEmpty())
-        return Outcome::Unavailable;
-    if (m_lock->tryLock(0))
-        return Outcome::Acquired;
-    switch (m_lock->error()) {
-    case QLockFile::LockFailedError:
-        return Outcome::HeldByAnother;
-    case QLockFile::NoError:
-    case QLockFile::PermissionError:
-    case QLockFile::UnknownError:
+        if (problem.isEmpty() && bytes.size() > maxFileBytes)
+            problem = QStringLiteral("it is larger than %1 MiB").arg(maxFileBytes / (1024 * 1024));
+        if (!problem.isEmpty())
+            return Unchanged(
+                QStringLiteral("cannot keep %1 as %2: %3").arg(path, outcome.backupPath, problem));
+        problem = backup.Stage(outcome.backupPath,
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            info.st_mode & 07777);
+        if (!problem.isEmpty())
+            return Unchanged(problem);
         break;
     }
-    return Outcome::Unavailable;
+    case FileTarget::Kind::Folder:
+        return Unchanged(QStringLiteral("cannot replace %1: it is a folder").arg(path));
+    case FileTarget::Kind::Stream:
+    case FileTarget::Kind::Stdout:
+    case FileTarget::Kind::Other:
+        return Unchanged(QStringLiteral("cannot replace %1: it is not a regular file").arg(path));
+    case FileTarget::Kind::Unusable:
+        return Unchanged(QStringLiteral("cannot replace %1: %2").arg(path, current.problem));
+    }
+
+    StagedFile fresh;
+    if (QString problem = fresh.Stage(path, FormatHistoryCsv(history)); !problem.isEmpty())
+        return Unchanged(problem);
+    if (backup.staged()) {
+        if (QString problem = backup.Commit(); !problem.isEmpty())
+            return Unchanged(problem);
+    }
+    if (QString problem = fresh.Commit(); !problem.isEmpty()) {
+        if (outcome.backupPath.isEmpty())
+            return Unchanged(problem);
+        return { HistoryReplacement::Result::BackupRenewed, outcome.backupPath,
+            QStringLiteral("%1; the backup %2 was renewed and holds the history as it was, and "
+                           "%3 is unchanged")
+                .arg(problem, outcome.backupPath, path) };
+    }
+    QString unsynced = fresh.SyncFolder();
+    if (unsynced.isEmpty() && !outcome.backupPath.isEmpty())
+        unsynced = backup.SyncFolder();
+    if (!unsynced.isEmpty()) {
+        outcome.result = HistoryReplacement::Result::NotSynced;
+        outcome.message
+            = QStringLiteral("%1; the history was replaced%2, but a power cut now "
+                             "could undo that")
+                  .arg(unsynced,
+                      outcome.backupPath.isEmpty() ? QString()
+                                                   : QStringLiteral(" and its backup renewed"));
+        return outcome;
+    }
+    outcome.result = HistoryReplacement::Result::Replaced;
+    return outcome;
+}
+
+HistoryReplacement ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history)
+{
+    HistoryLock lock(path);
+    if (lock.TryLock() != HistoryLock::Outcome::Acquired)
+        return { HistoryReplacement::Result::NotLocked, {},
+            lock.problem() + QStringLiteral("; nothing changed") };
+    return ReplaceHistoryFile(lock, path, history);
 }

@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "non_root_user.h"
 #include "window_fixture.h"
 #include "test_support.h"
 
@@ -511,6 +512,7 @@ TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
         EntrySession session;
         const QString path = Path(c.path);
         session.state.historyPath = path.toStdString();
+        session.state.historyStamp = StampHistoryFile(path);
         EntryWindow& entry = session.OpenEntry(c.slot);
         Choose(entry, session.state.history.RecentDraws(c.slot), Draw { { 2, 4, 6, 8, 10 } });
         WindowSession::Click(entry, idSaveEntry);
@@ -546,6 +548,7 @@ TEST_F(EntrySaveTest, SaveOnAFullDiskChangesNothingAndCanBeRetried)
         session.state.historyPath = HistoryPath().toStdString();
         const DrawHistory before = session.state.history;
         ASSERT_EQ(SaveHistoryFile(HistoryPath(), before), "");
+        session.state.historyStamp = StampHistoryFile(HistoryPath());
         const QByteArray fileBefore = ReadBytes(HistoryPath());
         EntryWindow& entry = session.OpenEntry(slot);
         const int selectedBefore = session.state.selectedDraw;
@@ -612,19 +615,21 @@ TEST_F(EntrySaveTest, SaveIntoAFolderThatTakesNoFileChangesNothing)
 
 TEST_F(EntrySaveTest, SaveIntoAReadOnlyFolderKeepsTheFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the sysfs folder and the read-only "
-                        "mount of save_crash_tests stand in for this";
     EntrySession session;
     session.state.historyPath = HistoryPath().toStdString();
     ASSERT_EQ(SaveHistoryFile(HistoryPath(), session.state.history), "");
+    session.state.historyStamp = StampHistoryFile(HistoryPath());
     const QByteArray fileBefore = ReadBytes(HistoryPath());
     const QByteArray folder = QFile::encodeName(QFileInfo(HistoryPath()).path());
     EntryWindow& entry = session.OpenEntry(200);
     Choose(entry, session.state.history.RecentDraws(200), Draw { { 1, 3, 5, 7, 9 } });
     ASSERT_EQ(chmod(folder.constData(), 0555), 0);
-    WindowSession::Click(entry, idSaveEntry);
-    WindowSession::Settle();
+    GiveToNonRootUser(m_root.path());
+    {
+        AsNonRootUser user;
+        WindowSession::Click(entry, idSaveEntry);
+        WindowSession::Settle();
+    }
     chmod(folder.constData(), 0755);
 
     EXPECT_TRUE(entry.lastSaveProblem().startsWith(

@@ -2,6 +2,7 @@
 
 #include "file_size_limit.h"
 #include "history_csv.h"
+#include "non_root_user.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -189,12 +190,16 @@ TEST_F(HistoryStoreTest, FailedSaveGivesAReasonAndLeavesTheOldFile)
 
 TEST_F(HistoryStoreTest, SaveIntoReadOnlyFolderFails)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     const QByteArray oldText = QByteArray::fromStdString(FormatHistoryCsv(SampleHistory(208)));
     WriteBytes(HistoryPath(), oldText);
     ASSERT_EQ(chmod(QFile::encodeName(Folder()).constData(), 0555), 0);
-    const QString reason = SaveHistoryFile(HistoryPath(), SampleHistory(300));
+    GiveToNonRootUser(m_root.path());
+    QString reason;
+    {
+        AsNonRootUser user;
+        reason = SaveHistoryFile(HistoryPath(), SampleHistory(300));
+    }
+    EXPECT_EQ(reason, "cannot write " + HistoryPath() + ": Permission denied");
     chmod(QFile::encodeName(Folder()).constData(), 0755);
     EXPECT_TRUE(reason.startsWith("cannot write " + HistoryPath() + ": ")) << reason.toStdString();
     EXPECT_EQ(ReadBytes(HistoryPath()), oldText);
@@ -278,12 +283,15 @@ TEST_F(HistoryStoreTest, StartupProblemSummarisesManyErrors)
 
 TEST_F(HistoryStoreTest, StartupKeepsAFileThatCannotBeMoved)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root renames in read-only folders";
     const QByteArray invalid = TextWithBadLines({ 9 });
     WriteBytes(HistoryPath(), invalid);
     ASSERT_EQ(chmod(QFile::encodeName(Folder()).constData(), 0555), 0);
-    const StartupHistory startup = LoadStartupHistory(HistoryPath());
+    GiveToNonRootUser(m_root.path());
+    const StartupHistory startup = [&] {
+        AsNonRootUser user;
+        return LoadStartupHistory(HistoryPath());
+    }();
+    EXPECT_TRUE(startup.saveRefusal.contains(HistoryPath())) << startup.saveRefusal.toStdString();
     chmod(QFile::encodeName(Folder()).constData(), 0755);
     EXPECT_EQ(startup.history, BuiltInHistory());
     EXPECT_TRUE(startup.problem.contains("could not be moved")) << startup.problem.toStdString();
@@ -339,9 +347,9 @@ TEST_F(HistoryStoreTest, LockOfADeadProcessIsTakenOver)
 // A program may hold its lock for days; the lock's age must not let another program take it.
 TEST_F(HistoryStoreTest, OldLockOfALiveProcessHolds)
 {
-    const QString lockPath = HistoryPath() + ".lock";
-    WriteLockFile(lockPath, QCoreApplication::applicationPid());
-    QFile lockFile(lockPath);
+    HistoryLock holder(HistoryPath());
+    ASSERT_EQ(holder.TryLock(), HistoryLock::Outcome::Acquired);
+    QFile lockFile(holder.lockPath());
     ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
     ASSERT_TRUE(lockFile.setFileTime(
         QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
@@ -349,7 +357,11 @@ TEST_F(HistoryStoreTest, OldLockOfALiveProcessHolds)
 
     HistoryLock lock(HistoryPath());
     EXPECT_EQ(lock.TryLock(), HistoryLock::Outcome::HeldByAnother);
-    EXPECT_TRUE(QFileInfo::exists(lockPath));
+    EXPECT_EQ(lock.problem(),
+        QStringLiteral("the lock %1 is held by process %2 (store_tests)")
+            .arg(holder.lockPath())
+            .arg(QCoreApplication::applicationPid()));
+    EXPECT_TRUE(QFileInfo::exists(holder.lockPath()));
 }
 
 } // namespace

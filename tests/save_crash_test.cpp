@@ -286,7 +286,7 @@ TEST_F(SaveCrashTest, SaveOnAFullOrReadOnlyFileSystemKeepsTheOldFile)
             R"("$2" save "$1/draws.csv" 0
                mount --bind "$1" "$1"
                mount -o remount,ro,bind "$1")",
-            1, QStringLiteral("Existing file %1 is not writable") },
+            1, QStringLiteral("Read-only file system") },
     };
     const std::string saveAndReport = R"(
         echo mounted

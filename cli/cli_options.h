@@ -1,0 +1,47 @@
+#pragma once
+
+// Reading tallgrass-cli's command lines: the options every command shares, the history it reads,
+// the view options, and the --out file, each checked, with a usage error (status 2) for anything
+// wrong.
+
+#include "cli_views.h"
+#include "draw_history.h"
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+// Parses `arguments` (arguments[0] names the command) with --help added; prints the command's
+// help and ends with status 0 on --help.
+void ParseOrFail(QCommandLineParser& parser, const QStringList& arguments, const QString& command);
+
+// `text` as a whole number in low..high, else a usage error naming `what`.
+int ParseInteger(
+    const QString& text, int low, int high, const QString& what, const QString& command);
+
+// The one positional FILE of a command that takes exactly one.
+QString OnePositionalFile(
+    QCommandLineParser& parser, const QStringList& arguments, const QString& command);
+
+// --history FILE and --builtin.
+void AddHistoryOptions(QCommandLineParser& parser);
+
+// The history the command reads: --history FILE ("-" is stdin), --builtin, or else the user's
+// file when it exists and the built-in history when it does not. An invalid FILE ends the
+// command with status 1 and its errors; so does a user's history that has no place (HOME unset).
+DrawHistory ReadChosenHistory(const QCommandLineParser& parser, const QString& command);
+
+// The view options (--span, --number, ...) and the history options.
+void AddViewOptions(QCommandLineParser& parser);
+const CliView& ChosenView(const QCommandLineParser& parser, const QString& command);
+// The view options given, checked against what `view` takes.
+ViewOptions ReadViewOptions(
+    const QCommandLineParser& parser, const CliView& view, const QString& command);
+
+// --out FILE, checked before anything is read or written. A usage error when FILE is empty, a
+// folder, something that is neither a regular file, a FIFO nor a character device, or when it
+// is (links followed, by device and inode, or by folder and name when it does not exist yet) the
+// history the command reads, the user's history file or its backup: only the program's saves
+// and `history import` write those. "-" is stdout. `pngOnly`: a name that does not end in .png
+// is a usage error too, unless it is "-", a FIFO or a character device.
+QString CheckedOutPath(const QCommandLineParser& parser, const QString& command, bool pngOnly);

@@ -1,0 +1,117 @@
+// render and analyze: a view's window opened off screen as the program opens it, then its
+// pixels written as a PNG or its computation printed as JSON.
+#include "app_state.h"
+#include "cli_commands.h"
+#include "cli_options.h"
+#include "cli_support.h"
+#include "cli_views.h"
+#include "command_ids.h"
+#include "command_table.h"
+#include "file_writer.h"
+#include "main_window.h"
+#include "window_factory.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QJsonDocument>
+
+namespace {
+
+// The program's windows, opened the way a user opens them: the view's window from the main
+// window's button (and for a second-level view, its date window first, then button 1020), with
+// the options put into the shared state before the first paint.
+class ViewSession {
+public:
+    ViewSession(DrawHistory history, const CliView& view, const ViewOptions& options,
+        const QString& command)
+        : m_state(std::move(history))
+        , m_shell(m_state, CreateFirstLevelWindow)
+        , m_main(m_shell)
+    {
+        m_shell.suppressDialogs = true;
+        if (view.openButton != 0)
+            m_shell.Deliver(view.openButton, m_main);
+        const QString problem = ApplyViewOptions(options, m_state);
+        if (!problem.isEmpty())
+            UsageError(problem, command);
+        if (view.secondLevel)
+            m_shell.Deliver(idViewSecondLevel, *m_shell.FrontWindow());
+    }
+
+    AppState& state() { return m_state; }
+    AnalyzerWindow& window() const { return *m_shell.FrontWindow(); }
+
+    // The first showing (cleared to LightGray, then painted), then each click with the redraw or
+    // repaint it leads to.
+    void PaintAndClick(const ViewOptions& options)
+    {
+        CanvasWidget& canvas = window().canvasWidget();
+        canvas.PaintPending();
+        for (const QPoint& click : options.clicks) {
+            window().LeftButtonPress(click.x(), click.y());
+            canvas.PaintPending();
+        }
+    }
+
+private:
+    AppState m_state;
+    Shell m_shell;
+    MainWindow m_main;
+};
+
+} // namespace
+
+int Render(const QStringList& arguments)
+{
+    const QString command = QStringLiteral("render");
+    QCommandLineParser parser;
+    AddViewOptions(parser);
+    parser.addOption({ QStringLiteral("out"),
+        QStringLiteral("The PNG file to write; - writes stdout."), QStringLiteral("FILE.png") });
+    parser.addOption({ QStringLiteral("window"),
+        QStringLiteral("Write the whole window, menu bar and buttons included.") });
+    ParseOrFail(parser, arguments, command);
+    const CliView& view = ChosenView(parser, command);
+    const ViewOptions options = ReadViewOptions(parser, view, command);
+    if (!parser.isSet(QStringLiteral("out")))
+        UsageError(QStringLiteral("missing --out FILE.png"), command);
+    const QString out = CheckedOutPath(parser, command, true);
+
+    ViewSession session(ReadChosenHistory(parser, command), view, options, command);
+    session.PaintAndClick(options);
+    AnalyzerWindow& window = session.window();
+    QImage picture = window.canvasWidget().image();
+    if (parser.isSet(QStringLiteral("window"))) {
+        window.show();
+        QApplication::processEvents();
+        picture = window.grab().toImage();
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        DataError(QStringLiteral("tallgrass-cli: cannot encode the picture as PNG"));
+    const QString problem = WriteFileChecked(
+        out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    if (!problem.isEmpty())
+        DataError(QStringLiteral("tallgrass-cli: ") + problem);
+    return exitSuccess;
+}
+
+int Analyze(const QStringList& arguments)
+{
+    const QString command = QStringLiteral("analyze");
+    QCommandLineParser parser;
+    AddViewOptions(parser);
+    ParseOrFail(parser, arguments, command);
+    const CliView& view = ChosenView(parser, command);
+    const ViewOptions options = ReadViewOptions(parser, view, command);
+    ViewSession session(ReadChosenHistory(parser, command), view, options, command);
+    // The window's first paint comes before the computation is read, as on screen (the random
+    // view puts its set in order at its first paint).
+    session.PaintAndClick(options);
+    PrintOut(QString::fromUtf8(
+                 QJsonDocument(view.analyze(session.state())).toJson(QJsonDocument::Compact))
+        + QLatin1Char('\n'));
+    return exitSuccess;
+}

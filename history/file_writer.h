@@ -1,0 +1,110 @@
+#pragma once
+
+// The one way this program writes a file: the history's saves, the import's backup, export and
+// rendered PNGs all go through here.
+//
+// A regular file (or a name not taken yet) is never written in place. The bytes go into a new
+// temporary beside it, named TARGET.tmp-XXXXXX (a name only this writer makes); every write, the
+// fsync and the close are checked, and only then is the temporary renamed over the target and
+// the folder synced. On any failure the temporary is removed and the target is left as it was.
+// Symbolic links are followed: the file they lead to is replaced and the link stays.
+//
+// A FIFO, a character device and "-" (standard output) cannot be replaced; they are written
+// straight into, and every write is still checked.
+
+#include <QString>
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string_view>
+
+// What a path names once its symbolic links are followed.
+struct FileTarget {
+    enum class Kind {
+        Missing, // nothing there yet (or a link to nothing): a new regular file is made
+        Regular, // a regular file, replaced by rename
+        Stream, // a FIFO or a character device, written into
+        Stdout, // "-"
+        Folder,
+        Other, // a socket, a block device: never written
+        Unusable, // the links cannot be followed (a loop, a folder that cannot be searched)
+    };
+    Kind kind = Kind::Missing;
+    // The absolute path of the file a write reaches, links followed; for Missing the name that
+    // will be made, in its folder as named.
+    QString resolved;
+    // Why, for Unusable.
+    QString problem;
+};
+
+FileTarget ResolveFileTarget(const QString& path);
+
+// True when `first` and `second` name the same file: the same device and inode when both exist,
+// else the same resolved path (so a file not made yet is recognised by its folder and name).
+// "-" names no file.
+bool SameFile(const QString& first, const QString& second);
+
+// A file written in full into its temporary and synced, not yet in place. Moves, never copies;
+// the destructor removes a temporary that was not committed.
+class StagedFile {
+public:
+    StagedFile() = default;
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Writes `bytes` into a new temporary beside `target`, which must be a regular file or a
+    // name not taken yet (links followed). The temporary gets the permission bits `mode` when
+    // given, else those of the file it will replace, else 0666 less the umask. Returns an empty
+    // string, or "cannot write TARGET: reason" with nothing left behind.
+    QString Stage(
+        const QString& target, std::string_view bytes, std::optional<mode_t> mode = std::nullopt);
+
+    // Renames the temporary over the target. Returns an empty string, or "cannot write TARGET:
+    // reason" with the temporary removed and the target as it was.
+    QString Commit();
+
+    // After Commit: syncs the target's folder, so that the rename itself survives a power cut.
+    // Returns an empty string, or "wrote TARGET, but cannot sync its folder ...: reason".
+    QString SyncFolder() const;
+
+    // Removes the temporary, if any.
+    void Discard();
+
+    bool staged() const { return !m_temporary.isEmpty(); }
+
+private:
+    QString m_named; // the target as the caller named it, for messages
+    QString m_resolved; // the file the rename replaces
+    QString m_temporary; // set while staged
+};
+
+// Writes `bytes` to `path` as described at the top: staged, committed and synced for a regular
+// file, straight into a FIFO, a character device or "-". Returns an empty string, or "cannot
+// write PATH: reason" (for "-", "cannot write to stdout: reason"); after a failure no partial
+// file is left and a regular target is as it was.
+QString WriteFileChecked(const QString& path, std::string_view bytes);
+
+// The temporaries that StagedFile makes beside `target`, and only those, e.g. after a save was
+// killed before its rename.
+bool IsTemporaryOf(const QString& target, const QString& fileName);
+
+// Writes all of `bytes` to the open descriptor, retrying short and interrupted writes. Returns
+// an empty string, or the system's reason ("No space left on device").
+QString WriteAll(int descriptor, std::string_view bytes);
+
+// The system's text for an errno value.
+QString ErrnoText(int error);
+
+// For the tests of every failure path, as a disk would fail: while set, `step` of every staged
+// write whose target, as named, ends with `targetSuffix` fails with `error`.
+enum class WriteStep { Create, Write, Sync, Close, Rename };
+struct WriteFault {
+    WriteStep step;
+    QString targetSuffix;
+    int error;
+};
+void SetWriteFault(std::optional<WriteFault> fault);

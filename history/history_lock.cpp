@@ -1,0 +1,129 @@
+#include "history_lock.h"
+
+#include "file_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// A holder that removes its lock file between our open and our flock leaves us holding a file
+// that is no longer at the path; then we try again, a few times.
+constexpr int lockAttempts = 10;
+constexpr qint64 holderTextLimit = 512;
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// "process 4242 (tallgrass)", from what the holder wrote into the lock file.
+QString DescribeHolder(int descriptor)
+{
+    QByteArray text(holderTextLimit, '\0');
+    const ssize_t length = ::pread(descriptor, text.data(), holderTextLimit, 0);
+    text.resize(length > 0 ? static_cast<qsizetype>(length) : 0);
+    const QList<QByteArray> lines = text.split('\n');
+    bool isNumber = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&isNumber);
+    if (!isNumber || pid <= 0)
+        return QStringLiteral("another process");
+    const QString program = QString::fromUtf8(lines.value(1).trimmed());
+    return program.isEmpty() ? QStringLiteral("process %1").arg(pid)
+                             : QStringLiteral("process %1 (%2)").arg(pid).arg(program);
+}
+
+} // namespace
+
+HistoryLock::HistoryLock(const QString& historyPath)
+    : m_lockPath(historyPath + QStringLiteral(".lock"))
+{ }
+
+HistoryLock::~HistoryLock()
+{
+    if (m_descriptor < 0)
+        return;
+    // Removed only while still held and only when it is still our file, so that no other
+    // program's lock file is ever removed.
+    struct stat ours { };
+    struct stat atPath { };
+    if (::fstat(m_descriptor, &ours) == 0 && ::stat(Native(m_lockPath).constData(), &atPath) == 0
+        && ours.st_dev == atPath.st_dev && ours.st_ino == atPath.st_ino)
+        ::unlink(Native(m_lockPath).constData());
+    ::close(m_descriptor);
+}
+
+HistoryLock::Outcome HistoryLock::TryLock()
+{
+    if (m_descriptor >= 0)
+        return Outcome::Acquired;
+    m_problem.clear();
+    const auto unavailable = [this](const QString& reason) {
+        m_problem = QStringLiteral("cannot take the lock %1: %2").arg(m_lockPath, reason);
+        return Outcome::Unavailable;
+    };
+
+    const QString folder = QFileInfo(m_lockPath).absolutePath();
+    std::error_code made;
+    std::filesystem::create_directories(Native(folder).toStdString(), made);
+    if (made)
+        return unavailable(QStringLiteral("cannot create folder %1: %2")
+                               .arg(folder, QString::fromStdString(made.message())));
+
+    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
+        // O_NOFOLLOW: a link in the lock's place is not followed to truncate some other file.
+        const int descriptor = ::open(Native(m_lockPath).constData(),
+            O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+        if (descriptor < 0) {
+            const int error = errno;
+            if (error == EISDIR)
+                return unavailable(QStringLiteral("it is a folder, not a lock file"));
+            if (error == ELOOP)
+                return unavailable(QStringLiteral("it is a symbolic link, not a lock file"));
+            return unavailable(ErrnoText(error));
+        }
+        struct stat opened { };
+        if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(descriptor);
+            return unavailable(QStringLiteral("it is not a regular file"));
+        }
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EWOULDBLOCK) {
+                m_problem = QStringLiteral("the lock %1 is held by %2")
+                                .arg(m_lockPath, DescribeHolder(descriptor));
+                ::close(descriptor);
+                return Outcome::HeldByAnother;
+            }
+            ::close(descriptor);
+            return unavailable(ErrnoText(error));
+        }
+        struct stat atPath { };
+        if (::stat(Native(m_lockPath).constData(), &atPath) != 0 || atPath.st_dev != opened.st_dev
+            || atPath.st_ino != opened.st_ino) {
+            ::close(descriptor);
+            continue;
+        }
+        // Ours now, whatever it held. What it says is only for the messages of others, so a
+        // write that fails here (a full disk) does not stop the lock from working.
+        const QByteArray holder = QByteArray::number(static_cast<qint64>(::getpid())) + '\n'
+            + QByteArray(program_invocation_short_name) + '\n'
+            + QSysInfo::machineHostName().toUtf8() + '\n';
+        if (::ftruncate(descriptor, 0) == 0)
+            WriteAll(descriptor, std::string_view(holder.constData(), holder.size()));
+        m_descriptor = descriptor;
+        return Outcome::Acquired;
+    }
+    return unavailable(QStringLiteral("it keeps being replaced by another process"));
+}
