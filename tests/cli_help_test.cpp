@@ -62,7 +62,7 @@ Names ViewNames()
 }
 
 const QStringList commands { "render", "analyze", "history export", "history check",
-    "history import" };
+    "history import", "history merge" };
 
 QString Help(const QString& command)
 {
@@ -84,9 +84,12 @@ QString Section(const QString& text, const QString& title)
 Names Options(const QString& text)
 {
     Names options;
-    static const QRegularExpression option(QStringLiteral(R"((?:\\-\\-|--)([a-z]+))"));
+    // Words joined by hyphens, "\-" in the man page: --dry-run.
+    static const QRegularExpression option(
+        QStringLiteral(R"((?:\\-\\-|--)([a-z]+(?:(?:\\-|-)[a-z]+)*))"));
     for (const QRegularExpressionMatch& match : option.globalMatch(text))
-        options.insert("--" + match.captured(1).toStdString());
+        options.insert("--"
+            + match.captured(1).replace(QStringLiteral("\\-"), QStringLiteral("-")).toStdString());
     return options;
 }
 
@@ -127,7 +130,7 @@ TEST(CliHelp, EveryCommandsHelpIsComplete)
             << view.toStdString();
     EXPECT_FALSE(Section(top, "Exit status:").isEmpty());
     const QString history = Help(QStringLiteral("history"));
-    for (const char* action : { "export", "check", "import" })
+    for (const char* action : { "export", "check", "import", "merge" })
         EXPECT_TRUE(history.contains(QStringLiteral("\n  ") + action + ' ')) << action;
 }
 
@@ -230,6 +233,8 @@ TEST(CliHelp, CompletionOffersEveryViewAndItsOptions)
     }
     EXPECT_EQ(Completions({ "tallgrass-cli", "history", "export", "--" }),
         Options(Section(Help("history export"), "Options:")));
+    EXPECT_EQ(Completions({ "tallgrass-cli", "history", "merge", "--" }),
+        Options(Section(Help("history merge"), "Options:")));
 }
 
 } // namespace
