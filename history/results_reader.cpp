@@ -480,8 +480,8 @@ std::string MakeDraw(const LineItems& items, bool drawNumberColumnAllowed, Resul
         } else if (items.numbersBeforeDate == numbersPerDraw) {
             count = numbersPerDraw;
         } else {
-            return "six numbers, and nothing tells which is the draw number; a header naming the "
-                   "columns would";
+            return "not five numbers (found 6); if one of them is a draw number, a header naming "
+                   "the columns tells which";
         }
     }
     if (count != numbersPerDraw)

@@ -100,8 +100,8 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
         { "same_date_twice.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "3: the draw of 1997-03-01 is also on line 1, with other numbers", 1 },
         { "draw_number_undecidable.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
-            "1: six numbers, and nothing tells which is the draw number; a header naming the "
-            "columns would",
+            "1: not five numbers (found 6); if one of them is a draw number, a header naming the "
+            "columns tells which",
             1 },
         { "empty.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {}, "1: the file holds no draws",
             1 },
