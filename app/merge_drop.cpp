@@ -3,8 +3,8 @@
 #include "analyzer_window.h"
 #include "app_state.h"
 #include "draw_calendar.h"
-#include "history_store.h"
 #include "results_file.h"
+#include "session_save.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -62,15 +62,12 @@ QString MissingList(const MergePlan& plan)
 // not, with nothing changed.
 QString ApplyMerge(AppState& state, DrawHistory merged)
 {
-    if (!state.historySaveRefusal.empty())
-        return QString::fromStdString(state.historySaveRefusal);
-    if (!state.historyPath.empty()) {
-        if (const QString problem
-            = SaveHistoryFile(QString::fromStdString(state.historyPath), merged);
-            !problem.isEmpty())
-            return QStringLiteral("The merge could not be saved: %1.\n\nNothing has been changed.")
-                .arg(problem);
-    }
+    const SessionSave save = SaveSessionHistory(state, merged);
+    if (!save.refusal.isEmpty())
+        return save.refusal;
+    if (!save.writeProblem.isEmpty())
+        return QStringLiteral("The merge could not be saved: %1.\n\nNothing has been changed.")
+            .arg(save.writeProblem);
     state.history = std::move(merged);
     return {};
 }

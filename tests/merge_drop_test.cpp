@@ -3,6 +3,7 @@
 #include "command_ids.h"
 #include "frequency.h"
 #include "history_csv.h"
+#include "history_store.h"
 #include "test_support.h"
 #include "window_factory.h"
 #include "window_fixture.h"
@@ -171,11 +172,30 @@ TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
     EXPECT_EQ(session.state.history.totalDraws(), 371);
     EXPECT_FALSE(QFile::exists(historyPath));
 
-    // A history file that cannot be written: a folder where the file should be.
+    // A history file made on disk since the session read it: applying would write over it.
     Dialog()->reject();
     WindowSession::Settle();
     session.state.historySaveRefusal.clear();
+    {
+        QFile made(historyPath);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write(FormatHistoryCsv(BuiltInHistory()).c_str());
+    }
+    const QByteArray made = HistoryFile();
+    ASSERT_TRUE(Drop(Fixture("iso_no_header.csv")));
+    QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(DialogText().contains(QLatin1String("has been changed on disk")))
+        << DialogText().toStdString();
+    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(HistoryFile(), made);
+
+    // A history file that cannot be written: a folder where the file should be.
+    Dialog()->reject();
+    WindowSession::Settle();
+    ASSERT_TRUE(QFile::remove(historyPath));
     ASSERT_TRUE(QDir().mkdir(historyPath));
+    session.state.historyStamp = StampHistoryFile(historyPath);
     ASSERT_TRUE(Drop(Fixture("iso_no_header.csv")));
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
     ASSERT_NE(Dialog(), nullptr);
