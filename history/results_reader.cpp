@@ -471,12 +471,14 @@ std::string MakeDraw(const LineItems& items, bool drawNumberColumnAllowed, Resul
     if (!items.date)
         return "no date on the line";
     int count = items.numberCount;
+    int before = items.numbersBeforeDate; // of the five, once a draw number is set aside
     std::size_t first = 0;
     // A draw-number column beside the date: one number on one side, the five on the other.
     if (count == numbersPerDraw + 1 && drawNumberColumnAllowed) {
         if (items.numbersBeforeDate == 1) {
             first = 1;
             count = numbersPerDraw;
+            before = 0;
         } else if (items.numbersBeforeDate == numbersPerDraw) {
             count = numbersPerDraw;
         } else {
@@ -486,6 +488,10 @@ std::string MakeDraw(const LineItems& items, bool drawNumberColumnAllowed, Resul
     }
     if (count != numbersPerDraw)
         return "not five numbers (found " + std::to_string(count) + ")";
+    // Five numbers split by the date are most likely a draw number and four numbers, one missing.
+    if (drawNumberColumnAllowed && before != 0 && before != numbersPerDraw)
+        return "numbers on both sides of the date (" + std::to_string(before) + " before it, "
+            + std::to_string(numbersPerDraw - before) + " after); the five belong together";
     Draw draw;
     for (std::size_t place = 0; place < draw.numbers.size(); ++place) {
         const int value = items.numbers[first + place];

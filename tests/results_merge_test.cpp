@@ -103,6 +103,10 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
             "1: not five numbers (found 6); if one of them is a draw number, a header naming the "
             "columns tells which",
             1 },
+        { "numbers_both_sides.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: numbers on both sides of the date (1 before it, 4 after); the five belong "
+            "together",
+            1 },
         { "empty.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {}, "1: the file holds no draws",
             1 },
         { "one_error_per_line.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
