@@ -31,22 +31,11 @@ QString DroppedFile(const QMimeData* mime)
     return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
-QString NumbersText(const Draw& draw)
-{
-    QStringList numbers;
-    for (const std::uint8_t number : draw.numbers)
-        numbers << QString::number(number);
-    return numbers.join(QLatin1Char(' '));
-}
-
 QString ConflictList(const MergePlan& plan)
 {
     QStringList lines;
     for (const MergeConflict& conflict : plan.conflicts)
-        lines << QStringLiteral("Draw %1, %2: ours %3, theirs %4")
-                     .arg(conflict.index + 1)
-                     .arg(QString::fromStdString(IsoDrawDate(conflict.index)),
-                         NumbersText(conflict.ours), NumbersText(conflict.theirs));
+        lines << QString::fromStdString(MergeConflictText(conflict));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -52,23 +52,12 @@ QString PlanJson(const MergePlan& plan)
             JsonDate(plan.firstAppended), JsonDate(plan.lastAppended));
 }
 
-QString NumbersText(const Draw& draw)
-{
-    QStringList numbers;
-    for (const std::uint8_t number : draw.numbers)
-        numbers << QString::number(number);
-    return numbers.join(QLatin1Char(' '));
-}
-
 // The conflicts and the missing dates, a line each, for the human summary.
 QString PlanLists(const MergePlan& plan)
 {
     QString text;
     for (const MergeConflict& conflict : plan.conflicts)
-        text += QStringLiteral("draw %1, %2: ours %3, theirs %4\n")
-                    .arg(conflict.index + 1)
-                    .arg(DateText(conflict.index), NumbersText(conflict.ours),
-                        NumbersText(conflict.theirs));
+        text += QString::fromStdString(MergeConflictText(conflict)) + QLatin1Char('\n');
     for (const int index : plan.missing)
         text += QStringLiteral("missing: %1\n").arg(DateText(index));
     return text;

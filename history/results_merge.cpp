@@ -6,6 +6,14 @@
 
 namespace {
 
+std::string Numbers(const Draw& draw)
+{
+    std::string text;
+    for (const std::uint8_t number : draw.numbers)
+        text += (text.empty() ? "" : " ") + std::to_string(number);
+    return text;
+}
+
 std::string Draws(int count)
 {
     return std::to_string(count) + (count == 1 ? " draw" : " draws");
@@ -123,4 +131,10 @@ std::string MergeRefusalText(const MergePlan& plan)
             + (plan.conflicts.size() == 1 ? "differs" : "differ") + " from the history here";
     }
     return {};
+}
+
+std::string MergeConflictText(const MergeConflict& conflict)
+{
+    return "draw " + std::to_string(conflict.index + 1) + ", " + IsoDrawDate(conflict.index)
+        + ": ours " + Numbers(conflict.ours) + ", theirs " + Numbers(conflict.theirs);
 }

@@ -57,3 +57,7 @@ std::string MergeSummary(const MergePlan& plan, bool wouldBe);
 // Why the plan is refused, in a sentence for the user; empty when it is not (nor for BadLines,
 // whose errors speak for themselves).
 std::string MergeRefusalText(const MergePlan& plan);
+
+// One conflict as the user reads it, the draw counted from 1:
+// "draw 371, 1997-02-26: ours 8 17 19 28 29, theirs 8 17 19 28 30".
+std::string MergeConflictText(const MergeConflict& conflict);

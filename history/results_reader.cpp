@@ -48,27 +48,6 @@ int Value(std::string_view digits)
     return value;
 }
 
-// A piece of text as it appears in a message: quoted, bytes that are not printable ASCII as \xNN,
-// a long piece cut short.
-std::string Shown(std::string_view text)
-{
-    constexpr std::size_t shownBytes = 40;
-    std::string shown = "\"";
-    for (std::size_t place = 0; place < text.size() && place < shownBytes; ++place) {
-        const auto byte = static_cast<unsigned char>(text[place]);
-        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
-            shown += static_cast<char>(byte);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
-            shown += escaped;
-        }
-    }
-    if (text.size() > shownBytes)
-        shown += "...";
-    return shown + '"';
-}
-
 std::string Iso(const year_month_day& date)
 {
     char text[16];
@@ -254,8 +233,8 @@ public:
             if (allowed & kindWeekday) {
                 if (const int named = WeekdayOfName(text); named >= 0) {
                     if (items.weekday >= 0 && items.weekday != named)
-                        return "two weekdays on the line: " + Shown(items.weekdayText) + " and "
-                            + Shown(text);
+                        return "two weekdays on the line: " + QuotedForMessage(items.weekdayText)
+                            + " and " + QuotedForMessage(text);
                     items.weekday = named;
                     items.weekdayText = text;
                     continue;
@@ -268,7 +247,7 @@ public:
                         || tokens[place + 1].text.size() > 2 || tokens[place + 2].text.size() != 4
                         || !IsDigits(tokens[place + 2].text))
                         return "a month name without a day and a four-digit year after it: "
-                            + Shown(text);
+                            + QuotedForMessage(text);
                     const std::string written = std::string(text) + ' '
                         + std::string(tokens[place + 1].text) + ", "
                         + std::string(tokens[place + 2].text);
@@ -288,7 +267,7 @@ public:
                     continue;
                 }
             }
-            return "stray text " + Shown(text);
+            return "stray text " + QuotedForMessage(text);
         }
         return {};
     }
@@ -297,9 +276,10 @@ private:
     static std::string SetDate(LineItems& items, const year_month_day& date, std::string written)
     {
         if (items.date)
-            return "two dates on the line: " + Shown(items.dateText) + " and " + Shown(written);
+            return "two dates on the line: " + QuotedForMessage(items.dateText) + " and "
+                + QuotedForMessage(written);
         if (!date.ok())
-            return Shown(written) + " is not a date";
+            return QuotedForMessage(written) + " is not a date";
         items.date = date;
         items.dateText = std::move(written);
         return {};
@@ -312,12 +292,13 @@ private:
         if (a.size() == 4 && numeric.separator != '.' && b.size() <= 2 && c.size() <= 2)
             return SetDate(items, year { Value(a) } / Value(b) / Value(c), std::string(text));
         if (c.size() != 4 || a.size() > 2 || b.size() > 2)
-            return Shown(text) + " is not a date in a known form (the year needs four digits)";
+            return QuotedForMessage(text)
+                + " is not a date in a known form (the year needs four digits)";
         const bool dayFirst = numeric.separator == '.' || m_dayFirst;
         const int dayValue = Value(dayFirst ? a : b);
         const int monthValue = Value(dayFirst ? b : a);
         if (monthValue > 12 && numeric.separator != '.')
-            return Shown(text) + " is not a date read " + (dayFirst ? "day" : "month")
+            return QuotedForMessage(text) + " is not a date read " + (dayFirst ? "day" : "month")
                 + " first, as this file's dates are";
         return SetDate(items, year { Value(c) } / monthValue / dayValue, std::string(text));
     }
@@ -507,13 +488,14 @@ std::string MakeDraw(const LineItems& items, bool drawNumberColumnAllowed, Resul
     const year_month_day date = *items.date;
     const auto dayOfWeek = static_cast<std::size_t>(weekday { sys_days { date } }.c_encoding());
     if (items.weekday >= 0 && static_cast<std::size_t>(items.weekday) != dayOfWeek)
-        return "the weekday " + Shown(items.weekdayText) + " does not match " + Iso(date) + ", a "
-            + dayNames[dayOfWeek];
+        return "the weekday " + QuotedForMessage(items.weekdayText) + " does not match " + Iso(date)
+            + ", a " + dayNames[dayOfWeek];
     const std::optional<int> index = DrawIndexOfDate(date);
     if (!index) {
         if (sys_days { date } < sys_days { DrawDate(0).date })
-            return Shown(items.dateText) + " is before the first draw, " + IsoDrawDate(0);
-        return Shown(items.dateText) + " (" + Iso(date) + ", a " + dayNames[dayOfWeek]
+            return QuotedForMessage(items.dateText) + " is before the first draw, "
+                + IsoDrawDate(0);
+        return QuotedForMessage(items.dateText) + " (" + Iso(date) + ", a " + dayNames[dayOfWeek]
             + ") is not a draw date";
     }
     out.index = *index;
@@ -548,9 +530,9 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
     const OrderEvidence evidence = FindOrderEvidence(lines, firstData);
     if (evidence.dayFirstLine != 0 && evidence.monthFirstLine != 0) {
         result.errors.push_back({ std::max(evidence.dayFirstLine, evidence.monthFirstLine),
-            "the dates read two ways: " + Shown(evidence.dayFirstText) + " (line "
+            "the dates read two ways: " + QuotedForMessage(evidence.dayFirstText) + " (line "
                 + std::to_string(evidence.dayFirstLine) + ") has its day first, but "
-                + Shown(evidence.monthFirstText) + " (line "
+                + QuotedForMessage(evidence.monthFirstText) + " (line "
                 + std::to_string(evidence.monthFirstLine) + ") its month first" });
         return result;
     }
@@ -587,7 +569,8 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
                     drawNumberColumn = true;
                     drawNumberText = tokens[start].text;
                     if (end - start > 1)
-                        problem = "stray text in the draw number: " + Shown(tokens[start + 1].text);
+                        problem = "stray text in the draw number: "
+                            + QuotedForMessage(tokens[start + 1].text);
                     break;
                 case Role::Ignored:
                     break;
@@ -600,8 +583,9 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
             // their draws in their own ways.
             if (problem.empty() && header.ownFormat && drawNumberColumn
                 && (!IsDigits(drawNumberText) || Value(drawNumberText) != draw.index + 1)) {
-                problem = "draw number " + Shown(drawNumberText) + " does not match the date "
-                    + IsoDrawDate(draw.index) + ", which is draw " + std::to_string(draw.index + 1);
+                problem = "draw number " + QuotedForMessage(drawNumberText)
+                    + " does not match the date " + IsoDrawDate(draw.index) + ", which is draw "
+                    + std::to_string(draw.index + 1);
             }
         } else {
             problem = reader.Read(tokens, 0, tokens.size(), kindAll, items);

@@ -116,7 +116,7 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
         "conflict.csv: 1 draw in the file differs from the history here. With \"Replace ours\" "
         "the file's numbers are taken: 1 new draw would be appended, 1997-03-01; 1 already "
         "there; 1 would be replaced with the file's numbers.");
-    EXPECT_EQ(DialogList(), "Draw 371, 1997-02-26: ours 8 17 19 28 29, theirs 8 17 19 28 30");
+    EXPECT_EQ(DialogList(), "draw 371, 1997-02-26: ours 8 17 19 28 29, theirs 8 17 19 28 30");
     EXPECT_EQ(DialogButton(QStringLiteral("Merge")), nullptr);
     QPushButton* replace = DialogButton(QStringLiteral("Replace ours"));
     ASSERT_NE(replace, nullptr);
