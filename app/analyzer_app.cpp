@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -44,6 +45,9 @@ private:
 AnalyzerApp::AnalyzerApp(int& argc, char** argv)
     : m_application(argc, argv)
 {
+    // Under a file size limit a save past it then fails with "File too large" and says so,
+    // instead of the signal ending the program in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setApplicationName(QStringLiteral("TG"));
     QApplication::setApplicationDisplayName(programTitle);
     QApplication::setWindowIcon(ApplicationIcon());

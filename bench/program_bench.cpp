@@ -230,12 +230,10 @@ int OpenEveryWindowAndReportMemory(int argc, char** argv)
 {
     QApplication application(argc, argv);
     // The start of the program, as AnalyzerApp does it, without the event loop.
-    const QString path = DefaultHistoryPath();
-    HistoryLock lock(path);
-    lock.TryLock();
-    StartupHistory start = LoadStartupHistory(path);
-    AppState state(std::move(start.history));
-    state.historyPath = path.toStdString();
+    ProgramHistory program = OpenProgramHistory(UserHistoryLocation());
+    AppState state(std::move(program.start.history));
+    state.historyPath = program.path.toStdString();
+    state.historyStamp = program.start.stamp;
     Shell shell(state, CreateFirstLevelWindow);
     shell.suppressDialogs = true;
     MainWindow main(shell);

@@ -10,7 +10,8 @@ const char* const historyChoice
     = R"(The history: --history FILE reads FILE, --builtin uses the built-in history of 371 draws,
 and by default the user's history file is read when it exists, else the built-in history.
 The user's history file is $XDG_DATA_HOME/tallgrass/draws.csv, or
-~/.local/share/tallgrass/draws.csv when XDG_DATA_HOME is unset or empty.
+~/.local/share/tallgrass/draws.csv when XDG_DATA_HOME is unset, empty or relative. --history -
+reads stdin.
 )";
 
 // "main, frequency, ...", wrapped to lines of at most 96 characters after `indent`.
@@ -78,11 +79,14 @@ const Help helps[] = {
         R"(Writes the 640 x 440 client area of VIEW's window as a PNG: exactly the pixels the
 window's canvas holds after the window is first shown (cleared to the background colour, then
 painted), followed by each --click. With --window it writes the whole window instead, menu bar
-and buttons included, as Qt draws it off screen.
+and buttons included, as Qt draws it off screen. FILE.png is replaced atomically; - writes
+stdout, and a FIFO or a character device is written into. A name that does not end in .png,
+a folder, the history being read, the user's history file and its backup are usage errors.
 )",
         true, true,
         R"(  0  the PNG was written
   1  invalid data: an invalid history file (FILE:LINE: message), a PNG that cannot be written
+     (the reason on stderr; FILE is left as it was)
   2  invalid usage
 )",
         R"(  tallgrass-cli render frequency --span 52 --out frequency.png
@@ -104,12 +108,14 @@ values, numbers 1 to 35 in order; selectedDraw is the 0-based archive index.
   tallgrass-cli analyze random --numbers 3,9,17,22,35
 )" },
     { "history export", "history export [--out FILE] [--history FILE | --builtin]",
-        R"(Writes the draw history in the history file format, to stdout or to FILE (replaced
-atomically).
+        R"(Writes the draw history in the history file format, to stdout (also for FILE -) or to
+FILE, replaced atomically; a FIFO or a character device is written into. A folder, the history
+being read, the user's history file and its backup are usage errors as FILE.
 )",
         false, true,
         R"(  0  the history was written
   1  invalid data: an invalid history file (FILE:LINE: message), a FILE that cannot be written
+     (the reason on stderr; FILE is left as it was)
   2  invalid usage
 )",
         R"(  tallgrass-cli history export --out backup.csv
@@ -128,16 +134,20 @@ atomically).
         R"(  tallgrass-cli history check backup.csv
 )" },
     { "history import", "history import FILE",
-        R"(Validates FILE, keeps the current history file (when there is one) as draws.csv.bak,
-and replaces the user's history with FILE atomically, holding draws.csv.lock while it writes;
-then prints what it did. An invalid FILE changes nothing, and nothing is written while the
-analyzer runs and holds the lock. The user's history file is $XDG_DATA_HOME/tallgrass/draws.csv,
-or ~/.local/share/tallgrass/draws.csv when XDG_DATA_HOME is unset or empty.
+        R"(Validates FILE (- reads stdin), keeps the current history file (when there is one) as
+draws.csv.bak, and replaces the user's history with FILE atomically, holding draws.csv.lock
+while it writes; then prints what it did. Both new files are written and synced before either
+is renamed into place, so a failure leaves the history and its backup as they were and says
+"nothing changed"; should only the last rename fail, the message says that the backup was
+renewed. An invalid FILE changes nothing, and nothing is written while the analyzer runs and
+holds the lock (the message names the lock file and the process); a lock that no live process
+holds is taken over. The user's history file is $XDG_DATA_HOME/tallgrass/draws.csv, or
+~/.local/share/tallgrass/draws.csv when XDG_DATA_HOME is unset, empty or relative.
 )",
         false, false,
         R"(  0  the history was replaced
-  1  invalid data: FILE is invalid, the analyzer is running, or the backup or the new history
-     cannot be written; nothing changed
+  1  invalid data: FILE is invalid, the lock is held or cannot be taken, or the backup or the
+     new history cannot be written; the message says what happened
   2  invalid usage
 )",
         R"(  tallgrass-cli history import backup.csv
@@ -213,8 +223,8 @@ VIEW is one of:
         + QLatin1Char('\n') + QLatin1String(historyChoice) + QStringLiteral(R"(
 Exit status:
   0  success
-  1  invalid data: an invalid history file (FILE:LINE: message on stderr), a file that
-     cannot be written
+  1  invalid data: an invalid history file (FILE:LINE: message on stderr), a file or a
+     stdout that cannot be written (the reason on stderr)
   2  invalid usage: an unknown command, option or value (a one-line message on stderr)
 
 Examples:

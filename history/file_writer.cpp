@@ -214,6 +214,12 @@ QString StagedFile::Stage(const QString& target, std::string_view bytes, std::op
         return CannotWrite(target, resolved.problem);
     }
     m_resolved = resolved.resolved;
+    // The rename would replace a file that its user may not write (a read-only history, a file
+    // on a read-only mount); that is refused as writing into it would be. The effective ids
+    // decide, as they do for every other access.
+    if (resolved.kind == FileTarget::Kind::Regular
+        && ::faccessat(AT_FDCWD, Native(m_resolved).constData(), W_OK, AT_EACCESS) != 0)
+        return CannotWrite(target, ErrnoText(errno));
     if (!mode && resolved.kind == FileTarget::Kind::Regular) {
         struct stat info { };
         if (::stat(Native(m_resolved).constData(), &info) == 0)

@@ -56,10 +56,10 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Writes `bytes` into a new temporary beside `target`, which must be a regular file or a
-    // name not taken yet (links followed). The temporary gets the permission bits `mode` when
-    // given, else those of the file it will replace, else 0666 less the umask. Returns an empty
-    // string, or "cannot write TARGET: reason" with nothing left behind.
+    // Writes `bytes` into a new temporary beside `target`, which must be a regular file that
+    // the process may write, or a name not taken yet (links followed). The temporary gets the
+    // permission bits `mode` when given, else those of the file it will replace, else 0666 less the
+    // umask. Returns an empty string, or "cannot write TARGET: reason" with nothing left behind.
     QString Stage(
         const QString& target, std::string_view bytes, std::optional<mode_t> mode = std::nullopt);
 

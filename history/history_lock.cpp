@@ -83,8 +83,15 @@ HistoryLock::Outcome HistoryLock::TryLock()
 
     for (int attempt = 0; attempt < lockAttempts; ++attempt) {
         // O_NOFOLLOW: a link in the lock's place is not followed to truncate some other file.
-        const int descriptor = ::open(Native(m_lockPath).constData(),
+        int descriptor = ::open(Native(m_lockPath).constData(),
             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+        // A lock file left read-only can still be locked; only its text cannot be renewed.
+        if (descriptor < 0 && errno == EACCES) {
+            descriptor = ::open(
+                Native(m_lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+            if (descriptor < 0)
+                errno = EACCES;
+        }
         if (descriptor < 0) {
             const int error = errno;
             if (error == EISDIR)

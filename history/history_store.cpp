@@ -514,8 +514,16 @@ HistoryReplacement ReplaceHistoryFile(
 HistoryReplacement ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history)
 {
     HistoryLock lock(path);
-    if (lock.TryLock() != HistoryLock::Outcome::Acquired)
+    switch (lock.TryLock()) {
+    case HistoryLock::Outcome::Acquired:
+        return ReplaceHistoryFile(lock, path, history);
+    case HistoryLock::Outcome::HeldByAnother:
         return { HistoryReplacement::Result::NotLocked, {},
-            lock.problem() + QStringLiteral("; nothing changed") };
-    return ReplaceHistoryFile(lock, path, history);
+            lock.problem()
+                + QStringLiteral("; close that program and try again; nothing changed") };
+    case HistoryLock::Outcome::Unavailable:
+        break;
+    }
+    return { HistoryReplacement::Result::NotLocked, {},
+        lock.problem() + QStringLiteral("; nothing changed") };
 }

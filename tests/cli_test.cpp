@@ -52,27 +52,56 @@ protected:
     QTemporaryDir files;
 };
 
+// Each usage error exits 2 with its own one-line message and a hint to the command's --help.
 TEST_F(CliTest, UsageErrorsExitWithTwoAndAHint)
 {
-    const QStringList cases[] = {
-        {},
-        { "bogus" },
-        { "render", "frequency" }, // no --out
-        { "render", "nosuch", "--out", "x.png" },
-        { "analyze", "main", "--span", "13" }, // main takes no span
-        { "analyze", "frequency", "--span", "7" },
-        { "analyze", "frequency", "--span", "all" }, // only the skipping habit table
-        { "analyze", "frequency", "--builtin", "--history", "x.csv" },
-        { "history", "frobnicate" },
-        { "history", "check" },
+    const QString folder = files.path();
+    struct Case {
+        QStringList arguments;
+        QString message; // the first line begins with it
+        QString hint; // the command in "Try 'tallgrass-cli COMMAND --help'."
     };
-    for (const QStringList& arguments : cases) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        const Outcome outcome = Run(arguments);
+    const Case cases[] = {
+        { {}, "missing command", "" },
+        { { "bogus" }, "unknown command 'bogus'", "" },
+        { { "history" }, "missing history command (export, check", "history " },
+        { { "history", "frobnicate" }, "unknown history command 'frobnicate'", "history " },
+        { { "history", "check" }, "missing FILE", "history check " },
+        { { "history", "check", "" }, "FILE must not be empty", "history check " },
+        { { "render", "frequency" }, "missing --out FILE.png", "render " },
+        { { "render", "nosuch", "--out", "x.png" }, "unknown view 'nosuch'", "render " },
+        { { "render", "main", "--out", "x.jpg" },
+            "--out x.jpg does not end in .png; render writes PNG only", "render " },
+        { { "render", "main", "--out", folder }, "--out " + folder + " is a folder", "render " },
+        { { "analyze", "main", "--span", "13" }, "--span does not apply to view 'main'",
+            "analyze " },
+        { { "analyze", "frequency", "--span", "7" },
+            "--span must be one of 208, 104, 52, 26, 13, not '7'", "analyze " },
+        { { "analyze", "frequency", "--span", "all" },
+            "--span must be one of 208, 104, 52, 26, 13, not 'all'", "analyze " },
+        { { "analyze", "frequency", "--builtin", "--history", "x.csv" },
+            "--history and --builtin exclude each other", "analyze " },
+        { { "analyze", "main", "--history", "" }, "--history must name a file, or - for stdin",
+            "analyze " },
+        { { "history", "export", "--history", "" }, "--history must name a file, or - for stdin",
+            "history export " },
+        { { "history", "export", "--out", "" }, "--out must name a file, or - for stdout",
+            "history export " },
+        { { "history", "export", "--out", folder }, "--out " + folder + " is a folder",
+            "history export " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = Run(c.arguments);
         EXPECT_EQ(outcome.status, 2);
-        EXPECT_TRUE(outcome.err.contains("--help")) << outcome.err.toStdString();
-        EXPECT_EQ(outcome.err.count('\n'), 2) << outcome.err.toStdString();
+        const QStringList lines = outcome.err.split('\n');
+        ASSERT_EQ(lines.size(), 3) << outcome.err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith("tallgrass-cli: " + c.message))
+            << outcome.err.toStdString();
+        EXPECT_EQ(lines[1], "Try 'tallgrass-cli " + c.hint + "--help'.");
+        EXPECT_EQ(outcome.out, "");
     }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
 }
 
 TEST_F(CliTest, HelpAndVersion)

@@ -705,4 +705,41 @@ TEST_F(EntrySaveTest, InvalidFileLeftInPlaceAtStartUpIsNeverReplaced)
     EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
 }
 
+// Another program (or a hand edit) changed the file after the program read it: the next save
+// would undo that, so it is refused with a message that says how to load the file, and the file
+// keeps the other program's draws. The program's own saves never count as a change.
+TEST_F(EntrySaveTest, SaveOverAFileChangedOnDiskIsRefused)
+{
+    ASSERT_EQ(SaveHistoryFile(HistoryPath(), BuiltInHistory()), "");
+    const StartupHistory start = LoadStartupHistory(HistoryPath());
+    EntrySession session(start.history);
+    session.state.historyPath = HistoryPath().toStdString();
+    session.state.historyStamp = start.stamp;
+    EntryWindow& entry = session.OpenEntry(200);
+    Choose(entry, session.state.history.RecentDraws(200), Draw { { 1, 3, 5, 7, 9 } });
+    WindowSession::Click(entry, idSaveEntry);
+    ASSERT_EQ(entry.lastSaveProblem(), "");
+    WindowSession::Settle();
+
+    std::vector<Draw> archive = BuiltInHistory().Archive();
+    archive.push_back(Draw { { 2, 4, 6, 8, 10 } });
+    const DrawHistory theirs = *DrawHistory::FromArchive(archive);
+    ASSERT_EQ(SaveHistoryFile(HistoryPath(), theirs), "");
+    const DrawHistory ours = session.state.history;
+    AnalyzerWindow& dates = *session.shell.firstLevelWindow();
+    WindowSession::Click(dates, idViewSecondLevel);
+    auto& again = dynamic_cast<EntryWindow&>(*session.shell.secondLevelWindow());
+    again.canvasWidget().PaintPending();
+    Choose(again, ours.RecentDraws(session.state.entrySlot), Draw { { 11, 12, 13, 14, 15 } });
+    WindowSession::Click(again, idSaveEntry);
+
+    EXPECT_TRUE(again.lastSaveProblem().contains(HistoryPath() + " has been changed on disk"))
+        << again.lastSaveProblem().toStdString();
+    EXPECT_TRUE(again.lastSaveProblem().contains("start it again"));
+    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.shell.secondLevelWindow(), &again);
+    EXPECT_EQ(session.state.history, ours);
+    EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, theirs);
+}
+
 } // namespace

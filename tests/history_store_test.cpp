@@ -1,5 +1,6 @@
 #include "history_store.h"
 
+#include "file_helpers.h"
 #include "file_size_limit.h"
 #include "history_csv.h"
 #include "non_root_user.h"
@@ -20,6 +21,8 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -52,27 +55,6 @@ QByteArray TextWithBadLines(const std::vector<int>& badLines)
         text.replace(lastComma + 1, end - lastComma - 1, "36");
     }
     return QByteArray::fromStdString(text);
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 class HistoryStoreTest : public testing::Test {
@@ -298,7 +280,7 @@ TEST_F(HistoryStoreTest, StartupKeepsAFileThatCannotBeMoved)
     EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
 }
 
-// Writes a lock file the way QLockFile does: process id, program name and host name, a line each.
+// Writes a lock file as a holder writes it: process id, program name and host name, a line each.
 void WriteLockFile(const QString& path, qint64 pid)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -329,19 +311,273 @@ TEST_F(HistoryStoreTest, LockWhereNoFolderCanBeMadeIsUnavailable)
     EXPECT_EQ(lock.TryLock(), HistoryLock::Outcome::Unavailable);
 }
 
-TEST_F(HistoryStoreTest, LockOfADeadProcessIsTakenOver)
+// A lock file that no live process holds is stale, whatever it says, and both the program at
+// its start and import take it over. One that a live process holds, or a folder in its place,
+// stops both, with a message that names the lock file and the holder.
+TEST_F(HistoryStoreTest, LockContentsAtStartAndAtImport)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
         _exit(0);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    WriteLockFile(HistoryPath() + ".lock", child);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
 
-    HistoryLock lock(HistoryPath());
-    EXPECT_EQ(lock.TryLock(), HistoryLock::Outcome::Acquired);
-    EXPECT_TRUE(ReadBytes(HistoryPath() + ".lock")
-                    .startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    enum class Expect { TakenOver, Held, Unavailable };
+    const QString lockPath = HistoryPath() + ".lock";
+    std::unique_ptr<HistoryLock> holder;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        Expect expect;
+        QString message; // what the program and import say, when they refuse
+    };
+    const Case cases[] = {
+        { "no lock file", [] {}, Expect::TakenOver, {} },
+        { "an empty file (a crash right after making it)", [&] { WriteBytes(lockPath, ""); },
+            Expect::TakenOver, {} },
+        { "garbage", [&] { WriteBytes(lockPath, "\x01\x7f not a process\n"); }, Expect::TakenOver,
+            {} },
+        { "a process that has ended", [&] { WriteLockFile(lockPath, dead); }, Expect::TakenOver,
+            {} },
+        { "a live process of another program", [&] { WriteLockFile(lockPath, 1); },
+            Expect::TakenOver, {} },
+        { "this very process, which holds nothing",
+            [&] { WriteLockFile(lockPath, QCoreApplication::applicationPid()); }, Expect::TakenOver,
+            {} },
+        { "held by a live process",
+            [&] {
+                holder = std::make_unique<HistoryLock>(HistoryPath());
+                ASSERT_EQ(holder->TryLock(), HistoryLock::Outcome::Acquired);
+            },
+            Expect::Held,
+            QStringLiteral("the lock %1 is held by process %2 (store_tests)")
+                .arg(lockPath)
+                .arg(QCoreApplication::applicationPid()) },
+        { "a folder", [&] { ASSERT_TRUE(QDir().mkpath(lockPath)); }, Expect::Unavailable,
+            QStringLiteral("cannot take the lock %1: it is a folder, not a lock file")
+                .arg(lockPath) },
+    };
+    const DrawHistory saved = SampleHistory(300, 1);
+    const DrawHistory imported = SampleHistory(320, 2);
+    for (const Case& c : cases) {
+        for (const bool atImport : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (atImport ? ", import" : ", program"));
+            ASSERT_TRUE(QDir(Folder()).removeRecursively());
+            ASSERT_EQ(SaveHistoryFile(HistoryPath(), saved), "");
+            c.make();
+            if (atImport) {
+                const HistoryReplacement done = ReplaceHistoryUnderLock(HistoryPath(), imported);
+                if (c.expect == Expect::TakenOver) {
+                    EXPECT_EQ(done.result, HistoryReplacement::Result::Replaced);
+                    EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, imported);
+                } else {
+                    EXPECT_EQ(done.result, HistoryReplacement::Result::NotLocked);
+                    EXPECT_TRUE(done.message.startsWith(c.message)) << done.message.toStdString();
+                    EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, saved);
+                }
+            } else {
+                const ProgramHistory program = OpenProgramHistory({ HistoryPath(), {} });
+                EXPECT_EQ(program.anotherCopyRuns, c.expect == Expect::Held);
+                EXPECT_EQ(program.lock->isLocked(), c.expect == Expect::TakenOver);
+                if (c.expect == Expect::Held) {
+                    EXPECT_EQ(program.message, c.message);
+                } else {
+                    EXPECT_TRUE(program.message.contains(c.message))
+                        << program.message.toStdString();
+                    EXPECT_EQ(program.start.history, saved);
+                    EXPECT_TRUE(program.start.saveRefusal.contains(c.message))
+                        << program.start.saveRefusal.toStdString();
+                    EXPECT_EQ(program.start.saveRefusal.isEmpty(), c.expect == Expect::TakenOver);
+                }
+                if (c.expect == Expect::TakenOver) {
+                    EXPECT_TRUE(ReadBytes(lockPath).startsWith(
+                        QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+                }
+            }
+            holder.reset();
+        }
+    }
+}
+
+// A stale lock file that its user may not write can still be locked, and so still works.
+TEST_F(HistoryStoreTest, ReadOnlyStaleLockFileIsTakenOver)
+{
+    const QString lockPath = HistoryPath() + ".lock";
+    WriteBytes(lockPath, "garbage\n");
+    ASSERT_EQ(chmod(QFile::encodeName(lockPath), 0444), 0);
+    GiveToNonRootUser(m_root.path());
+    AsNonRootUser user;
+    HistoryLock first(HistoryPath());
+    EXPECT_EQ(first.TryLock(), HistoryLock::Outcome::Acquired) << first.problem().toStdString();
+    HistoryLock second(HistoryPath());
+    EXPECT_EQ(second.TryLock(), HistoryLock::Outcome::HeldByAnother);
+}
+
+// Once the lock is held, and only then, the temporaries a killed save left are removed.
+TEST_F(HistoryStoreTest, StartRemovesLeftTemporariesOnlyUnderTheLock)
+{
+    const QStringList left { "draws.csv.tmp-k1LLed", "draws.csv.bak.tmp-000000" };
+    for (const QString& name : left + QStringList { "draws.csv.tmp-mine", "notes.txt" })
+        WriteBytes(Folder() + "/" + name, "x");
+    {
+        HistoryLock holder(HistoryPath());
+        ASSERT_EQ(holder.TryLock(), HistoryLock::Outcome::Acquired);
+        EXPECT_TRUE(OpenProgramHistory({ HistoryPath(), {} }).anotherCopyRuns);
+        EXPECT_EQ(Entries(Folder()),
+            (QStringList { "draws.csv.bak.tmp-000000", "draws.csv.lock", "draws.csv.tmp-k1LLed",
+                "draws.csv.tmp-mine", "notes.txt" }));
+    }
+    const ProgramHistory program = OpenProgramHistory({ HistoryPath(), {} });
+    EXPECT_TRUE(program.lock->isLocked());
+    EXPECT_EQ(
+        Entries(Folder()), (QStringList { "draws.csv.lock", "draws.csv.tmp-mine", "notes.txt" }));
+}
+
+// A history that cannot be read may be perfectly good: it is neither moved aside nor replaced.
+// The program runs on the built-in history, and saves are refused until the user has fixed it.
+TEST_F(HistoryStoreTest, UnreadableFileAtStartIsLeftAloneAndSavesAreRefused)
+{
+    const QByteArray valid = QByteArray::fromStdString(FormatHistoryCsv(SampleHistory(250)));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        QString reason;
+        bool asNonRootUser = false;
+    };
+    const QByteArray native = QFile::encodeName(HistoryPath());
+    const Case cases[] = {
+        { "no permission to read it",
+            [&] {
+                WriteBytes(HistoryPath(), valid);
+                ASSERT_EQ(chmod(native, 0), 0);
+            },
+            "cannot read the file: Permission denied", true },
+        { "a link to nothing", [&] { ASSERT_EQ(symlink("gone.csv", native), 0); },
+            "it is a symbolic link to " + Path("tallgrass/gone.csv") + ", which does not exist" },
+        { "a loop of links",
+            [&] {
+                ASSERT_EQ(symlink("draws.csv", QFile::encodeName(Folder() + "/loop.csv")), 0);
+                ASSERT_EQ(symlink("loop.csv", native), 0);
+            },
+            "cannot read the file: Too many levels of symbolic links" },
+        { "a folder", [&] { ASSERT_TRUE(QDir().mkpath(HistoryPath())); },
+            "it is a folder, not a file" },
+        { "a FIFO", [&] { ASSERT_EQ(mkfifo(native, 0600), 0); }, "it is not a regular file" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(Folder()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(Folder()));
+        c.make();
+        const QStringList before = Entries(Folder());
+        GiveToNonRootUser(m_root.path());
+        const StartupHistory startup = [&] {
+            if (!c.asNonRootUser)
+                return LoadStartupHistory(HistoryPath());
+            AsNonRootUser user;
+            return LoadStartupHistory(HistoryPath());
+        }();
+        EXPECT_EQ(startup.history, BuiltInHistory());
+        EXPECT_TRUE(startup.problem.startsWith(
+            "The history file " + HistoryPath() + " cannot be read: " + c.reason + ".\n"))
+            << startup.problem.toStdString();
+        EXPECT_TRUE(startup.problem.contains("start the program again"));
+        EXPECT_TRUE(startup.saveRefusal.contains(
+            HistoryPath() + " could not be read at start-up (" + c.reason + ")"))
+            << startup.saveRefusal.toStdString();
+        EXPECT_EQ(Entries(Folder()), before);
+        chmod(native, 0644);
+    }
+}
+
+TEST_F(HistoryStoreTest, PlaceOfTheHistoryFollowsTheBaseDirectoryRules)
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    struct Case {
+        std::optional<QByteArray> dataHome; // unset when empty
+        std::optional<QByteArray> home;
+        QString path;
+        QString problem;
+    };
+    const QString tail = "/tallgrass/draws.csv";
+    const QString none = "the user's history file has no place: ";
+    const Case cases[] = {
+        { "/data/", "/home/u", "/data" + tail, {} },
+        { std::nullopt, "/home/u", "/home/u/.local/share" + tail, {} },
+        { "", "/home/u", "/home/u/.local/share" + tail, {} },
+        { "relative/data", "/home/u", "/home/u/.local/share" + tail, {} },
+        { std::nullopt, std::nullopt, {}, none + "HOME is not set" },
+        { std::nullopt, "", {}, none + "HOME is empty" },
+        { "rel", "home", {},
+            none
+                + "HOME, 'home', is not an absolute path (XDG_DATA_HOME, 'rel', is not an "
+                  "absolute path and is ignored)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.path + c.problem).toStdString());
+        if (c.dataHome)
+            qputenv("XDG_DATA_HOME", *c.dataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        if (c.home)
+            qputenv("HOME", *c.home);
+        else
+            qunsetenv("HOME");
+        const HistoryLocation location = UserHistoryLocation();
+        qputenv("XDG_DATA_HOME", savedDataHome);
+        qputenv("HOME", savedHome);
+        EXPECT_EQ(location.path, c.path);
+        EXPECT_EQ(location.problem, c.problem);
+        if (!c.problem.isEmpty()) {
+            const ProgramHistory program = OpenProgramHistory(location);
+            EXPECT_EQ(program.lock, nullptr);
+            EXPECT_EQ(program.start.history, BuiltInHistory());
+            EXPECT_TRUE(program.message.contains(c.problem)) << program.message.toStdString();
+            EXPECT_TRUE(program.start.saveRefusal.contains(c.problem));
+        }
+    }
+}
+
+// A file changed on disk since the program read it (by hand, by another program) is not written
+// over by the program's next save.
+TEST_F(HistoryStoreTest, ChangedFileRefusesTheSave)
+{
+    struct Case {
+        const char* what;
+        bool fileAtStart;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "rewritten in place", true,
+            [&] {
+                QFile file(HistoryPath());
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(file.seek(40));
+                ASSERT_EQ(file.write("9"), 1);
+                ASSERT_TRUE(file.setFileTime(
+                    QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+            } },
+        { "replaced by another file", true,
+            [&] { ASSERT_EQ(SaveHistoryFile(HistoryPath(), SampleHistory(260)), ""); } },
+        { "removed", true, [&] { ASSERT_TRUE(QFile::remove(HistoryPath())); } },
+        { "made where there was none", false,
+            [&] { ASSERT_EQ(SaveHistoryFile(HistoryPath(), SampleHistory(260)), ""); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(Folder()).removeRecursively());
+        if (c.fileAtStart) {
+            ASSERT_EQ(SaveHistoryFile(HistoryPath(), SampleHistory(250)), "");
+        }
+        const StartupHistory startup = LoadStartupHistory(HistoryPath());
+        EXPECT_EQ(HistoryChangedRefusal(HistoryPath(), startup.stamp), "");
+        c.change();
+        const QString refusal = HistoryChangedRefusal(HistoryPath(), startup.stamp);
+        EXPECT_TRUE(refusal.contains(HistoryPath() + " has been changed on disk"))
+            << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains("start it again")) << refusal.toStdString();
+    }
 }
 
 // A program may hold its lock for days; the lock's age must not let another program take it.

@@ -1,0 +1,343 @@
+// The one writer of every file, and the import's replacement of the history that is built on it:
+// each way a write can fail, and what is on disk afterwards.
+#include "file_writer.h"
+
+#include "file_helpers.h"
+#include "file_size_limit.h"
+#include "fixtures.h"
+#include "history_csv.h"
+#include "history_store.h"
+#include "non_root_user.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <thread>
+
+namespace {
+
+const QByteArray newText = "the new text\n";
+const QByteArray oldText = "the old text, which is longer\n";
+
+// The kind of the node at `path`, links not followed.
+char NodeKind(const QString& path)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return '-';
+    if (S_ISLNK(info.st_mode))
+        return 'l';
+    if (S_ISFIFO(info.st_mode))
+        return 'p';
+    if (S_ISCHR(info.st_mode))
+        return 'c';
+    if (S_ISDIR(info.st_mode))
+        return 'd';
+    return 'f';
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info { };
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mode & 07777;
+}
+
+class FileWriterTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_root.isValid()); }
+    void TearDown() override { SetWriteFault(std::nullopt); }
+
+    QString Path(const QString& relative) const { return m_root.filePath(relative); }
+
+    QTemporaryDir m_root;
+};
+
+// Every way a write to a regular file can fail leaves the old file whole and no temporary behind,
+// and says why; so does a target that cannot be written at all.
+TEST_F(FileWriterTest, FailedWriteKeepsTheTargetAndLeavesNothingBehind)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange; // run before the write, around it for `during`
+        const char* reason;
+        bool asNonRootUser = false;
+    };
+    const auto fault = [](WriteStep step, int error) {
+        return [=] { SetWriteFault(WriteFault { step, QStringLiteral("out.txt"), error }); };
+    };
+    const QString folder = Path("files");
+    const QString target = folder + "/out.txt";
+    const Case cases[] = {
+        { "the disk fills up (a file size limit)", {}, "File too large" },
+        { "the temporary cannot be made", fault(WriteStep::Create, ENOSPC),
+            "No space left on device" },
+        { "a write fails", fault(WriteStep::Write, EIO), "Input/output error" },
+        { "the sync fails", fault(WriteStep::Sync, EIO), "Input/output error" },
+        { "the close reports a lost write", fault(WriteStep::Close, EDQUOT),
+            "Disk quota exceeded" },
+        { "the rename fails", fault(WriteStep::Rename, EXDEV), "Invalid cross-device link" },
+        { "a read-only folder", [&] { ASSERT_EQ(::chmod(QFile::encodeName(folder), 0555), 0); },
+            "Permission denied", true },
+        { "a read-only file", [&] { ASSERT_EQ(::chmod(QFile::encodeName(target), 0444), 0); },
+            "Permission denied", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(target, oldText);
+        if (c.arrange)
+            c.arrange();
+        GiveToNonRootUser(m_root.path());
+        QString problem;
+        if (!c.arrange) {
+            FileSizeLimit limit(8);
+            ASSERT_TRUE(limit.active());
+            problem = WriteFileChecked(target, newText.toStdString());
+        } else if (c.asNonRootUser) {
+            AsNonRootUser user;
+            problem = WriteFileChecked(target, newText.toStdString());
+        } else {
+            problem = WriteFileChecked(target, newText.toStdString());
+        }
+        SetWriteFault(std::nullopt);
+        ::chmod(QFile::encodeName(folder), 0755);
+        ::chmod(QFile::encodeName(target), 0644);
+
+        EXPECT_EQ(problem, "cannot write " + target + ": " + c.reason);
+        EXPECT_EQ(ReadBytes(target), oldText);
+        EXPECT_EQ(Entries(folder), QStringList { "out.txt" });
+    }
+}
+
+// What a write reaches: a new file, a replaced one (its permission bits kept), the file a link
+// leads to (the link stays), and nodes that are written into rather than replaced.
+TEST_F(FileWriterTest, WriteReachesTheRightPlace)
+{
+    WriteBytes(Path("private.txt"), oldText);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("private.txt")), 0600), 0);
+    WriteBytes(Path("real.txt"), oldText);
+    ASSERT_EQ(::symlink("real.txt", QFile::encodeName(Path("link.txt"))), 0);
+    ASSERT_EQ(::symlink("made-by-link.txt", QFile::encodeName(Path("dangling.txt"))), 0);
+
+    struct Case {
+        const char* what;
+        QString target;
+        QString holder; // where the new text is found afterwards
+        char kindAfter; // of `target`, links not followed
+    };
+    const Case cases[] = {
+        { "a new file", Path("new.txt"), Path("new.txt"), 'f' },
+        { "a file of the owner alone", Path("private.txt"), Path("private.txt"), 'f' },
+        { "a link to a file", Path("link.txt"), Path("real.txt"), 'l' },
+        { "a link to a name not taken yet", Path("dangling.txt"), Path("made-by-link.txt"), 'l' },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WriteFileChecked(c.target, newText.toStdString()), "");
+        EXPECT_EQ(ReadBytes(c.holder), newText);
+        EXPECT_EQ(NodeKind(c.target), c.kindAfter);
+    }
+    EXPECT_EQ(ModeOf(Path("private.txt")), 0600u);
+    EXPECT_EQ(Entries(m_root.path()),
+        (QStringList { "dangling.txt", "link.txt", "made-by-link.txt", "new.txt", "private.txt",
+            "real.txt" }));
+}
+
+TEST_F(FileWriterTest, FifoAndDevicesAreWrittenIntoNeverReplaced)
+{
+    const QString fifo = Path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] { received = ReadBytes(fifo); });
+    EXPECT_EQ(WriteFileChecked(fifo, newText.toStdString()), "");
+    reader.join();
+    EXPECT_EQ(received, newText);
+    EXPECT_EQ(NodeKind(fifo), 'p');
+
+    EXPECT_EQ(WriteFileChecked("/dev/null", newText.toStdString()), "");
+    EXPECT_EQ(NodeKind("/dev/null"), 'c');
+    EXPECT_EQ(WriteFileChecked("/dev/full", newText.toStdString()),
+        "cannot write /dev/full: No space left on device");
+    EXPECT_EQ(NodeKind("/dev/full"), 'c');
+}
+
+TEST_F(FileWriterTest, TargetsThatCannotBeWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("folder")));
+    ASSERT_EQ(::symlink("loop-b", QFile::encodeName(Path("loop-a"))), 0);
+    ASSERT_EQ(::symlink("loop-a", QFile::encodeName(Path("loop-b"))), 0);
+    struct Case {
+        QString target;
+        QString reason;
+    };
+    const Case cases[] = {
+        { Path("folder"), "it is a folder" },
+        { Path("loop-a"), "Too many levels of symbolic links" },
+        { Path("no/such/folder/x"), "No such file or directory" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        EXPECT_EQ(WriteFileChecked(c.target, newText.toStdString()),
+            "cannot write " + c.target + ": " + c.reason);
+    }
+    EXPECT_EQ(Entries(m_root.path()), (QStringList { "folder", "loop-a", "loop-b" }));
+    EXPECT_EQ(Entries(Path("folder")), QStringList {});
+}
+
+TEST_F(FileWriterTest, SameFileFollowsLinksAndKnowsNamesNotMadeYet)
+{
+    WriteBytes(Path("a/file"), oldText);
+    WriteBytes(Path("a/other"), oldText);
+    ASSERT_EQ(::symlink("a/file", QFile::encodeName(Path("link"))), 0);
+    ASSERT_EQ(::link(QFile::encodeName(Path("a/file")), QFile::encodeName(Path("hard"))), 0);
+    ASSERT_EQ(::symlink("a/unmade", QFile::encodeName(Path("to-unmade"))), 0);
+    struct Case {
+        QString first;
+        QString second;
+        bool same;
+    };
+    const Case cases[] = {
+        { Path("a/file"), Path("a/../a/file"), true },
+        { Path("a/file"), Path("link"), true },
+        { Path("a/file"), Path("hard"), true },
+        { Path("a/file"), Path("a/other"), false },
+        { Path("a/unmade"), Path("a/./unmade"), true },
+        { Path("a/unmade"), Path("to-unmade"), true },
+        { Path("a/unmade"), Path("a/file"), false },
+        { Path("b/unmade"), Path("a/unmade"), false },
+        { "-", "-", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.first + " vs " + c.second).toStdString());
+        EXPECT_EQ(SameFile(c.first, c.second), c.same);
+        EXPECT_EQ(SameFile(c.second, c.first), c.same);
+    }
+}
+
+// The import's sequence: both temporaries written and synced, the backup's renamed, then the
+// history's. A failure at each step leaves exactly what its message says.
+class ReplaceHistoryTest : public FileWriterTest {
+protected:
+    QString HistoryPath() const { return Path("tallgrass/draws.csv"); }
+    QString BackupPath() const { return HistoryPath() + ".bak"; }
+};
+
+TEST_F(ReplaceHistoryTest, EachFailurePointSaysWhatHappened)
+{
+    using Result = HistoryReplacement::Result;
+    const QByteArray current = QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory()));
+    const QByteArray oldBackup = QByteArray::fromStdString(FormatHistoryCsv(HistoryEndingWith({})));
+    const DrawHistory incoming = HistoryEndingWith({ Draw { { 1, 7, 13, 19, 35 } } }, 400);
+    const QByteArray incomingText = QByteArray::fromStdString(FormatHistoryCsv(incoming));
+    struct Case {
+        WriteStep step;
+        const char* file; // the suffix of the failing write's target
+        Result result;
+        bool backupRenewed;
+    };
+    const Case cases[] = {
+        { WriteStep::Create, ".bak", Result::NothingChanged, false },
+        { WriteStep::Write, ".bak", Result::NothingChanged, false },
+        { WriteStep::Sync, ".bak", Result::NothingChanged, false },
+        { WriteStep::Close, ".bak", Result::NothingChanged, false },
+        { WriteStep::Create, "draws.csv", Result::NothingChanged, false },
+        { WriteStep::Write, "draws.csv", Result::NothingChanged, false },
+        { WriteStep::Sync, "draws.csv", Result::NothingChanged, false },
+        { WriteStep::Close, "draws.csv", Result::NothingChanged, false },
+        { WriteStep::Rename, ".bak", Result::NothingChanged, false },
+        { WriteStep::Rename, "draws.csv", Result::BackupRenewed, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " step " + std::to_string(static_cast<int>(c.step)));
+        WriteBytes(HistoryPath(), current);
+        WriteBytes(BackupPath(), oldBackup);
+        HistoryLock lock(HistoryPath());
+        ASSERT_EQ(lock.TryLock(), HistoryLock::Outcome::Acquired);
+        SetWriteFault(WriteFault { c.step, QString::fromLatin1(c.file), ENOSPC });
+        const HistoryReplacement done = ReplaceHistoryFile(lock, HistoryPath(), incoming);
+        SetWriteFault(std::nullopt);
+
+        EXPECT_EQ(done.result, c.result);
+        const QString failed = std::string_view(c.file) == ".bak" ? BackupPath() : HistoryPath();
+        const QString expected = c.backupRenewed
+            ? "cannot write " + failed + ": No space left on device; the backup " + BackupPath()
+                + " was renewed and holds the history as it was, and " + HistoryPath()
+                + " is unchanged"
+            : "cannot write " + failed + ": No space left on device; nothing changed";
+        EXPECT_EQ(done.message, expected);
+        EXPECT_EQ(ReadBytes(HistoryPath()), current);
+        EXPECT_EQ(ReadBytes(BackupPath()), c.backupRenewed ? current : oldBackup);
+        EXPECT_EQ(Entries(Path("tallgrass")),
+            (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock" }));
+    }
+}
+
+TEST_F(ReplaceHistoryTest, BackupKeepsTheHistorysPermissions)
+{
+    const QByteArray current = QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory()));
+    WriteBytes(HistoryPath(), current);
+    ASSERT_EQ(::chmod(QFile::encodeName(HistoryPath()), 0600), 0);
+    const DrawHistory incoming = HistoryEndingWith({}, 300);
+
+    const HistoryReplacement done = ReplaceHistoryUnderLock(HistoryPath(), incoming);
+    EXPECT_EQ(done.result, HistoryReplacement::Result::Replaced) << done.message.toStdString();
+    EXPECT_EQ(done.backupPath, BackupPath());
+    EXPECT_EQ(ReadBytes(BackupPath()), current);
+    EXPECT_EQ(ReadBytes(HistoryPath()).toStdString(), FormatHistoryCsv(incoming));
+    EXPECT_EQ(ModeOf(BackupPath()), 0600u);
+    EXPECT_EQ(ModeOf(HistoryPath()), 0600u);
+    EXPECT_EQ(Entries(Path("tallgrass")), (QStringList { "draws.csv", "draws.csv.bak" }));
+}
+
+TEST_F(ReplaceHistoryTest, WithoutAHistoryFileThereIsNoBackup)
+{
+    const HistoryReplacement done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory());
+    EXPECT_EQ(done.result, HistoryReplacement::Result::Replaced);
+    EXPECT_EQ(done.backupPath, "");
+    EXPECT_EQ(Entries(Path("tallgrass")), QStringList { "draws.csv" });
+}
+
+TEST_F(ReplaceHistoryTest, NothingIsWrittenWithoutTheLock)
+{
+    WriteBytes(HistoryPath(), "current\n");
+    HistoryLock holder(HistoryPath());
+    ASSERT_EQ(holder.TryLock(), HistoryLock::Outcome::Acquired);
+    const HistoryReplacement done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory());
+    EXPECT_EQ(done.result, HistoryReplacement::Result::NotLocked);
+    EXPECT_TRUE(done.message.startsWith("the lock " + holder.lockPath() + " is held by process "))
+        << done.message.toStdString();
+    EXPECT_TRUE(done.message.endsWith("nothing changed")) << done.message.toStdString();
+
+    HistoryLock other(Path("elsewhere/draws.csv"));
+    ASSERT_EQ(other.TryLock(), HistoryLock::Outcome::Acquired);
+    EXPECT_EQ(ReplaceHistoryFile(other, HistoryPath(), BuiltInHistory()).result,
+        HistoryReplacement::Result::NotLocked);
+    EXPECT_EQ(ReadBytes(HistoryPath()), "current\n");
+    EXPECT_EQ(Entries(Path("tallgrass")), (QStringList { "draws.csv", "draws.csv.lock" }));
+}
+
+TEST_F(FileWriterTest, OnlyTheWritersOwnTemporariesAreRemoved)
+{
+    const QString history = Path("tallgrass/draws.csv");
+    const QStringList ours { "draws.csv.tmp-a1B2c3", "draws.csv.bak.tmp-ZZZZZZ" };
+    const QStringList others { "draws.csv", "draws.csv.bak", "draws.csv.tmp-abc",
+        "draws.csv.tmp-abcdefg", "draws.csv.tmp-ab.def", "draws.csv.invalid-20240101-000000",
+        "notes.txt", "x.tmp-a1B2c3" };
+    for (const QString& name : ours + others)
+        WriteBytes(Path("tallgrass/") + name, "x");
+    for (const QString& name : ours)
+        EXPECT_TRUE(
+            IsTemporaryOf(name.startsWith("draws.csv.bak") ? history + ".bak" : history, name));
+
+    EXPECT_EQ(RemoveLeftoverTemporaries(history), 2);
+    QStringList left = others;
+    left.sort();
+    EXPECT_EQ(Entries(Path("tallgrass")), left);
+}
+
+} // namespace
