@@ -347,12 +347,22 @@ struct Header {
 Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int fieldCount)
 {
     Header header;
-    // A header holds words; every data line holds numbers.
-    header.present
-        = !tokens.empty() && std::none_of(tokens.begin(), tokens.end(), [](const Token& token) {
-              return IsDigits(token.text) || IsDashedNumbers(token.text)
-                  || SplitNumericDate(token.text) || MonthOfName(token.text) > 0;
-          });
+    // A header holds words where data lines hold a date and numbers. It may number its columns
+    // ("Ball 1"), but then it names the date column too, which no data line does.
+    const auto isDate = [](const Token& token) {
+        return SplitNumericDate(token.text) || MonthOfName(token.text) > 0;
+    };
+    const auto isNumber
+        = [](const Token& token) { return IsDigits(token.text) || IsDashedNumbers(token.text); };
+    const auto namesDate = [](const Token& token) {
+        std::string word;
+        for (const char c : token.text)
+            word += Lower(c);
+        return word.find("date") != std::string::npos;
+    };
+    header.present = !tokens.empty() && std::none_of(tokens.begin(), tokens.end(), isDate)
+        && (std::none_of(tokens.begin(), tokens.end(), isNumber)
+            || std::any_of(tokens.begin(), tokens.end(), namesDate));
     if (!header.present)
         return header;
     header.ownFormat = line == historyHeader;

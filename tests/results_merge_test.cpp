@@ -63,6 +63,7 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
         { "iso_no_header.csv", plain, MergeRefusal::None, 3, 2 },
         { "header_draw_weekday.csv", plain, MergeRefusal::None, 3, 2 },
         { "header_reordered_newest_first.csv", plain, MergeRefusal::None, 3, 2 },
+        { "header_numbered_columns.csv", plain, MergeRefusal::None, 2, 0 },
         { "us_dates_draw_column.csv", plain, MergeRefusal::None, 3, 2 },
         { "us_padded_tabs.txt", plain, MergeRefusal::None, 3, 2 },
         { "day_first_by_evidence.csv", plain, MergeRefusal::None, 3, 2 },
