@@ -323,16 +323,15 @@ Role HeaderRole(const std::vector<Token>& tokens, int field)
         return Role::Date;
     if (name == "day" || name == "weekday" || name == "day of week" || name == "dow")
         return Role::Weekday;
-    if (name.find("draw") != std::string::npos || name == "#" || name == "no" || name == "no."
-        || name == "nr" || name == "id")
-        return Role::DrawNumber;
-    // n1..n5, "Ball 3", "Number 5", and one column of them all: "Numbers", "Winning Numbers".
-    if (!name.empty() && name.back() >= '1' && name.back() <= '5')
+    const auto has = [&name](const char* word) { return name.find(word) != std::string::npos; };
+    // One column of all five ("Numbers", "Winning Numbers", "Draw Numbers"), or one of them
+    // ("n1", "Ball 3", "Number 5"); a single "Draw Number" is the draw's own number.
+    if (has("numbers") || has("ball") || has("result") || has("winning"))
         return Role::Numbers;
-    for (const char* word : { "number", "ball", "result", "winning", "num" }) {
-        if (name.find(word) != std::string::npos)
-            return Role::Numbers;
-    }
+    if (has("draw") || name == "#" || name == "no" || name == "no." || name == "nr" || name == "id")
+        return Role::DrawNumber;
+    if ((!name.empty() && name.back() >= '1' && name.back() <= '5') || has("num"))
+        return Role::Numbers;
     return Role::Ignored;
 }
 
