@@ -4,6 +4,8 @@
 #include "cli_help.h"
 #include "cli_support.h"
 
+#include <iterator>
+
 const CliCommand cliCommands[] = {
     { "render", Render },
     { "analyze", Analyze },

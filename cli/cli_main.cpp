@@ -6,6 +6,10 @@
 
 #include <QApplication>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -31,10 +35,27 @@ int RunChecked(const QStringList& arguments)
     }
 }
 
+// A standard stream that the caller closed (`>&-`) would otherwise become the next file this
+// process opens, and output meant for stdout would land in it. /dev/null opened for reading
+// holds the place: a write to it fails with "Bad file descriptor" and is reported.
+void HoldClosedStandardStreams()
+{
+    for (const int stream : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO }) {
+        if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
+            const int placeholder = ::open("/dev/null", O_RDONLY);
+            if (placeholder >= 0 && placeholder != stream) {
+                ::dup2(placeholder, stream);
+                ::close(placeholder);
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    HoldClosedStandardStreams();
     // Under a file size limit (ulimit -f) a write past it then fails with "File too large" and
     // is reported, instead of the signal ending the process with a cut-short file.
     std::signal(SIGXFSZ, SIG_IGN);

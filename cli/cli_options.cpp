@@ -9,6 +9,23 @@
 
 #include <algorithm>
 
+namespace {
+
+// The one positional argument, named `what` in the message when it is missing.
+QString OnlyPositional(
+    const QCommandLineParser& parser, const QString& what, const QString& command)
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        UsageError(positional.isEmpty()
+                ? QStringLiteral("missing ") + what
+                : QStringLiteral("unexpected argument '%1'").arg(positional[1]),
+            command);
+    return positional[0];
+}
+
+} // namespace
+
 void ParseOrFail(QCommandLineParser& parser, const QStringList& arguments, const QString& command)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -43,15 +60,10 @@ QString OnePositionalFile(
     QCommandLineParser& parser, const QStringList& arguments, const QString& command)
 {
     ParseOrFail(parser, arguments, command);
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1)
-        UsageError(positional.isEmpty()
-                ? QStringLiteral("missing FILE")
-                : QStringLiteral("unexpected argument '%1'").arg(positional[1]),
-            command);
-    if (positional[0].isEmpty())
+    const QString file = OnlyPositional(parser, QStringLiteral("FILE"), command);
+    if (file.isEmpty())
         UsageError(QStringLiteral("FILE must not be empty"), command);
-    return positional[0];
+    return file;
 }
 
 void AddHistoryOptions(QCommandLineParser& parser)
@@ -132,18 +144,12 @@ void AddViewOptions(QCommandLineParser& parser)
 
 const CliView& ChosenView(const QCommandLineParser& parser, const QString& command)
 {
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1)
-        UsageError(positional.isEmpty()
-                ? QStringLiteral("missing VIEW")
-                : QStringLiteral("unexpected argument '%1'").arg(positional[1]),
-            command);
-    const CliView* view = FindCliView(positional[0]);
+    const QString name = OnlyPositional(parser, QStringLiteral("VIEW"), command);
+    const CliView* view = FindCliView(name);
     if (!view)
-        UsageError(QStringLiteral("unknown view '%1'").arg(positional[0]), command);
+        UsageError(QStringLiteral("unknown view '%1'").arg(name), command);
     if (!view->available)
-        UsageError(
-            QStringLiteral("the view '%1' is not in this version yet").arg(positional[0]), command);
+        UsageError(QStringLiteral("the view '%1' is not in this version yet").arg(name), command);
     return *view;
 }
 
@@ -263,6 +269,12 @@ QString CheckedOutPath(const QCommandLineParser& parser, const QString& command,
         if (SameFile(out, backup))
             UsageError(QStringLiteral("--out %1 is the backup of the user's history, %2%3")
                            .arg(out, backup, only),
+                command);
+        // Replacing the lock file would leave its holder locking a file no longer there.
+        const QString lock = user + QStringLiteral(".lock");
+        if (SameFile(out, lock))
+            UsageError(
+                QStringLiteral("--out %1 is the lock of the user's history, %2").arg(out, lock),
                 command);
     }
     if (pngOnly && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))

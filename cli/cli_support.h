@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <cstdio>
 
 constexpr int exitSuccess = 0;
 constexpr int exitInvalidData = 1;

@@ -14,6 +14,7 @@ struct AppState;
 //
 // Returns an empty string on success. Otherwise returns why the draw was not stored, in words
 // for the user, and nothing has changed: not the history, the selection or the file. A save is
-// refused when state.historySaveRefusal is set, when the store is full (32767 draws) and when
-// the file cannot be written.
+// refused when state.historySaveRefusal is set, when the store is full (32767 draws), when the
+// file has been changed on disk since state.historyStamp was taken (the stamp is renewed by
+// every save that puts a file in place), and when the file cannot be written.
 QString StoreEntry(AppState& state, const Draw& draw);

@@ -334,6 +334,11 @@ QString WriteFileChecked(const QString& path, std::string_view bytes)
             problem = ErrnoText(errno);
         return problem.isEmpty() ? QString() : CannotWrite(path, problem);
     }
+    return ReplaceFileChecked(path, bytes);
+}
+
+QString ReplaceFileChecked(const QString& path, std::string_view bytes)
+{
     StagedFile file;
     if (QString problem = file.Stage(path, bytes); !problem.isEmpty())
         return problem;

@@ -88,6 +88,10 @@ private:
 // file is left and a regular target is as it was.
 QString WriteFileChecked(const QString& path, std::string_view bytes);
 
+// The same for a regular file (or a name not taken yet) only: staged, committed and its folder
+// synced. A FIFO, a device or "-" is refused, not written into.
+QString ReplaceFileChecked(const QString& path, std::string_view bytes);
+
 // The temporaries that StagedFile makes beside `target`, and only those, e.g. after a save was
 // killed before its rename.
 bool IsTemporaryOf(const QString& target, const QString& fileName);

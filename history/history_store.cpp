@@ -411,14 +411,8 @@ QString SaveHistoryFile(const QString& path, const DrawHistory& history)
 {
     if (QString problem = MakeFolder(QFileInfo(path).absolutePath()); !problem.isEmpty())
         return problem;
-    const std::string text = FormatHistoryCsv(history);
     // Only ever a regular file: a history that is a FIFO or a device is not written into.
-    StagedFile file;
-    if (QString problem = file.Stage(path, text); !problem.isEmpty())
-        return problem;
-    if (QString problem = file.Commit(); !problem.isEmpty())
-        return problem;
-    return file.SyncFolder();
+    return ReplaceFileChecked(path, FormatHistoryCsv(history));
 }
 
 QString HistoryChangedRefusal(const QString& path, const HistoryFileStamp& stamp)

@@ -281,6 +281,8 @@ TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
             "--out " + Name("backup") + " is the backup of the user's history, " + user + ".bak"
                 + only,
             true },
+        { "the lock the program holds", { "--builtin" }, user + ".lock",
+            "--out " + user + ".lock is the lock of the user's history, " + user + ".lock", true },
         { "the history being read", { "--history", mine }, mine,
             "--out " + mine + " is the history being read (" + mine + ")", true },
     };
@@ -336,6 +338,19 @@ TEST_F(CliWriteTest, StdoutThatCannotBeWrittenFailsTheCommand)
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, "tallgrass-cli: cannot write to stdout: No space left on device\n");
     }
+}
+
+// A stdout that the caller closed is not mistaken for the next file the command opens.
+TEST_F(CliWriteTest, ClosedStdoutFailsTheCommand)
+{
+    QProcess process;
+    process.start(QStringLiteral("sh"),
+        { "-c", R"(exec "$@" >&-)", "sh", QStringLiteral(TG_CLI_PATH), "history", "export",
+            "--builtin" });
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError(),
+        "tallgrass-cli: cannot write to stdout: Bad file descriptor\n");
 }
 
 TEST_F(CliWriteTest, DashReadsStdin)

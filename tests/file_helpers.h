@@ -9,6 +9,15 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// So that a failed comparison of texts shows the texts (found by argument lookup; QString lives
+// in the global namespace).
+inline void PrintTo(const QString& text, std::ostream* stream)
+{
+    *stream << text.toStdString();
+}
+
 inline QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);

@@ -309,6 +309,16 @@ TEST_F(HistoryStoreTest, LockWhereNoFolderCanBeMadeIsUnavailable)
     WriteBytes(Path("blocker"), "not a folder");
     HistoryLock lock(Path("blocker/draws.csv"));
     EXPECT_EQ(lock.TryLock(), HistoryLock::Outcome::Unavailable);
+    EXPECT_TRUE(lock.problem().startsWith("cannot take the lock " + Path("blocker/draws.csv.lock")
+        + ": cannot create folder " + Path("blocker") + ": "))
+        << lock.problem().toStdString();
+
+    // The program then shows the built-in history, names the folder, and refuses to save.
+    const ProgramHistory program = OpenProgramHistory({ Path("blocker/draws.csv"), {} });
+    EXPECT_FALSE(program.anotherCopyRuns);
+    EXPECT_TRUE(program.message.contains("cannot create folder " + Path("blocker")));
+    EXPECT_TRUE(program.start.saveRefusal.contains(Path("blocker")))
+        << program.start.saveRefusal.toStdString();
 }
 
 // A lock file that no live process holds is stale, whatever it says, and both the program at
