@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "command_ids.h"
+#include "merge_drop.h"
 #include "shell.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ MainWindow::MainWindow(Shell& shell)
     session.history.RebuildRecentDraws();
     session.DrawNewRandomSet();
     session.testedNumber = 1;
+    AcceptMergeDrops(*this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -3,8 +3,10 @@
 // as it does at every start but the first after a boot.
 #include "bench_support.h"
 
+#include "draw_calendar.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "results_merge.h"
 
 #include <QTemporaryDir>
 
@@ -13,6 +15,27 @@
 namespace {
 
 constexpr Target loadTarget { .maxMilliseconds = 10 };
+// Merging a downloaded results file of the same size is held to four times the load's target.
+constexpr Target mergeTarget { .maxMilliseconds = 40 };
+
+// The full history as a player downloads it: newest first, CRLF, a header, semicolons, US dates
+// and the five numbers in one field, "03/01/1997;05-07-24-27-35".
+std::string ResultsText()
+{
+    const std::vector<Draw>& archive = FullHistory().Archive();
+    std::string text = "Draw Date;Winning Numbers\r\n";
+    for (int index = static_cast<int>(archive.size()) - 1; index >= 0; --index) {
+        const std::string iso = IsoDrawDate(index); // YYYY-MM-DD
+        text += iso.substr(5, 2) + '/' + iso.substr(8, 2) + '/' + iso.substr(0, 4) + ';';
+        for (std::size_t place = 0; place < 5; ++place) {
+            const unsigned number = archive[static_cast<std::size_t>(index)].numbers[place];
+            text += (place > 0 ? "-" : "") + std::string(number < 10 ? "0" : "")
+                + std::to_string(number);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
 
 // A folder of the run, with the file of 32767 draws written once.
 struct FileFolder {
@@ -70,6 +93,23 @@ void RegisterFileBenchmarks()
                 break;
             }
             benchmark::DoNotOptimize(parsed);
+        }
+    })->Unit(benchmark::kMillisecond);
+
+    // The whole file of 32767 draws merged onto the first 208: read loosely, planned and the
+    // merged history built, all in memory.
+    Register("File/PlanMerge/32767Draws", Figure::Time, mergeTarget, [](benchmark::State& state) {
+        const std::string text = ResultsText();
+        const std::vector<Draw>& archive = FullHistory().Archive();
+        const DrawHistory first208
+            = *DrawHistory::FromArchive({ archive.begin(), archive.begin() + ringSize });
+        for (auto _ : state) {
+            MergePlan plan = PlanMerge(first208, text, {});
+            if (!plan.merged || plan.merged->totalDraws() != maxTotalDraws) {
+                state.SkipWithError("the results file does not merge");
+                break;
+            }
+            benchmark::DoNotOptimize(plan);
         }
     })->Unit(benchmark::kMillisecond);
 

@@ -11,3 +11,4 @@ int Analyze(const QStringList& arguments);
 int HistoryExport(const QStringList& arguments);
 int HistoryCheck(const QStringList& arguments);
 int HistoryImport(const QStringList& arguments);
+int HistoryMerge(const QStringList& arguments);

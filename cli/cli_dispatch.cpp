@@ -12,6 +12,7 @@ const CliCommand cliCommands[] = {
     { "history export", HistoryExport },
     { "history check", HistoryCheck },
     { "history import", HistoryImport },
+    { "history merge", HistoryMerge },
 };
 const int cliCommandCount = static_cast<int>(std::size(cliCommands));
 

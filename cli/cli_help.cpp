@@ -178,6 +178,33 @@ holds is taken over. The user's history file is $XDG_DATA_HOME/tallgrass/draws.c
 )",
         R"(  tallgrass-cli history import backup.csv
 )" },
+    { "history merge", "history merge FILE [--dry-run] [--replace] [--day-first] [--json]",
+        R"(Merges a results file, in the shapes players download, onto the user's history (the
+built-in history when there is no history file yet). Each line of FILE holds a draw date and the
+five numbers: our own format; a date and five numbers with or without a header, a draw-number or
+weekday column, in any column order a header names; dates as 1997-03-01, 3/1/1997, 03/01/1997
+(month first, unless --day-first is given or a first field above 12 appears), 1.3.1997 (day
+first), Mar 1, 1997 or Saturday, March 1, 1997; fields separated by commas, semicolons, tabs or
+blanks, quoted or not; the numbers in five fields or one (5 7 24 27 35, 05-07-24-27-35), in any
+order; lines oldest or newest first. A file whose dates read two ways is refused.
+Draws already there with the same numbers are counted; draws after the newest one are appended
+when they follow it without a gap; draws already there with other numbers are conflicts, which
+refuse the merge unless --replace takes the file's numbers. Like history import it holds
+draws.csv.lock, keeps the current file as draws.csv.bak and replaces it atomically; the merge
+never goes past 32767 draws. --json prints {"appended", "same", "replaced", "conflicts":
+[{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended"} (draws counted
+from 1; dates YYYY-MM-DD or null), also for a refused merge.
+)",
+        false, false,
+        R"(  0  merged, or with --dry-run would merge (nothing new: nothing is written)
+  1  invalid data: a bad line of FILE (FILE:LINE: message), an invalid history file, a gap, a
+     conflict without --replace, the 32767-draw limit, or the analyzer is running; nothing
+     changed
+  2  invalid usage (--history and --builtin do not apply)
+)",
+        R"(  tallgrass-cli history merge backup.csv --dry-run
+  tallgrass-cli history merge backup.csv --day-first --json
+)" },
 };
 
 // The option list of Qt's help text: from "Options:" to the end or to its "Arguments:", which
@@ -216,6 +243,7 @@ Commands:
   history export [--out FILE]  write the draw history in the history file format
   history check FILE           validate a history file
   history import FILE          replace the user's history with FILE (a backup is kept)
+  history merge FILE           merge a downloaded results file onto the user's history
   --help                       print this help; COMMAND --help tells more of each command
   --version                    print the version
 
@@ -243,13 +271,14 @@ The manual page tallgrass-cli(1) describes every command, option and JSON field.
 
 QString HistoryHelp()
 {
-    return QStringLiteral(R"(Usage: tallgrass-cli history export|check|import [options]
+    return QStringLiteral(R"(Usage: tallgrass-cli history export|check|import|merge [options]
 
 Commands:
   export [--out FILE]  write the draw history in the history file format (stdout by default)
   check FILE           validate a history file
   import FILE          replace the user's history with FILE, keeping the old one as
                        draws.csv.bak
+  merge FILE           merge a downloaded results file onto the user's history
 
 Each has --help: tallgrass-cli history export --help, and so on.
 

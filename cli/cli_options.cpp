@@ -261,7 +261,8 @@ QString CheckedOutPath(const QCommandLineParser& parser, const QString& command,
             QStringLiteral("--out %1 is the history being read (%2)").arg(out, read), command);
     const QString user = DefaultHistoryPath();
     if (!user.isEmpty()) {
-        const QString only = QStringLiteral("; only the analyzer and 'history import' write it");
+        const QString only
+            = QStringLiteral("; only the analyzer, 'history import' and 'history merge' write it");
         if (SameFile(out, user))
             UsageError(
                 QStringLiteral("--out %1 is the user's history file %2%3").arg(out, user, only),

@@ -1,7 +1,7 @@
 #include "entry_store.h"
 
 #include "app_state.h"
-#include "history_store.h"
+#include "session_save.h"
 
 #include <utility>
 
@@ -21,18 +21,13 @@ QString StoreEntry(AppState& state, const Draw& draw)
                               "from 1 to 35.");
     }
 
-    if (!state.historyPath.empty()) {
-        const QString path = QString::fromStdString(state.historyPath);
-        if (QString changed = HistoryChangedRefusal(path, state.historyStamp); !changed.isEmpty())
-            return changed;
-        const QString problem = SaveHistoryFile(path, updated);
-        // Even a save whose folder sync failed has put the new file in place.
-        state.historyStamp = StampHistoryFile(path);
-        if (!problem.isEmpty())
-            return QStringLiteral("The draw could not be saved: %1.\n\nNothing has been changed; "
-                                  "you can try again or leave without saving.")
-                .arg(problem);
-    }
+    const SessionSave save = SaveSessionHistory(state, updated);
+    if (!save.refusal.isEmpty())
+        return save.refusal;
+    if (!save.writeProblem.isEmpty())
+        return QStringLiteral("The draw could not be saved: %1.\n\nNothing has been changed; "
+                              "you can try again or leave without saving.")
+            .arg(save.writeProblem);
 
     state.history = std::move(updated);
     // The new draw is now the last entered one, slot 208 of the grown history. selectedDraw

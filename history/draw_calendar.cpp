@@ -53,6 +53,32 @@ std::string IsoDrawDate(int index)
     return text;
 }
 
+std::optional<int> DrawIndexOfDate(const year_month_day& date)
+{
+    // The years a four-digit field can name keep every index well inside an int.
+    if (!date.ok() || date.year() < year { 1 } || date.year() > year { 9999 })
+        return std::nullopt;
+    const sys_days day { date };
+    if (day < firstDrawDay)
+        return std::nullopt;
+    if (day < firstWednesdayDraw) {
+        const int sinceFirst = (day - firstDrawDay).count();
+        if (sinceFirst % 7 != 0)
+            return std::nullopt;
+        return sinceFirst / 7;
+    }
+    const int sinceChange = (day - firstWednesdayDraw).count();
+    const int week = sinceChange / 7;
+    switch (sinceChange % 7) {
+    case 0:
+        return firstTwiceWeeklyDraw + 2 * week;
+    case 3:
+        return firstTwiceWeeklyDraw + 2 * week + 1;
+    default:
+        return std::nullopt;
+    }
+}
+
 MonthPageInfo MonthPage(int year, int month)
 {
     const year_month firstOfMonth = std::chrono::year { year } / month;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 
 // The day names, index 0 (Sunday) to 6 (Saturday).
@@ -45,6 +46,12 @@ DrawDateInfo DrawDate(int index);
 
 // The draw's date as YYYY-MM-DD, the form the history file keeps.
 std::string IsoDrawDate(int index);
+
+// The inverse of DrawDate: the archive index of the draw held on `date`, or nothing when no draw
+// falls on it (a day before the first draw, a Saturday-only week's Wednesday, any other weekday,
+// an invalid date). Dates far in the future give indices well past the store's limit; none
+// overflows an int.
+std::optional<int> DrawIndexOfDate(const std::chrono::year_month_day& date);
 
 // One month of the calendar as a page of six week rows, Sunday first.
 struct MonthPageInfo {

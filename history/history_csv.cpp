@@ -10,29 +10,6 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-// A field as it appears in an error message: quoted, with bytes that are not printable ASCII
-// shown as \xNN and a long field cut short, so that a binary or enormous file still gives a
-// readable one-line message.
-std::string Quoted(std::string_view field)
-{
-    constexpr std::size_t shownBytes = 40;
-    std::string text = "\"";
-    for (std::size_t place = 0; place < field.size() && place < shownBytes; ++place) {
-        const auto byte = static_cast<unsigned char>(field[place]);
-        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
-            text += static_cast<char>(byte);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
-            text += escaped;
-        }
-    }
-    if (field.size() > shownBytes)
-        text += "...";
-    text += '"';
-    return text;
-}
-
 // A field known to hold only digits, as it appears in a message; a very long one is cut short.
 std::string Digits(std::string_view digits)
 {
@@ -95,7 +72,7 @@ std::string ParseDrawLine(std::string_view line, int index, Draw& draw)
             if (field.empty())
                 return "the draw number is missing";
             if (!IsPlainNumber(field))
-                return "stray text in the draw number: " + Quoted(field);
+                return "stray text in the draw number: " + QuotedForMessage(field);
             if (NumberValue(field) != drawNumber) {
                 return "draw number " + Digits(field) + " is out of sequence (expected "
                     + std::to_string(drawNumber) + ")";
@@ -109,15 +86,17 @@ std::string ParseDrawLine(std::string_view line, int index, Draw& draw)
                 return "date " + std::string(field) + " is not the date of draw "
                     + std::to_string(drawNumber) + " (expected " + expectedDate + ")";
             }
-            return "stray text in the date: " + Quoted(field) + " (expected " + expectedDate + ")";
+            return "stray text in the date: " + QuotedForMessage(field) + " (expected "
+                + expectedDate + ")";
         } else {
             const std::size_t place = fieldIndex - 1; // 1-based place among the numbers
             if (!IsPlainNumber(field)) {
                 if (place > numbersPerDraw)
-                    return "stray text after the fifth number: " + Quoted(field);
+                    return "stray text after the fifth number: " + QuotedForMessage(field);
                 if (field.empty())
                     return "number " + std::to_string(place) + " is missing";
-                return "stray text in number " + std::to_string(place) + ": " + Quoted(field);
+                return "stray text in number " + std::to_string(place) + ": "
+                    + QuotedForMessage(field);
             }
             if (numbersFound < numberFields.size())
                 numberFields[numbersFound] = field;
@@ -149,6 +128,26 @@ std::string ParseDrawLine(std::string_view line, int index, Draw& draw)
 }
 
 } // namespace
+
+std::string QuotedForMessage(std::string_view field)
+{
+    constexpr std::size_t shownBytes = 40;
+    std::string text = "\"";
+    for (std::size_t place = 0; place < field.size() && place < shownBytes; ++place) {
+        const auto byte = static_cast<unsigned char>(field[place]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+            text += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
+            text += escaped;
+        }
+    }
+    if (field.size() > shownBytes)
+        text += "...";
+    text += '"';
+    return text;
+}
 
 HistoryParseResult ParseHistoryCsv(std::string_view text, int maxErrors)
 {
@@ -187,8 +186,9 @@ HistoryParseResult ParseHistoryCsv(std::string_view text, int maxErrors)
     // A file with another first line is most likely some other file altogether: its other lines
     // would only add noise, so reading stops here.
     if (line != historyHeader) {
-        addError(
-            1, "the first line must be " + std::string(historyHeader) + ", not " + Quoted(line));
+        addError(1,
+            "the first line must be " + std::string(historyHeader) + ", not "
+                + QuotedForMessage(line));
         return result;
     }
 

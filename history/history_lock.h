@@ -3,7 +3,8 @@
 #include <QString>
 
 // The lock `draws.csv.lock` beside the history file, held by the one program that may write the
-// history: the analyzer while it runs, `tallgrass-cli history import` while it writes.
+// history: the analyzer while it runs, `tallgrass-cli history import` and `history merge` while
+// they write.
 //
 // The lock is the kernel's advisory lock (flock) on that file, so it ends with its process,
 // however the process ends. What the file holds (the holder's process id, program and host, a

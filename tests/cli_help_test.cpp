@@ -57,7 +57,7 @@ Names ViewNames()
 }
 
 const QStringList commands { "render", "analyze", "history export", "history check",
-    "history import" };
+    "history import", "history merge" };
 
 QString Help(const QString& command)
 {
@@ -79,9 +79,12 @@ QString Section(const QString& text, const QString& title)
 Names Options(const QString& text)
 {
     Names options;
-    static const QRegularExpression option(QStringLiteral(R"((?:\\-\\-|--)([a-z]+))"));
+    // Words joined by hyphens, "\-" in the man page: --dry-run.
+    static const QRegularExpression option(
+        QStringLiteral(R"((?:\\-\\-|--)([a-z]+(?:(?:\\-|-)[a-z]+)*))"));
     for (const QRegularExpressionMatch& match : option.globalMatch(text))
-        options.insert("--" + match.captured(1).toStdString());
+        options.insert("--"
+            + match.captured(1).replace(QStringLiteral("\\-"), QStringLiteral("-")).toStdString());
     return options;
 }
 
@@ -122,7 +125,7 @@ TEST(CliHelp, EveryCommandsHelpIsComplete)
             << view.toStdString();
     EXPECT_FALSE(Section(top, "Exit status:").isEmpty());
     const QString history = Help(QStringLiteral("history"));
-    for (const char* action : { "export", "check", "import" })
+    for (const char* action : { "export", "check", "import", "merge" })
         EXPECT_TRUE(history.contains(QStringLiteral("\n  ") + action + ' ')) << action;
 }
 
@@ -249,6 +252,8 @@ TEST(CliHelp, CompletionOffersEveryViewAndItsOptions)
         (Names { "json", "csv" }));
     EXPECT_EQ(Completions({ "tallgrass-cli", "history", "export", "--" }),
         Options(Section(Help("history export"), "Options:")));
+    EXPECT_EQ(Completions({ "tallgrass-cli", "history", "merge", "--" }),
+        Options(Section(Help("history merge"), "Options:")));
 }
 
 } // namespace

@@ -261,7 +261,7 @@ TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
     WriteBytes(user + ".bak", m_builtInText);
     ASSERT_EQ(::symlink(QFile::encodeName(user), QFile::encodeName(Name("link"))), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(user + ".bak"), QFile::encodeName(Name("backup"))), 0);
-    const QString only = "; only the analyzer and 'history import' write it";
+    const QString only = "; only the analyzer, 'history import' and 'history merge' write it";
     struct Case {
         const char* what;
         QStringList history; // the history options

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "draw_history.h"
+
+#include <QString>
+
+struct AppState;
+
+// What became of a save of the session's history.
+struct SessionSave {
+    // Why the save was not even tried, in words for the user: saves are refused for this run
+    // (state.historySaveRefusal), or the file changed on disk since the program read or wrote it.
+    QString refusal;
+    // Why the file could not be written ("cannot write PATH: No space left on device").
+    QString writeProblem;
+
+    bool saved() const { return refusal.isEmpty() && writeProblem.isEmpty(); }
+};
+
+// Writes `updated` to state.historyPath (nowhere when it is empty) with the checks every save of
+// the program makes, and keeps state.historyStamp up to date. state.history itself is left for
+// the caller to replace once the save has gone through.
+SessionSave SaveSessionHistory(AppState& state, const DrawHistory& updated);

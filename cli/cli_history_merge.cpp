@@ -1,0 +1,149 @@
+// history merge: a results file in the shapes players download, merged onto the user's history
+// under its lock, through the same backup and checked replacement as history import.
+#include "cli_commands.h"
+#include "cli_options.h"
+#include "cli_support.h"
+#include "draw_calendar.h"
+#include "history_store.h"
+#include "results_file.h"
+
+#include <QCommandLineOption>
+#include <QFileInfo>
+
+namespace {
+
+QString DateText(int index)
+{
+    return QString::fromStdString(IsoDrawDate(index));
+}
+
+QString JsonNumbers(const Draw& draw)
+{
+    QStringList numbers;
+    for (const std::uint8_t number : draw.numbers)
+        numbers << QString::number(number);
+    return QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+QString JsonDate(int index)
+{
+    return index < 0 ? QStringLiteral("null")
+                     : QLatin1Char('"') + DateText(index) + QLatin1Char('"');
+}
+
+// The fields in the order the help lists them; draws counted from 1.
+QString PlanJson(const MergePlan& plan)
+{
+    QStringList conflicts;
+    for (const MergeConflict& conflict : plan.conflicts)
+        conflicts << QStringLiteral("{\"draw\":%1,\"date\":%2,\"ours\":%3,\"theirs\":%4}")
+                         .arg(conflict.index + 1)
+                         .arg(JsonDate(conflict.index), JsonNumbers(conflict.ours),
+                             JsonNumbers(conflict.theirs));
+    QStringList missing;
+    for (const int index : plan.missing)
+        missing << JsonDate(index);
+    return QStringLiteral("{\"appended\":%1,\"same\":%2,\"replaced\":%3,\"conflicts\":[%4],"
+                          "\"missing\":[%5],\"firstAppended\":%6,\"lastAppended\":%7}\n")
+        .arg(plan.appended)
+        .arg(plan.same)
+        .arg(plan.replaced)
+        .arg(conflicts.join(QLatin1Char(',')), missing.join(QLatin1Char(',')),
+            JsonDate(plan.firstAppended), JsonDate(plan.lastAppended));
+}
+
+// The conflicts and the missing dates, a line each, for the human summary.
+QString PlanLists(const MergePlan& plan)
+{
+    QString text;
+    for (const MergeConflict& conflict : plan.conflicts)
+        text += QString::fromStdString(MergeConflictText(conflict)) + QLatin1Char('\n');
+    for (const int index : plan.missing)
+        text += QStringLiteral("missing: %1\n").arg(DateText(index));
+    return text;
+}
+
+} // namespace
+
+int HistoryMerge(const QStringList& arguments)
+{
+    const QString command = QStringLiteral("history merge");
+    QCommandLineParser parser;
+    parser.addOption({ QStringLiteral("dry-run"),
+        QStringLiteral("Print what the merge would do and change nothing.") });
+    parser.addOption({ QStringLiteral("replace"),
+        QStringLiteral("Where a draw in FILE differs from the history, take FILE's numbers.") });
+    parser.addOption({ QStringLiteral("day-first"),
+        QStringLiteral("Read dates such as 3/1/1997 day first (default: month first).") });
+    parser.addOption({ QStringLiteral("json"), QStringLiteral("Print the outcome as JSON.") });
+    // Known, so that they are refused with a reason rather than as unknown options.
+    QCommandLineOption history { QStringLiteral("history"), QString(), QStringLiteral("FILE") };
+    QCommandLineOption builtIn { QStringLiteral("builtin"), QString() };
+    history.setFlags(QCommandLineOption::HiddenFromHelp);
+    builtIn.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(history);
+    parser.addOption(builtIn);
+    const QString source = OnePositionalFile(parser, arguments, command);
+    for (const char* name : { "history", "builtin" }) {
+        if (parser.isSet(QLatin1String(name)))
+            UsageError(QStringLiteral("--%1 does not apply to history merge, which always merges "
+                                      "into your history")
+                           .arg(QLatin1String(name)),
+                command);
+    }
+    const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
+    const bool json = parser.isSet(QStringLiteral("json"));
+    MergeOptions options;
+    options.reading.dayFirst = parser.isSet(QStringLiteral("day-first"));
+    options.replace = parser.isSet(QStringLiteral("replace"));
+
+    const HistoryLocation location = UserHistoryLocation();
+    if (location.path.isEmpty())
+        DataError(QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
+    // The history is read under the lock it is written under, so that nothing can change it in
+    // between. A dry run writes nothing and needs no lock.
+    HistoryLock lock(location.path);
+    if (!dryRun && lock.TryLock() != HistoryLock::Outcome::Acquired)
+        DataError(QStringLiteral("tallgrass-cli: %1; nothing changed").arg(lock.problem()));
+    DrawHistory ours = BuiltInHistory();
+    if (QFileInfo::exists(location.path) || QFileInfo(location.path).isSymLink()) {
+        HistoryReadResult read = ReadHistoryFile(location.path);
+        if (!read.history)
+            DataError(read.errorText
+                + QStringLiteral("\ntallgrass-cli: the history is not valid; nothing merged"));
+        ours = std::move(*read.history);
+    }
+
+    const ResultsFilePlan planned = PlanMergeFromFile(ours, source, options);
+    const MergePlan& plan = planned.plan;
+    if (plan.refusal == MergeRefusal::BadLines)
+        DataError(planned.problem);
+    if (plan.refusal != MergeRefusal::None) {
+        if (json)
+            PrintOut(PlanJson(plan));
+        QString message = QStringLiteral("tallgrass-cli: merge refused: %1")
+                              .arg(QString::fromStdString(MergeRefusalText(plan)));
+        if (plan.refusal == MergeRefusal::Conflicts)
+            message += QStringLiteral("; --replace takes the file's numbers");
+        DataError(
+            message + QStringLiteral("; nothing changed\n") + (json ? QString() : PlanLists(plan)));
+    }
+
+    QString kept;
+    if (plan.merged && !dryRun) {
+        const HistoryReplacement done = ReplaceHistoryFile(lock, location.path, *plan.merged);
+        if (done.result != HistoryReplacement::Result::Replaced)
+            DataError(QStringLiteral("tallgrass-cli: ") + done.message);
+        if (!done.backupPath.isEmpty())
+            kept = QStringLiteral(" (the previous history is kept as %1)").arg(done.backupPath);
+    }
+    if (json) {
+        PrintOut(PlanJson(plan));
+        return exitSuccess;
+    }
+    const bool wouldBe = dryRun && plan.merged;
+    PrintOut(QString::fromStdString(MergeSummary(plan, wouldBe))
+        + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept) + QLatin1Char('\n')
+        + PlanLists(plan));
+    return exitSuccess;
+}

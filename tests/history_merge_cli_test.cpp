@@ -1,0 +1,242 @@
+// tallgrass-cli history merge, run as a script runs it, against the test's own XDG_DATA_HOME.
+#include "draw_calendar.h"
+#include "history_csv.h"
+#include "history_lock.h"
+#include "history_store.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(TG_RESULTS_FILES "/") + QLatin1String(name);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+bool WriteAll(const QString& path, const std::string& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(text.data(), static_cast<qint64>(text.size()))
+        == static_cast<qint64>(text.size());
+}
+
+CliRun Merge(QStringList arguments)
+{
+    return RunCli(QStringList { "history", "merge" } + arguments);
+}
+
+class HistoryMergeCli : public testing::Test {
+protected:
+    void SetUp() override { QDir(QFileInfo(historyPath).absolutePath()).removeRecursively(); }
+    void TearDown() override { QDir(QFileInfo(historyPath).absolutePath()).removeRecursively(); }
+
+    const QString historyPath = DefaultHistoryPath();
+    const QString backupPath = historyPath + QStringLiteral(".bak");
+};
+
+TEST_F(HistoryMergeCli, MergesOntoTheBuiltInHistoryThenFindsNothingNew)
+{
+    const CliRun dry = Merge({ Fixture("iso_no_header.csv"), "--dry-run" });
+    EXPECT_EQ(dry.status, 0) << dry.err.toStdString();
+    EXPECT_EQ(dry.out,
+        "3 new draws would be appended, 1997-03-01 .. 1997-03-08; 2 already there (dry run, "
+        "nothing written)\n");
+    EXPECT_FALSE(QFileInfo::exists(historyPath));
+
+    // No history file yet: it is made from the built-in history, with no backup.
+    const CliRun merged = Merge({ Fixture("iso_no_header.csv") });
+    EXPECT_EQ(merged.status, 0) << merged.err.toStdString();
+    EXPECT_EQ(merged.out, "3 new draws appended, 1997-03-01 .. 1997-03-08; 2 already there\n");
+    EXPECT_FALSE(QFileInfo::exists(backupPath));
+    const HistoryReadResult read = ReadHistoryFile(historyPath);
+    ASSERT_TRUE(read.history) << read.errorText.toStdString();
+    EXPECT_EQ(read.history->totalDraws(), 374);
+    EXPECT_EQ(read.history->RecentDraws(208), (Draw { { 1, 9, 14, 22, 34 } }));
+
+    // The same file again in another shape: nothing new, nothing written.
+    const QByteArray before = ReadAll(historyPath);
+    const CliRun again = Merge({ Fixture("month_names_text_list.txt"), "--json" });
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out,
+        "{\"appended\":0,\"same\":5,\"replaced\":0,\"conflicts\":[],\"missing\":[],"
+        "\"firstAppended\":null,\"lastAppended\":null}\n");
+    EXPECT_EQ(ReadAll(historyPath), before);
+    EXPECT_FALSE(QFileInfo::exists(backupPath));
+}
+
+TEST_F(HistoryMergeCli, ConflictsRefuseUnlessReplaceTakesTheirs)
+{
+    const std::string conflict = "{\"draw\":371,\"date\":\"1997-02-26\",\"ours\":[8,17,19,28,29],"
+                                 "\"theirs\":[8,17,19,28,30]}";
+    const CliRun refused = Merge({ Fixture("conflict.csv"), "--json" });
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out.toStdString(),
+        "{\"appended\":0,\"same\":1,\"replaced\":0,\"conflicts\":[" + conflict
+            + "],\"missing\":[],\"firstAppended\":null,\"lastAppended\":null}\n");
+    EXPECT_EQ(refused.err,
+        "tallgrass-cli: merge refused: 1 draw in the file differs from the history here; "
+        "--replace takes the file's numbers; nothing changed\n");
+    EXPECT_FALSE(QFileInfo::exists(historyPath));
+
+    ASSERT_EQ(Merge({ Fixture("nothing_new.csv"), "--replace" }).status, 0);
+    ASSERT_EQ(Merge({ Fixture("iso_no_header.csv") }).status, 0);
+    const QByteArray before = ReadAll(historyPath);
+    const CliRun replaced = Merge({ Fixture("conflict.csv"), "--replace", "--json" });
+    EXPECT_EQ(replaced.status, 0) << replaced.err.toStdString();
+    EXPECT_EQ(replaced.out.toStdString(),
+        "{\"appended\":0,\"same\":2,\"replaced\":1,\"conflicts\":[" + conflict
+            + "],\"missing\":[],\"firstAppended\":null,\"lastAppended\":null}\n");
+    // The previous file is kept as the backup, as by history import.
+    EXPECT_EQ(ReadAll(backupPath), before);
+    const HistoryReadResult read = ReadHistoryFile(historyPath);
+    ASSERT_TRUE(read.history);
+    EXPECT_EQ(read.history->Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
+}
+
+// Every refusal says why, exits 1 and leaves the history and its backup as they were.
+TEST_F(HistoryMergeCli, RefusalsChangeNothing)
+{
+    // Nothing new and no history file: nothing is written, not even the built-in history.
+    ASSERT_EQ(Merge({ Fixture("nothing_new.csv") }).status, 0);
+    EXPECT_FALSE(QFileInfo::exists(historyPath));
+    ASSERT_TRUE(WriteAll(historyPath, FormatHistoryCsv(BuiltInHistory())));
+    ASSERT_TRUE(WriteAll(backupPath, "an old backup\n"));
+    const QByteArray history = ReadAll(historyPath);
+    struct Case {
+        const char* file;
+        QStringList options;
+        std::string err; // FILE stands for the fixture's path
+    };
+    const Case cases[] = {
+        { "gap.csv", {},
+            "tallgrass-cli: merge refused: the file's new draws do not follow on from the newest "
+            "one here without a gap: 2 draws missing, 1997-03-05 .. 1997-03-12; nothing "
+            "changed\nmissing: 1997-03-05\nmissing: 1997-03-12\n" },
+        { "ambiguous_dates.csv", {},
+            "FILE:3: the dates read two ways: \"22/02/1997\" (line 2) has its day first, but "
+            "\"2/26/1997\" (line 3) its month first\n" },
+        { "one_error_per_line.csv", {},
+            "FILE:2: stray text \"stray\"\nFILE:3: not five numbers (found 6); if one of them is a "
+            "draw number, a header naming the columns tells which\n" },
+        { "past_the_limit.csv", { "--replace" },
+            "tallgrass-cli: merge refused: the file's newest draw, 2307-08-10, would be draw "
+            "32768; a history holds at most 32767 draws; nothing changed\n" },
+        { "day_first_by_evidence.csv", { "--day-first", "--dry-run" }, "" },
+        { "missing.csv", {}, "FILE: cannot read the file: No such file or directory\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = Fixture(c.file);
+        const CliRun run = Merge(QStringList { path } + c.options);
+        std::string expected = c.err;
+        for (std::size_t at; (at = expected.find("FILE")) != std::string::npos;)
+            expected.replace(at, 4, path.toStdString());
+        EXPECT_EQ(run.status, expected.empty() ? 0 : 1);
+        EXPECT_EQ(run.err.toStdString(), expected);
+        EXPECT_EQ(ReadAll(historyPath), history);
+        EXPECT_EQ(ReadAll(backupPath), "an old backup\n");
+    }
+
+    // An invalid history file refuses every merge.
+    ASSERT_TRUE(WriteAll(historyPath, "not a history\n"));
+    const CliRun invalid = Merge({ Fixture("iso_no_header.csv") });
+    EXPECT_EQ(invalid.status, 1);
+    EXPECT_TRUE(invalid.err.startsWith((historyPath + ":1: ").toUtf8()))
+        << invalid.err.toStdString();
+    EXPECT_EQ(ReadAll(historyPath), "not a history\n");
+}
+
+TEST_F(HistoryMergeCli, RefusedWhileTheAnalyzerHoldsTheLock)
+{
+    HistoryLock lock(historyPath);
+    ASSERT_EQ(lock.TryLock(), HistoryLock::Outcome::Acquired);
+    const CliRun run = Merge({ Fixture("iso_no_header.csv") });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("tallgrass-cli: the lock ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith("; nothing changed\n")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(historyPath));
+    // A dry run writes nothing and still answers.
+    EXPECT_EQ(Merge({ Fixture("iso_no_header.csv"), "--dry-run" }).status, 0);
+}
+
+TEST_F(HistoryMergeCli, UsageErrors)
+{
+    for (const QStringList& arguments : { QStringList {},
+             QStringList { Fixture("iso_no_header.csv"), "--history", Fixture("own_format.csv") },
+             QStringList { Fixture("iso_no_header.csv"), "--builtin" },
+             QStringList { Fixture("iso_no_header.csv"), Fixture("own_format.csv") },
+             QStringList { Fixture("iso_no_header.csv"), "--day-last" } }) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CliRun run = Merge(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains("Try 'tallgrass-cli history merge --help'."));
+    }
+    EXPECT_FALSE(QFileInfo::exists(historyPath));
+}
+
+// history export of a long history, rewritten as players get it (newest first, US dates, the
+// numbers in one field, semicolons, CRLF), merged onto its first 208 draws: export gives the
+// same file back.
+TEST_F(HistoryMergeCli, ExportRewrittenAndMergedOntoItsFirst208DrawsGivesTheSameFile)
+{
+    QTemporaryDir folder;
+    std::mt19937 random(2000);
+    std::vector<Draw> archive;
+    std::vector<std::uint8_t> numbers(35);
+    for (std::size_t place = 0; place < numbers.size(); ++place)
+        numbers[place] = static_cast<std::uint8_t>(place + 1);
+    for (int index = 0; index < 2000; ++index) {
+        std::shuffle(numbers.begin(), numbers.end(), random);
+        archive.push_back(
+            SortedDraw(Draw { { numbers[0], numbers[1], numbers[2], numbers[3], numbers[4] } }));
+    }
+    const QString longPath = folder.filePath("long.csv");
+    ASSERT_TRUE(WriteAll(longPath, FormatHistoryCsv(*DrawHistory::FromArchive(archive))));
+    const CliRun exported = RunCli({ "history", "export", "--history", longPath });
+    ASSERT_EQ(exported.status, 0);
+
+    const QList<QByteArray> lines = exported.out.split('\n');
+    QByteArray first208;
+    QList<QByteArray> shaped;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (line <= ringSize)
+            first208 += lines[line] + '\n';
+        if (line == 0 || lines[line].isEmpty())
+            continue;
+        const QList<QByteArray> fields = lines[line].split(',');
+        const QList<QByteArray> date = fields[1].split('-');
+        shaped.prepend(date[1] + '/' + date[2] + '/' + date[0] + ';' + fields[6] + '-' + fields[2]
+            + '-' + fields[5] + '-' + fields[3] + '-' + fields[4] + "\r\n");
+    }
+    ASSERT_TRUE(WriteAll(historyPath, first208.toStdString()));
+    const QString shapedPath = folder.filePath("results.csv");
+    ASSERT_TRUE(
+        WriteAll(shapedPath, ("Draw Date;Winning Numbers\r\n" + shaped.join()).toStdString()));
+
+    const CliRun merged = Merge({ shapedPath });
+    EXPECT_EQ(merged.status, 0) << merged.err.toStdString();
+    EXPECT_EQ(merged.out.toStdString(),
+        "1792 new draws appended, " + IsoDrawDate(ringSize) + " .. " + IsoDrawDate(1999)
+            + "; 208 already there (the previous history is kept as " + backupPath.toStdString()
+            + ")\n");
+    EXPECT_EQ(RunCli({ "history", "export" }).out, exported.out);
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+#include "results_merge.h"
+
+#include "draw_calendar.h"
+#include "history_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string FixtureText(const std::string& name)
+{
+    std::ifstream file(std::string(TG_RESULTS_FILES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Isos(const std::vector<int>& indices)
+{
+    std::vector<std::string> dates;
+    for (const int index : indices)
+        dates.push_back(IsoDrawDate(index));
+    return dates;
+}
+
+// The draws the fixtures add after the built-in history's newest draw (1997-02-26, index 370).
+const std::vector<Draw> newDraws {
+    Draw { { 5, 7, 24, 27, 35 } }, // 1997-03-01
+    Draw { { 2, 11, 19, 30, 33 } }, // 1997-03-05
+    Draw { { 1, 9, 14, 22, 34 } }, // 1997-03-08
+};
+
+// Every fixture file merged onto the built-in history, with what the merge must answer.
+TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
+{
+    struct Case {
+        const char* file;
+        MergeOptions options;
+        MergeRefusal refusal;
+        int appended;
+        int same;
+        int replaced = 0;
+        int conflicts = 0;
+        std::vector<std::string> missing = {};
+        const char* firstError = ""; // "LINE: message" of the first error
+        int errorCount = 0;
+    };
+    const MergeOptions plain;
+    const MergeOptions dayFirst { { true }, false };
+    const MergeOptions replace { {}, true };
+    const Case cases[] = {
+        { "own_format.csv", plain, MergeRefusal::None, 3, 2 },
+        { "iso_no_header.csv", plain, MergeRefusal::None, 3, 2 },
+        { "header_draw_weekday.csv", plain, MergeRefusal::None, 3, 2 },
+        { "header_reordered_newest_first.csv", plain, MergeRefusal::None, 3, 2 },
+        { "header_numbered_columns.csv", plain, MergeRefusal::None, 2, 0 },
+        { "us_dates_draw_column.csv", plain, MergeRefusal::None, 3, 2 },
+        { "us_padded_tabs.txt", plain, MergeRefusal::None, 3, 2 },
+        { "day_first_by_evidence.csv", plain, MergeRefusal::None, 3, 2 },
+        { "day_first_by_option.csv", dayFirst, MergeRefusal::None, 3, 0 },
+        { "dotted_dates.csv", plain, MergeRefusal::None, 3, 2 },
+        { "month_names_text_list.txt", plain, MergeRefusal::None, 3, 2 },
+        { "long_dates_quoted_bom_crlf.csv", plain, MergeRefusal::None, 3, 1 },
+        { "numbers_first_any_order.csv", plain, MergeRefusal::None, 3, 0 },
+        { "nothing_new.csv", plain, MergeRefusal::None, 0, 2 },
+        { "conflict.csv", replace, MergeRefusal::None, 1, 1, 1, 1 },
+        // Refusals.
+        { "conflict.csv", plain, MergeRefusal::Conflicts, 0, 1, 0, 1 },
+        { "day_first_by_option.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: \"01/03/1997\" (1997-01-03, a Friday) is not a draw date", 2 },
+        { "gap.csv", plain, MergeRefusal::Gap, 0, 0, 0, 0, { "1997-03-05", "1997-03-12" } },
+        { "ambiguous_dates.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "3: the dates read two ways: \"22/02/1997\" (line 2) has its day first, but "
+            "\"2/26/1997\" (line 3) its month first",
+            1 },
+        { "not_a_draw_date.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "2: \"1997-03-02\" (1997-03-02, a Sunday) is not a draw date", 1 },
+        { "before_first_draw.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: \"1993-04-10\" is before the first draw, 1993-04-17", 1 },
+        { "number_out_of_range.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: number 36 is outside 1 to 35", 1 },
+        { "repeated_number.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: number 24 is repeated", 1 },
+        { "four_numbers.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: not five numbers (found 4)", 1 },
+        { "own_format_wrong_draw_number.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "3: draw number \"372\" does not match the date 1997-03-05, which is draw 373", 1 },
+        { "past_the_limit.csv", plain, MergeRefusal::Limit, 0, 0 },
+        { "wrong_weekday.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: the weekday \"Fri\" does not match 1997-03-01, a Saturday", 1 },
+        { "same_date_twice.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "3: the draw of 1997-03-01 is also on line 1, with other numbers", 1 },
+        { "draw_number_undecidable.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: not five numbers (found 6); if one of them is a draw number, a header naming the "
+            "columns tells which",
+            1 },
+        { "numbers_both_sides.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: numbers on both sides of the date (1 before it, 4 after); the five belong "
+            "together",
+            1 },
+        { "empty.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {}, "1: the file holds no draws",
+            1 },
+        { "one_error_per_line.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "2: stray text \"stray\"", 2 },
+    };
+    const DrawHistory builtIn = BuiltInHistory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.options.replace ? " --replace" : "")
+            + (c.options.reading.dayFirst ? " --day-first" : ""));
+        const MergePlan plan = PlanMerge(builtIn, FixtureText(c.file), c.options);
+        EXPECT_EQ(plan.refusal, c.refusal);
+        EXPECT_EQ(plan.appended, c.appended);
+        EXPECT_EQ(plan.same, c.same);
+        EXPECT_EQ(plan.replaced, c.replaced);
+        EXPECT_EQ(static_cast<int>(plan.conflicts.size()), c.conflicts);
+        EXPECT_EQ(Isos(plan.missing), c.missing);
+        ASSERT_EQ(static_cast<int>(plan.errors.size()), c.errorCount);
+        if (c.errorCount > 0) {
+            EXPECT_EQ(
+                std::to_string(plan.errors[0].line) + ": " + plan.errors[0].message, c.firstError);
+        }
+        // A plan that is refused or changes nothing carries no history to write.
+        EXPECT_EQ(plan.merged.has_value(),
+            c.refusal == MergeRefusal::None && (c.appended > 0 || c.replaced > 0));
+        if (!plan.merged)
+            continue;
+        const std::vector<Draw>& merged = plan.merged->Archive();
+        ASSERT_EQ(merged.size(), 371u + static_cast<std::size_t>(c.appended));
+        EXPECT_TRUE(
+            std::equal(newDraws.begin(), newDraws.begin() + c.appended, merged.begin() + 371));
+        EXPECT_EQ(plan.firstAppended, c.appended > 0 ? 371 : -1);
+        EXPECT_EQ(plan.lastAppended, c.appended > 0 ? 370 + c.appended : -1);
+        EXPECT_EQ(plan.merged->CheckInvariants(), "");
+    }
+}
+
+TEST(PlanMerge, ListsConflictsWithOursAndTheirsAndReplaceTakesTheirs)
+{
+    const DrawHistory builtIn = BuiltInHistory();
+    for (const bool replace : { false, true }) {
+        const MergePlan plan = PlanMerge(builtIn, FixtureText("conflict.csv"), { {}, replace });
+        ASSERT_EQ(plan.conflicts.size(), 1u);
+        EXPECT_EQ(plan.conflicts[0].index, 370);
+        EXPECT_EQ(plan.conflicts[0].ours, (Draw { { 8, 17, 19, 28, 29 } }));
+        EXPECT_EQ(plan.conflicts[0].theirs, (Draw { { 8, 17, 19, 28, 30 } }));
+        EXPECT_EQ(MergeRefusalText(plan),
+            replace ? "" : "1 draw in the file differs from the history here");
+        if (replace) {
+            ASSERT_TRUE(plan.merged);
+            EXPECT_EQ(plan.merged->Archive()[370], plan.conflicts[0].theirs);
+            EXPECT_EQ(MergeSummary(plan, false),
+                "1 new draw appended, 1997-03-01; 1 already there; 1 replaced with the file's "
+                "numbers");
+        }
+    }
+}
+
+TEST(PlanMerge, SummariesAndRefusalsReadAsTheUserSeesThem)
+{
+    const DrawHistory builtIn = BuiltInHistory();
+    const MergePlan three = PlanMerge(builtIn, FixtureText("iso_no_header.csv"), {});
+    EXPECT_EQ(MergeSummary(three, false),
+        "3 new draws appended, 1997-03-01 .. 1997-03-08; 2 already there");
+    EXPECT_EQ(MergeSummary(three, true),
+        "3 new draws would be appended, 1997-03-01 .. 1997-03-08; 2 already there");
+    EXPECT_EQ(MergeSummary(PlanMerge(builtIn, FixtureText("nothing_new.csv"), {}), false),
+        "nothing new; 2 already there");
+    EXPECT_EQ(MergeRefusalText(PlanMerge(builtIn, FixtureText("gap.csv"), {})),
+        "the file's new draws do not follow on from the newest one here without a gap: 2 draws "
+        "missing, 1997-03-05 .. 1997-03-12");
+    EXPECT_EQ(MergeRefusalText(PlanMerge(builtIn, FixtureText("past_the_limit.csv"), {})),
+        "the file's newest draw, 2307-08-10, would be draw 32768; a history holds at most 32767 "
+        "draws");
+}
+
+TEST(PlanMerge, StopsAtTheLimitButNotBelowIt)
+{
+    std::vector<Draw> archive(maxTotalDraws - 1, Draw { { 1, 2, 3, 4, 5 } });
+    const DrawHistory nearlyFull = *DrawHistory::FromArchive(archive);
+    const std::string last = IsoDrawDate(maxTotalDraws - 1) + ",1,2,3,4,6\n";
+    const MergePlan fills = PlanMerge(nearlyFull, last, {});
+    EXPECT_EQ(fills.refusal, MergeRefusal::None);
+    ASSERT_TRUE(fills.merged);
+    EXPECT_EQ(fills.merged->totalDraws(), maxTotalDraws);
+    const MergePlan passes
+        = PlanMerge(*fills.merged, IsoDrawDate(maxTotalDraws) + ",1,2,3,4,7\n", {});
+    EXPECT_EQ(passes.refusal, MergeRefusal::Limit);
+    EXPECT_FALSE(passes.merged);
+}
+
+TEST(DrawIndexOfDate, InvertsDrawDateAcrossTheScheduleChange)
+{
+    using namespace std::chrono;
+    for (int index = 0; index < 2000; ++index)
+        ASSERT_EQ(DrawIndexOfDate(DrawDate(index).date), index) << index;
+    EXPECT_EQ(DrawIndexOfDate(DrawDate(maxTotalDraws - 1).date), maxTotalDraws - 1);
+    // Days that hold no draw: before the first, a Wednesday of the Saturday-only weeks, a Sunday,
+    // and a date that does not exist.
+    for (const year_month_day date :
+        { 1993y / April / 10, 1993y / December / 1, 1997y / March / 2, 1997y / February / 30 })
+        EXPECT_FALSE(DrawIndexOfDate(date)) << static_cast<unsigned>(date.day());
+}
+
+// A long history's file rewritten in one of the shapes players get, line by line.
+using Rewrite = std::function<std::string(int index, const Draw& draw)>;
+
+std::string Two(unsigned value)
+{
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+// `history export` of a long history, rewritten in each shape, merged onto its first 208 draws,
+// gives back the same file.
+TEST(PlanMerge, RewrittenExportsOfALongHistoryMergeBackToTheSameFile)
+{
+    std::mt19937 random(1997);
+    std::vector<Draw> archive;
+    std::vector<std::uint8_t> numbers(35);
+    for (int number = 1; number <= 35; ++number)
+        numbers[static_cast<std::size_t>(number - 1)] = static_cast<std::uint8_t>(number);
+    for (int index = 0; index < 2000; ++index) {
+        std::shuffle(numbers.begin(), numbers.end(), random);
+        archive.push_back(
+            SortedDraw(Draw { { numbers[0], numbers[1], numbers[2], numbers[3], numbers[4] } }));
+    }
+    const DrawHistory full = *DrawHistory::FromArchive(archive);
+    const std::string exported = FormatHistoryCsv(full);
+    // Read back from the exported text itself, so that the shapes are made from what export wrote.
+    const HistoryParseResult reread = ParseHistoryCsv(exported);
+    ASSERT_TRUE(reread.history);
+    const std::vector<Draw>& draws = reread.history->Archive();
+    const DrawHistory first208
+        = *DrawHistory::FromArchive({ draws.begin(), draws.begin() + ringSize });
+
+    const auto numbersJoined
+        = [](const Draw& draw, const char* between, bool padded, bool reversed) {
+              std::string text;
+              for (std::size_t place = 0; place < 5; ++place) {
+                  const unsigned number = draw.numbers[reversed ? 4 - place : place];
+                  if (place > 0)
+                      text += between;
+                  text += padded ? Two(number) : std::to_string(number);
+              }
+              return text;
+          };
+    const auto us = [](int index, bool padded) {
+        const auto date = DrawDate(index).date;
+        const unsigned month = static_cast<unsigned>(date.month());
+        const unsigned day = static_cast<unsigned>(date.day());
+        return (padded ? Two(month) : std::to_string(month)) + "/"
+            + (padded ? Two(day) : std::to_string(day)) + "/"
+            + std::to_string(static_cast<int>(date.year()));
+    };
+    struct Shape {
+        const char* name;
+        const char* header; // "" for none
+        bool newestFirst;
+        const char* lineEnd;
+        Rewrite line;
+    };
+    const Shape shapes[] = {
+        { "our own format, newest first", "draw,date,n1,n2,n3,n4,n5", true, "\n",
+            [&](int index, const Draw& draw) {
+                return std::to_string(index + 1) + "," + IsoDrawDate(index) + ","
+                    + numbersJoined(draw, ",", false, false);
+            } },
+        { "US dates, no header", "", false, "\n",
+            [&](int index, const Draw& draw) {
+                return us(index, false) + "," + numbersJoined(draw, ",", false, true);
+            } },
+        { "padded US dates, one numbers field, semicolons, CRLF", "Draw Date;Winning Numbers", true,
+            "\r\n",
+            [&](int index, const Draw& draw) {
+                return us(index, true) + ";" + numbersJoined(draw, "-", true, false);
+            } },
+        { "long dates quoted, numbers first, tabs", "Numbers\tDate", false, "\n",
+            [&](int index, const Draw& draw) {
+                const auto info = DrawDate(index);
+                return "\"" + numbersJoined(draw, " ", false, true) + "\"\t\""
+                    + dayNames[static_cast<std::size_t>(info.weekday)] + ", "
+                    + monthNames[static_cast<unsigned>(info.date.month())] + " "
+                    + std::to_string(static_cast<unsigned>(info.date.day())) + ", "
+                    + std::to_string(static_cast<int>(info.date.year())) + "\"";
+            } },
+        { "dotted dates with a draw-number and a weekday column, blanks", "", true, "\n",
+            [&](int index, const Draw& draw) {
+                const auto info = DrawDate(index);
+                return std::to_string(index + 9001) + "  "
+                    + std::string(dayNames[static_cast<std::size_t>(info.weekday)]).substr(0, 3)
+                    + "  " + std::to_string(static_cast<unsigned>(info.date.day())) + "."
+                    + std::to_string(static_cast<unsigned>(info.date.month())) + "."
+                    + std::to_string(static_cast<int>(info.date.year())) + "   "
+                    + numbersJoined(draw, " ", true, false);
+            } },
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::vector<std::string> lines;
+        for (int index = 0; index < static_cast<int>(draws.size()); ++index)
+            lines.push_back(shape.line(index, draws[static_cast<std::size_t>(index)]));
+        if (shape.newestFirst)
+            std::reverse(lines.begin(), lines.end());
+        std::string text = "\xEF\xBB\xBF";
+        if (*shape.header)
+            text += std::string(shape.header) + shape.lineEnd;
+        for (const std::string& line : lines)
+            text += line + shape.lineEnd;
+
+        const MergePlan plan = PlanMerge(first208, text, {});
+        ASSERT_EQ(plan.refusal, MergeRefusal::None)
+            << (plan.errors.empty() ? "" : plan.errors[0].message);
+        EXPECT_EQ(plan.same, ringSize);
+        EXPECT_EQ(plan.appended, 2000 - ringSize);
+        ASSERT_TRUE(plan.merged);
+        EXPECT_EQ(FormatHistoryCsv(*plan.merged), exported);
+    }
+}
+
+// Reading never stops early or gives more than one error per line, whatever the lines hold.
+TEST(ReadResults, GivesAtMostOneErrorPerLineAndStopsAtTheLimit)
+{
+    std::string text;
+    for (int line = 0; line < 30; ++line)
+        text += "1997-03-02,1,1,36,x\n";
+    const ResultsReadResult read = ReadResults(text, {}, 5);
+    ASSERT_EQ(read.errors.size(), 5u);
+    for (std::size_t place = 0; place < read.errors.size(); ++place)
+        EXPECT_EQ(read.errors[place].line, static_cast<int>(place) + 1);
+    EXPECT_TRUE(read.draws.empty());
+}
+
+} // namespace
