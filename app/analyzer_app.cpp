@@ -45,7 +45,8 @@ AnalyzerApp::AnalyzerApp(int& argc, char** argv)
     : m_application(argc, argv)
 {
     QApplication::setApplicationName(QStringLiteral("TG"));
-    QApplication::setApplicationDisplayName(programTitle);
+    // No application display name: Qt would append it to every caption the window manager
+    // shows, and each window's caption is its own title alone.
     QApplication::setWindowIcon(ApplicationIcon());
     // Ties the windows to the installed tallgrass.desktop, for the desktop's icon and name.
     QApplication::setDesktopFileName(QStringLiteral("tallgrass"));
