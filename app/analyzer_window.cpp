@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "command_table.h"
+#include "keyboard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -100,6 +101,7 @@ AnalyzerWindow::AnalyzerWindow(
     // The client area is exactly the canvas; the menu bar sits above it.
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
     state().ViewState = layout.viewState;
+    m_keyboard = new WindowKeyboard(*this);
 }
 
 AppState& AnalyzerWindow::state() const
