@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "command_table.h"
 #include "keyboard.h"
+#include "window_hints.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -102,6 +103,7 @@ AnalyzerWindow::AnalyzerWindow(
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
     state().ViewState = layout.viewState;
     m_keyboard = new WindowKeyboard(*this);
+    new WindowHints(*this);
 }
 
 AppState& AnalyzerWindow::state() const

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 TypedNumber::TypedNumber(std::function<void(int)> choose, int pauseMilliseconds)
     : m_choose(std::move(choose))
@@ -242,8 +244,12 @@ void WindowKeyboard::SaveClientArea()
 {
     // Taken before the dialog opens, so that it is the picture the user asked for.
     const QImage picture = m_window.canvasWidget().image();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     const QString path = QFileDialog::getSaveFileName(&m_window, QStringLiteral("Save as PNG"),
-        m_window.windowTitle() + QStringLiteral(".png"), QStringLiteral("PNG image (*.png)"));
+        QDir(folder).filePath(m_window.windowTitle() + QStringLiteral(".png")),
+        QStringLiteral("PNG image (*.png)"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);

@@ -8,13 +8,21 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "command_table.h"
+#include "calendar.h"
 #include "dialogs.h"
+#include "entry_grid.h"
 #include "main_window.h"
 #include "resources.h"
 #include "window_factory.h"
 #include "x11_support.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -141,5 +149,280 @@ INSTANTIATE_TEST_SUITE_P(Fonts, DialogsOnScreen, testing::ValuesIn(fontCases),
         std::erase(name, ' ');
         return name + std::to_string(font.param.pointSize);
     });
+
+// A session of the program's windows on the X server, with the window manager's decisions
+// waited for.
+class OnTheWindowManager : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell.suppressDialogs = true;
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_TRUE(WaitUntilActive(main));
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    // Presses main-window button (or date-window button) `id` as the user would and waits for the
+    // window it opens to be mapped and active.
+    AnalyzerWindow& Open(std::uint16_t id)
+    {
+        AnalyzerWindow& from = *shell.FrontWindow();
+        shell.Deliver(id, from);
+        AnalyzerWindow& window = *shell.FrontWindow();
+        EXPECT_NE(&window, &from);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(WaitUntilActive(window));
+        return window;
+    }
+
+    static QString WindowId(const QWidget& window)
+    {
+        return QStringLiteral("0x%1").arg(window.winId(), 0, 16);
+    }
+
+    static void ExpectCaption(const QWidget& window, const char* caption)
+    {
+        SCOPED_TRACE(caption);
+        // The window manager reads the caption when it maps the window.
+        EXPECT_EQ(XProperty(window, "WM_NAME").toStdString(), caption);
+        EXPECT_EQ(XProperty(window, "_NET_WM_NAME").toStdString(), caption);
+    }
+
+    AppState state { BuiltInHistory() };
+    Shell shell { state, CreateFirstLevelWindow };
+    MainWindow main { shell };
+};
+
+TEST_F(OnTheWindowManager, CaptionsAreTheWindowsTitlesAlone)
+{
+    ExpectCaption(main, "Tallgrass Lottery Analyzer");
+    AnalyzerWindow& dates = Open(idFrequencyChart);
+    ExpectCaption(dates, "Frequency Chart - Select Date");
+    AnalyzerWindow& chart = Open(idViewSecondLevel);
+    ExpectCaption(chart, "Frequency Chart");
+
+    const auto help = BuildHelpDialog(*FindHelpDialog(cmFrequencyChartHelp), &chart);
+    help->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.get()));
+    ExpectCaption(*help, "Frequency Chart Help");
+    help->close();
+    const auto about = BuildAboutBox(&main);
+    about->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+    ExpectCaption(*about, "About "); // its trailing blank kept
+    about->close();
+}
+
+TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
+{
+    AnalyzerWindow& dates = Open(idArchives);
+    AnalyzerWindow& graph = Open(idViewSecondLevel);
+    for (const AnalyzerWindow* window : { static_cast<AnalyzerWindow*>(&main), &dates, &graph }) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        // What openbox allows: no maximize and no resize, as the size is fixed.
+        QString allowed;
+        ASSERT_TRUE(WaitUntil([&] {
+            allowed = XProperty(*window, "_NET_WM_ALLOWED_ACTIONS");
+            return !allowed.isEmpty();
+        }));
+        EXPECT_FALSE(allowed.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE")))
+            << allowed.toStdString();
+        EXPECT_FALSE(allowed.contains(QLatin1String("_NET_WM_ACTION_RESIZE")))
+            << allowed.toStdString();
+        EXPECT_TRUE(allowed.contains(QLatin1String("_NET_WM_ACTION_MOVE")));
+    }
+    // The covering windows: transient for what they cover, and asking the window manager for
+    // moves alone (flags, functions, decorations: no close, minimize or maximize box).
+    EXPECT_EQ(XProperty(dates, "WM_TRANSIENT_FOR"), WindowId(main));
+    EXPECT_EQ(XProperty(graph, "WM_TRANSIENT_FOR"), WindowId(dates));
+    for (const AnalyzerWindow* window : { &dates, &graph }) {
+        const QStringList motif = XProperty(*window, "_MOTIF_WM_HINTS").split(QStringLiteral(", "));
+        ASSERT_EQ(motif.size(), 5);
+        EXPECT_EQ(motif[0], "0x3");
+        EXPECT_EQ(motif[1], "0x4"); // moving only
+        EXPECT_EQ(motif[2], "0xa"); // border and title only
+    }
+}
+
+TEST_F(OnTheWindowManager, AMinimizedWindowComesBackWithTheWindowItCovers)
+{
+    AnalyzerWindow& dates = Open(idEnterData);
+    AnalyzerWindow& entry = Open(idViewSecondLevel);
+    for (AnalyzerWindow* minimized : { &entry, &dates }) {
+        SCOPED_TRACE(minimized->windowTitle().toStdString());
+        ASSERT_TRUE(Xdotool({ QStringLiteral("windowminimize"), WindowId(*minimized) }));
+        ASSERT_TRUE(WaitUntil([&] { return minimized->isMinimized(); }))
+            << RunXTool(QStringLiteral("xprop"),
+                   { QStringLiteral("-id"), WindowId(*minimized), QStringLiteral("WM_STATE"),
+                       QStringLiteral("_NET_WM_STATE") })
+                   .toStdString();
+        // What a task list or Alt+Tab does: activate the main window.
+        ASSERT_TRUE(Xdotool({ QStringLiteral("windowactivate"), WindowId(main) }));
+        // The window in front comes back with it, in front and with the keyboard.
+        EXPECT_TRUE(WaitUntil([&] {
+            return !entry.isMinimized() && !dates.isMinimized()
+                && QApplication::activeWindow() == &entry;
+        })) << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                             : QStringLiteral("none"))
+                   .toStdString();
+        EXPECT_EQ(XProperty(entry, "WM_STATE").contains(QLatin1String("Iconic")), false);
+    }
+    EXPECT_EQ(state.ViewState, 13);
+}
+
+TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
+{
+    const std::vector<Draw> before = state.history.Archive();
+    AnalyzerWindow& dates = Open(idEnterData);
+    AnalyzerWindow& entry = Open(idViewSecondLevel);
+    // Numbers typed on the X keyboard: 5, 7, 24, 27 and 35 make a draw that could be saved.
+    ASSERT_TRUE(PressKeys({ QStringLiteral("1"), QStringLiteral("2") }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return state.entryNumbers[4] != 0 || state.entryNumbers[0] == 0; }));
+    QPointer<AnalyzerWindow> watch(&entry);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") })); // openbox's close
+    ASSERT_TRUE(WaitUntil([&] { return watch.isNull(); }));
+    EXPECT_EQ(state.ViewState, 7);
+    EXPECT_EQ(state.history.Archive(), before);
+    EXPECT_TRUE(WaitUntilActive(dates));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") }));
+    EXPECT_TRUE(WaitUntil([&] { return state.ViewState == 0; }));
+}
+
+TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
+{
+    // Enter on the focused "Frequency Analyses" button, which has the focus first.
+    ASSERT_TRUE(WaitUntil([&] { return main.focusWidget() == main.Button(idFrequency); }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitUntil([&] { return state.ViewState == 1; }));
+    AnalyzerWindow& frequency = *shell.FrontWindow();
+    ASSERT_TRUE(WaitUntilActive(frequency));
+    // F1: the window's own help.
+    ASSERT_TRUE(PressKeys({ QStringLiteral("F1") }));
+    EXPECT_TRUE(WaitUntil([&] { return shell.lastDialogCommand == 109; }));
+    // Alt alone, then Down and Enter: the Help popup's item, the only popup of this window.
+    shell.lastDialogCommand = 0;
+    ASSERT_TRUE(PressKeys({ QStringLiteral("alt"), QStringLiteral("Return") }));
+    EXPECT_TRUE(WaitUntil([&] { return shell.lastDialogCommand == 109; }));
+
+    // Digits in the entry window: 2 and 3 make 23; 4 stands alone; 3 then a pause makes 3.
+    frequency.Button(idExit)->click();
+    AnalyzerWindow& dates = Open(idEnterData);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("F10"), QStringLiteral("Escape") }));
+    shell.Deliver(idOneDrawAhead, dates);
+    AnalyzerWindow& entry = Open(idViewSecondLevel);
+    ASSERT_TRUE(PressKeys(
+        { QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("3") }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return state.entryNumbers == EntryNumbers { 0, 0, 3, 4, 23 };
+    })) << int { state.entryNumbers[2] }
+        << ' ' << int { state.entryNumbers[3] } << ' ' << int { state.entryNumbers[4] };
+    EXPECT_EQ(&entry, shell.FrontWindow());
+}
+
+TEST_F(OnTheWindowManager, CtrlShiftSSavesTheClientAreaAsPng)
+{
+    AnalyzerWindow& random = Open(idRandom);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Random Numbers Generator.png"));
+    // The file dialog is modal: a timer answers it once it is up.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            dialog->setDirectory(folder.path()); // the name it offers is the caption's
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    answer.start(50);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+shift+s") }));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(path); }));
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), random.canvasWidget().image());
+}
+
+// The real program, started as a user starts it and driven from the X keyboard alone: the
+// captions the window manager shows, and every step done with keys.
+class TheProgram : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    // The program's mapped window whose caption (WM_NAME and _NET_WM_NAME alike) is exactly
+    // `caption`, once there is one; 0 when none came within a few seconds.
+    WId WaitForWindow(const char* caption)
+    {
+        WId found = 0;
+        WaitUntil([&] {
+            const QStringList ids = RunXTool(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(program.processId()) })
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& id : ids) {
+                const WId window = id.toULongLong();
+                if (XProperty(window, "_NET_WM_NAME") == QLatin1String(caption)
+                    && XProperty(window, "WM_NAME") == QLatin1String(caption)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    // Types `keys` once window `caption` is up and has the keyboard.
+    bool TypeInto(const char* caption, const QStringList& keys)
+    {
+        const WId window = WaitForWindow(caption);
+        if (window == 0)
+            return false;
+        Xdotool({ QStringLiteral("windowactivate"), QString::number(window) });
+        WaitUntil([&] {
+            return RunXTool(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") })
+                == QString::number(window);
+        });
+        return PressKeys(keys);
+    }
+
+    QProcess program;
+};
+
+TEST_F(TheProgram, EveryStepByKeyWithExactCaptions)
+{
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(TG_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    // Enter on the first button opens the frequency view; F1 its help; Escape closes that.
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer", { QStringLiteral("Return") }));
+    ASSERT_TRUE(TypeInto("Frequency Analyzer", { QStringLiteral("F1") }));
+    ASSERT_TRUE(TypeInto("Frequency Analyses Help", { QStringLiteral("Escape") }));
+    // Tab to the span buttons, Space on one, then the window manager's close: the view's Exit.
+    ASSERT_TRUE(TypeInto("Frequency Analyzer",
+        { QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("alt+F4") }));
+    // Alt opens "About"; Enter its item, the About box.
+    ASSERT_TRUE(TypeInto(
+        "Tallgrass Lottery Analyzer", { QStringLiteral("alt"), QStringLiteral("Return") }));
+    ASSERT_TRUE(TypeInto("About ", { QStringLiteral("Return") }));
+    // F1 on the main window: its Help popup; Down twice and Enter: the second help item.
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer",
+        { QStringLiteral("F1"), QStringLiteral("Down"), QStringLiteral("Return") }));
+    ASSERT_TRUE(TypeInto("Regression Analyses Help", { QStringLiteral("Return") }));
+    // The window manager's close on the main window ends the program.
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer", { QStringLiteral("alt+F4") }));
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
 
 } // namespace

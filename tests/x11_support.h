@@ -12,6 +12,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <ostream>
+
+// QString in the messages of failed checks.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Runs an X tool and returns what it printed, or an empty string when it failed.
 inline QString RunXTool(const QString& program, const QStringList& arguments)
@@ -31,8 +38,9 @@ inline QString XProperty(WId window, const char* name)
         { QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name) });
     const qsizetype equals = line.indexOf(QLatin1String(" = "));
     if (equals < 0) {
-        const qsizetype colon = line.indexOf(QLatin1String(":  window id # "));
-        return colon < 0 ? QString() : line.mid(colon + 15).trimmed();
+        // A window: "NAME(WINDOW): window id # 0x...".
+        const qsizetype id = line.indexOf(QLatin1String("window id # "));
+        return id < 0 ? QString() : line.mid(id + 12).trimmed();
     }
     QString value = line.mid(equals + 3);
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
