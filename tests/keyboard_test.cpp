@@ -162,6 +162,28 @@ TEST_F(KeyboardTest, TypedNumbersChooseAndClearAsClicksDo)
     clickedMain.close();
 }
 
+TEST_F(KeyboardTest, TypedNumbersChooseTheTestedNumberWhereAClickDoes)
+{
+    for (const std::uint16_t view : { idConjunction, idPatterns }) {
+        SCOPED_TRACE(view);
+        AnalyzerWindow& window = Open(view);
+        for (const Qt::Key key : { Qt::Key_2, Qt::Key_7 })
+            Type(window, key);
+        EXPECT_EQ(state.testedNumber, 27);
+        Type(window, Qt::Key_8);
+        window.canvasWidget().PaintPending();
+        EXPECT_EQ(state.testedNumber, 8);
+        QImage fresh(clientWidth, clientHeight, QImage::Format_RGB32);
+        fresh.fill(ToQRgb(LightGray));
+        Canvas canvas(fresh);
+        window.Paint(canvas);
+        EXPECT_EQ(window.canvasWidget().image().copy(0, 0, clientWidth, 394),
+            fresh.copy(0, 0, clientWidth, 394));
+        shell.Deliver(idExit, window);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(KeyboardTest, F1OpensTheHelpOfTheWindow)
 {
     Type(main, Qt::Key_F1); // the main window's ten help items: its Help popup opens

@@ -11,6 +11,7 @@ limit=${TG_X_TIMEOUT:-240}
 work=$(mktemp -d)
 server=""
 manager=""
+# shellcheck disable=SC2317 # run by the trap
 cleanup() {
     [ -n "$manager" ] && kill "$manager" 2>/dev/null
     [ -n "$server" ] && kill "$server" 2>/dev/null
@@ -40,7 +41,8 @@ if [ ! -s "$work/display" ]; then
     cat "$work/xvfb.log" >&2
     exit 1
 fi
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 # openbox's own config, so that the user's does not change what the tests see.
