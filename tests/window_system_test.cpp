@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -149,6 +150,17 @@ INSTANTIATE_TEST_SUITE_P(Fonts, DialogsOnScreen, testing::ValuesIn(fontCases),
         std::erase(name, ' ');
         return name + std::to_string(font.param.pointSize);
     });
+
+// The keys that type `number` into the entry window: its digits, and Enter after a lone 1..3.
+QStringList DigitKeys(int number)
+{
+    QStringList keys;
+    for (const QChar digit : QString::number(number))
+        keys << QString(digit);
+    if (number <= 3)
+        keys << QStringLiteral("Return");
+    return keys;
+}
 
 // A session of the program's windows on the X server, with the window manager's decisions
 // waited for.
@@ -281,10 +293,18 @@ TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
     const std::vector<Draw> before = state.history.Archive();
     AnalyzerWindow& dates = Open(idEnterData);
     AnalyzerWindow& entry = Open(idViewSecondLevel);
-    // Numbers typed on the X keyboard: 5, 7, 24, 27 and 35 make a draw that could be saved.
-    ASSERT_TRUE(PressKeys({ QStringLiteral("1"), QStringLiteral("2") }));
-    ASSERT_TRUE(
-        WaitUntil([&] { return state.entryNumbers[4] != 0 || state.entryNumbers[0] == 0; }));
+    // On the X keyboard: the draw's first number typed clears it, a number not in the draw
+    // takes its place; the entry could now be saved.
+    const EntryNumbers loaded = state.entryNumbers;
+    int other = 1;
+    while (std::find(loaded.begin(), loaded.end(), other) != loaded.end())
+        ++other;
+    ASSERT_TRUE(PressKeys(DigitKeys(loaded[0]) + DigitKeys(other)));
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::find(state.entryNumbers.begin(), state.entryNumbers.end(), other)
+            != state.entryNumbers.end();
+    }));
+    ASSERT_NE(state.entryNumbers, loaded);
     QPointer<AnalyzerWindow> watch(&entry);
     ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") })); // openbox's close
     ASSERT_TRUE(WaitUntil([&] { return watch.isNull(); }));
