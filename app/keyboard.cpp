@@ -87,6 +87,28 @@ WindowKeyboard::WindowKeyboard(AnalyzerWindow& window)
     window.installEventFilter(this);
     for (QWidget* widget : window.findChildren<QWidget*>())
         widget->installEventFilter(this);
+    for (QAction* popup : m_popups)
+        connect(popup->menu(), &QMenu::aboutToHide, this, &WindowKeyboard::PopupHidden);
+}
+
+void WindowKeyboard::RememberFocus()
+{
+    // Qt's menu bar takes the focus itself on Alt; what had it before is what counts.
+    QWidget* focus = m_window.focusWidget();
+    if (QApplication::activePopupWidget() == nullptr && focus != nullptr
+        && qobject_cast<QMenuBar*>(focus) == nullptr)
+        m_focusBeforePopups = focus;
+}
+
+void WindowKeyboard::PopupHidden()
+{
+    // Queued: when one popup gives way to the next, the next is open by then.
+    QTimer::singleShot(0, this, [this] {
+        if (QApplication::activePopupWidget() == nullptr && m_focusBeforePopups) {
+            m_focusBeforePopups->setFocus(Qt::PopupFocusReason);
+            m_focusBeforePopups = nullptr;
+        }
+    });
 }
 
 void WindowKeyboard::SetTypedNumbers(std::function<void(int)> choose)
@@ -100,7 +122,9 @@ void WindowKeyboard::OpenPopup(int index)
     if (count == 0)
         return;
     QAction* popup = m_popups[static_cast<std::size_t>((index % count + count) % count)];
-    if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    RememberFocus();
+    if (open != nullptr) {
         // The popup open now, and any submenu of it, closes first.
         while (auto* parent = qobject_cast<QMenu*>(open->parentWidget()))
             open = parent;
@@ -108,7 +132,6 @@ void WindowKeyboard::OpenPopup(int index)
     }
     for (QMenuBar* bar : m_window.findChildren<QMenuBar*>()) {
         if (bar->actions().contains(popup)) {
-            bar->setFocus(Qt::MenuBarFocusReason);
             bar->setActiveAction(popup);
             // Opened from the keyboard, a popup starts on its first item, ready for Enter; a
             // Down from nowhere gets there without opening the item's submenu.
@@ -123,10 +146,12 @@ bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto& key = static_cast<QKeyEvent&>(*event);
-        if (key.key() != Qt::Key_Alt)
+        if (key.key() != Qt::Key_Alt) {
             m_altAlone = false;
-        else if (!key.isAutoRepeat())
+        } else if (!key.isAutoRepeat()) {
             m_altAlone = true;
+            RememberFocus();
+        }
         if (auto* menu = qobject_cast<QMenu*>(watched))
             return PopupKeyPress(*menu, key);
         return KeyPress(watched, key);
@@ -156,7 +181,9 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
         = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int code = key.key();
     if (m_typed && modifiers == Qt::NoModifier && code >= Qt::Key_0 && code <= Qt::Key_9) {
-        m_typed->Digit(code - Qt::Key_0);
+        // A digit held down would choose and clear its number over and over.
+        if (!key.isAutoRepeat())
+            m_typed->Digit(code - Qt::Key_0);
         return true;
     }
     if (modifiers == Qt::NoModifier && (IsEnterKey(code) || code == Qt::Key_Space)) {

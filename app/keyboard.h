@@ -57,6 +57,8 @@ public:
 private:
     bool KeyPress(QObject* watched, QKeyEvent& key);
     bool PopupKeyPress(QMenu& menu, QKeyEvent& key);
+    void RememberFocus();
+    void PopupHidden();
     void Help();
     void CopyClientArea() const;
     void SaveClientArea();
@@ -66,4 +68,7 @@ private:
     std::vector<QAction*> m_popups;
     std::unique_ptr<TypedNumber> m_typed;
     bool m_altAlone = false;
+    // Where the focus was before the popups were opened from the keyboard; it goes back there
+    // once they are closed.
+    QPointer<QWidget> m_focusBeforePopups;
 };

@@ -237,6 +237,7 @@ TEST_F(KeyboardTest, F10AndTheArrowsReachEveryPopupHelpIncluded)
 
 TEST_F(KeyboardTest, AltAloneOpensTheFirstPopup)
 {
+    main.Button(idFrequency)->setFocus();
     QTest::keyPress(KeyTarget(main), Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(KeyTarget(main), Qt::Key_Alt);
     ASSERT_NE(OpenPopup(), nullptr);
@@ -244,6 +245,12 @@ TEST_F(KeyboardTest, AltAloneOpensTheFirstPopup)
     Type(main, Qt::Key_Right);
     ASSERT_NE(OpenPopup(), nullptr);
     EXPECT_EQ(OpenPopup()->title(), "Help");
+    // Escape closes it; the focus is where it was, so Enter presses that button again.
+    Type(main, Qt::Key_Escape);
+    EXPECT_EQ(OpenPopup(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(main.focusWidget(), main.Button(idFrequency))
+        << main.focusWidget()->metaObject()->className();
 }
 
 TEST_F(KeyboardTest, CtrlCCopiesTheClientArea)

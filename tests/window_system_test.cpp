@@ -331,18 +331,29 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     ASSERT_TRUE(PressKeys({ QStringLiteral("alt"), QStringLiteral("Return") }));
     EXPECT_TRUE(WaitUntil([&] { return shell.lastDialogCommand == 109; }));
 
-    // Digits in the entry window: 2 and 3 make 23; 4 stands alone; 3 then a pause makes 3.
+    // The menu bar opened and closed again leaves the focus on the date window's first button,
+    // "Enter/Change Data": Enter opens the entry window on the newest draw.
     frequency.Button(idExit)->click();
     AnalyzerWindow& dates = Open(idEnterData);
     ASSERT_TRUE(PressKeys({ QStringLiteral("F10"), QStringLiteral("Escape") }));
-    shell.Deliver(idOneDrawAhead, dates);
-    AnalyzerWindow& entry = Open(idViewSecondLevel);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitUntil([&] { return state.ViewState == 13; }));
+    AnalyzerWindow& entry = *shell.FrontWindow();
+    ASSERT_TRUE(WaitUntilActive(entry));
+    // Digits: the draw's five numbers typed clear them; then 2 and 3 make 23, 4 stands alone,
+    // and 3 with a pause makes 3.
+    QStringList keys;
+    for (const std::uint8_t number : state.entryNumbers)
+        keys += DigitKeys(number);
+    ASSERT_TRUE(PressKeys(keys));
+    ASSERT_TRUE(WaitUntil([&] { return state.entryNumbers == EntryNumbers {}; }));
     ASSERT_TRUE(PressKeys(
         { QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("3") }));
     EXPECT_TRUE(WaitUntil([&] {
         return state.entryNumbers == EntryNumbers { 0, 0, 3, 4, 23 };
     })) << int { state.entryNumbers[2] }
         << ' ' << int { state.entryNumbers[3] } << ' ' << int { state.entryNumbers[4] };
+    EXPECT_EQ(&dates, shell.firstLevelWindow());
     EXPECT_EQ(&entry, shell.FrontWindow());
 }
 
