@@ -2,7 +2,7 @@
 // help dialogs and the About box at the font and scale of the run, the captions and hints the
 // window manager reads, minimizing and closing through it, and keys typed on the X keyboard.
 // tests/CMakeLists.txt runs this binary through run_on_xvfb.sh, once as it is and once for each
-// other default font and scale.
+// other default font and scale; each run also tries the dialogs with a few fonts of its own.
 #include "analysis_window.h"
 #include "analyzer_window.h"
 #include "app_state.h"
