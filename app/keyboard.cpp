@@ -68,6 +68,14 @@ void AppendPopups(std::vector<QAction*>& popups, const QMenuBar* bar)
     }
 }
 
+// The popup of the bar that `menu` is, or is a submenu of.
+QMenu* TopMenu(QMenu* menu)
+{
+    while (auto* parent = qobject_cast<QMenu*>(menu->parentWidget()))
+        menu = parent;
+    return menu;
+}
+
 bool IsEnterKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -124,12 +132,8 @@ void WindowKeyboard::OpenPopup(int index)
     QAction* popup = m_popups[static_cast<std::size_t>((index % count + count) % count)];
     QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     RememberFocus();
-    if (open != nullptr) {
-        // The popup open now, and any submenu of it, closes first.
-        while (auto* parent = qobject_cast<QMenu*>(open->parentWidget()))
-            open = parent;
-        open->hide();
-    }
+    if (open != nullptr)
+        TopMenu(open)->hide(); // the popup open now, and any submenu of it, closes first
     for (QMenuBar* bar : m_window.findChildren<QMenuBar*>()) {
         if (bar->actions().contains(popup)) {
             bar->setActiveAction(popup);
@@ -168,6 +172,9 @@ bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::MouseButtonPress:
+    case QEvent::WindowDeactivate:
+        // Alt then went with something else: a click, or a key the window manager took
+        // (Alt+F4, Alt+Tab).
         m_altAlone = false;
         return false;
     default:
@@ -221,10 +228,7 @@ bool WindowKeyboard::PopupKeyPress(QMenu& menu, QKeyEvent& key)
 {
     const int code = key.key();
     if (code == Qt::Key_F10) {
-        QMenu* top = &menu;
-        while (auto* parent = qobject_cast<QMenu*>(top->parentWidget()))
-            top = parent;
-        top->hide();
+        TopMenu(&menu)->hide();
         return true;
     }
     if (code != Qt::Key_Left && code != Qt::Key_Right)
@@ -235,9 +239,7 @@ bool WindowKeyboard::PopupKeyPress(QMenu& menu, QKeyEvent& key)
         return false;
     if (code == Qt::Key_Left && !isTop)
         return false;
-    QMenu* top = &menu;
-    while (auto* parent = qobject_cast<QMenu*>(top->parentWidget()))
-        top = parent;
+    QMenu* top = TopMenu(&menu);
     for (std::size_t index = 0; index < m_popups.size(); ++index) {
         if (m_popups[index]->menu() == top) {
             OpenPopup(static_cast<int>(index) + (code == Qt::Key_Right ? 1 : -1));
