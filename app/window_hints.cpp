@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
