@@ -28,14 +28,18 @@ xcb_connection_t* X11Connection()
 constexpr std::uint32_t motifHasFunctions = 1U << 0;
 constexpr std::uint32_t motifHasDecorations = 1U << 1;
 constexpr std::uint32_t motifFunctionMove = 1U << 2;
+constexpr std::uint32_t motifFunctionMinimize = 1U << 3;
+constexpr std::uint32_t motifFunctionClose = 1U << 5;
 constexpr std::uint32_t motifDecorationBorder = 1U << 1;
 constexpr std::uint32_t motifDecorationTitle = 1U << 3;
+constexpr std::uint32_t motifDecorationMenu = 1U << 4;
+constexpr std::uint32_t motifDecorationMinimize = 1U << 5;
 
 // Qt writes these hints when it creates the window, and offers no flags that allow moving
 // alone (without a function for a box it names no function at all, which window managers read
-// as all of them). Written after Qt's, before the window is mapped, when the window manager
-// reads them.
-void HintMoveOnly(QWidget& window)
+// as all of them), nor a window without a sizing border. Written after Qt's, before the window
+// is mapped, when the window manager reads them.
+void HintFunctions(QWidget& window, std::uint32_t functions, std::uint32_t decorations)
 {
     xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
@@ -47,8 +51,8 @@ void HintMoveOnly(QWidget& window)
         nullptr);
     if (atom == nullptr)
         return;
-    const std::array<std::uint32_t, 5> hints { motifHasFunctions | motifHasDecorations,
-        motifFunctionMove, motifDecorationBorder | motifDecorationTitle, 0, 0 };
+    const std::array<std::uint32_t, 5> hints { motifHasFunctions | motifHasDecorations, functions,
+        decorations, 0, 0 };
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32,
         static_cast<std::uint32_t>(hints.size()), hints.data());
     xcb_flush(connection);
@@ -85,9 +89,15 @@ bool WindowHints::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::Show:
-        // The window that covers another: every window but the main window.
+        // Every window but the main window covers another: it only moves. The main window has
+        // its system menu, minimize and close, and no sizing border.
         if (m_window.parentWidget() != nullptr)
-            HintMoveOnly(m_window);
+            HintFunctions(
+                m_window, motifFunctionMove, motifDecorationBorder | motifDecorationTitle);
+        else
+            HintFunctions(m_window, motifFunctionMove | motifFunctionMinimize | motifFunctionClose,
+                motifDecorationBorder | motifDecorationTitle | motifDecorationMenu
+                    | motifDecorationMinimize);
         break;
     case QEvent::ShowToParent:
         if (const QWidget* covered = m_window.parentWidget())

@@ -259,6 +259,9 @@ TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
         EXPECT_EQ(motif[1], "0x4"); // moving only
         EXPECT_EQ(motif[2], "0xa"); // border and title only
     }
+    // The main window: moving, minimize and close; border, title, system menu and minimize box,
+    // no sizing border and no maximize box.
+    EXPECT_EQ(XProperty(main, "_MOTIF_WM_HINTS"), "0x3, 0x2c, 0x3a, 0x0, 0x0");
 }
 
 TEST_F(OnTheWindowManager, AMinimizedWindowComesBackWithTheWindowItCovers)
