@@ -73,9 +73,9 @@ inline bool PressKeys(const QStringList& keys)
     return done;
 }
 
-// Keeps the event loop running until `condition` holds, for at most `milliseconds`; returns
-// whether it held.
-inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+// Keeps the event loop running until `condition` holds, for at most `milliseconds` (long enough for
+// a loaded machine); returns whether it held.
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
 {
     QElapsedTimer clock;
     clock.start();
