@@ -247,6 +247,12 @@ TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
         EXPECT_FALSE(allowed.contains(QLatin1String("_NET_WM_ACTION_RESIZE")))
             << allowed.toStdString();
         EXPECT_TRUE(allowed.contains(QLatin1String("_NET_WM_ACTION_MOVE")));
+        // No resize handle below: the frame is as thick at the bottom as at the sides
+        // (left, right, top, bottom).
+        const QStringList frame
+            = XProperty(*window, "_NET_FRAME_EXTENTS").split(QStringLiteral(", "));
+        ASSERT_EQ(frame.size(), 4);
+        EXPECT_EQ(frame[3], frame[0]);
     }
     // The covering windows: transient for what they cover, and asking the window manager for
     // moves alone (flags, functions, decorations: no close, minimize or maximize box).
