@@ -18,9 +18,11 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QFontMetrics>
@@ -463,6 +465,47 @@ TEST_F(TheProgram, EveryStepByKeyWithExactCaptions)
     ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(TheProgram, EntersAndSavesADrawByKeyAlone)
+{
+    // A history folder of this test's own, which starts without a file.
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(TG_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto tabs = [](int count, const char* key) {
+        QStringList keys;
+        for (int tab = 0; tab < count; ++tab)
+            keys << QString::fromLatin1(key);
+        return keys;
+    };
+    // The ninth button, "Enter New or Change Old Data".
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer", tabs(8, "Tab") << QStringLiteral("Return")));
+    // "1 Draw Ahead", the fifth button, to the next draw; back to "Enter/Change Data".
+    ASSERT_TRUE(TypeInto("Enter New or Change Old Data - Select Date",
+        tabs(4, "Tab") << QStringLiteral("space") << tabs(4, "shift+Tab")
+                       << QStringLiteral("Return")));
+    // 5, 7, 24, 27 and 35 typed; Enter then presses the focused "Save New Data and Exit".
+    ASSERT_TRUE(TypeInto("Enter New Data",
+        { QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("4"),
+            QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("5"),
+            QStringLiteral("Return") }));
+    ASSERT_TRUE(
+        TypeInto("Enter New or Change Old Data - Select Date", { QStringLiteral("alt+F4") }));
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer", { QStringLiteral("alt+F4") }));
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    QFile history(dataHome.filePath(QStringLiteral("tallgrass/draws.csv")));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = history.readAll().trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 1 + 372);
+    EXPECT_EQ(lines.back(), "372,1997-03-01,5,7,24,27,35");
 }
 
 } // namespace
