@@ -2,8 +2,8 @@
 
 #include "command_ids.h"
 
-AnalysisWindow::AnalysisWindow(Shell& shell, const WindowSpec& layout, QWidget* parent, Level level)
-    : AnalyzerWindow(
+AnalysisWindow::AnalysisWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Level level)
+    : CanvasWindow(
         shell, layout, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_level(level)
 {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "analyzer_window.h"
+#include "canvas_window.h"
 
 // The common type of the thirteen analysis windows: a captioned window without close,
 // minimize or maximize box, exactly covering the window that opened it.
-class AnalysisWindow : public AnalyzerWindow {
+class AnalysisWindow : public CanvasWindow {
 public:
     enum class Level { First, Second };
 
-    AnalysisWindow(Shell& shell, const WindowSpec& layout, QWidget* parent, Level level);
+    AnalysisWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Level level);
 
     Level level() const { return m_level; }
 

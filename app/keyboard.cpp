@@ -1,6 +1,6 @@
 #include "keyboard.h"
 
-#include "analyzer_window.h"
+#include "canvas_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,7 +83,7 @@ bool IsEnterKey(int key)
 
 } // namespace
 
-WindowKeyboard::WindowKeyboard(AnalyzerWindow& window)
+WindowKeyboard::WindowKeyboard(CanvasWindow& window)
     : QObject(&window)
     , m_window(window)
 {

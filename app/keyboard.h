@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-class AnalyzerWindow;
+class CanvasWindow;
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -44,7 +44,7 @@ private:
 // only end it.
 class WindowKeyboard final : public QObject {
 public:
-    explicit WindowKeyboard(AnalyzerWindow& window);
+    explicit WindowKeyboard(CanvasWindow& window);
 
     void SetTypedNumbers(std::function<void(int)> choose);
     TypedNumber* typedNumber() const { return m_typed.get(); }
@@ -63,7 +63,7 @@ private:
     void CopyClientArea() const;
     void SaveClientArea();
 
-    AnalyzerWindow& m_window;
+    CanvasWindow& m_window;
     // Every popup of the bar, left to right; the last stands in the corner bar.
     std::vector<QAction*> m_popups;
     std::unique_ptr<TypedNumber> m_typed;

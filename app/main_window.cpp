@@ -11,7 +11,7 @@ namespace {
 
 // The left column steps 20 pixels right per row and the right column 20 pixels left, so the two
 // lean towards each other; "Exit Program" stands between their top rows.
-constexpr ButtonSpec mainButtons[] = {
+constexpr ButtonLayout mainButtons[] = {
     { idFrequency, "Frequency Analyses", 10, 260, 229, 35 },
     { idRegression, "Regression Analyses", 30, 295, 229, 35 },
     { idConjunction, "Conjunction Analyses", 50, 330, 229, 35 },
@@ -25,7 +25,7 @@ constexpr ButtonSpec mainButtons[] = {
     { idExitProgram, "Exit Program", 259, 260, 120, 70 },
 };
 
-constexpr WindowSpec mainWindowSpec { 0, "Tallgrass Lottery Analyzer", "menum", mainButtons };
+constexpr WindowLayout mainWindowLayout { 0, "Tallgrass Lottery Analyzer", "menum", mainButtons };
 
 constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
     | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -34,12 +34,12 @@ constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
 } // namespace
 
 MainWindow::MainWindow(Shell& shell)
-    : AnalyzerWindow(shell, mainWindowSpec, nullptr, mainWindowFlags)
+    : CanvasWindow(shell, mainWindowLayout, nullptr, mainWindowFlags)
     , m_logoBitmap(QStringLiteral(":/logo.bmp"))
 {
     shell.SetMainWindow(this);
     AppState& session = state();
-    session.ViewState = 0;
+    session.viewState = 0;
     session.history.RebuildRecentDraws();
     session.DrawNewRandomSet();
     session.testedNumber = 1;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analyzer_window.h"
+#include "canvas_window.h"
 
 // The main window: the logo and the eleven buttons that open the analysis windows.
-class MainWindow final : public AnalyzerWindow {
+class MainWindow final : public CanvasWindow {
 public:
     // Also starts the session's state: ViewState 0, RecentDraws derived from the ring, a first
     // set of random numbers, the blank record cleared and testedNumber 1.

@@ -15,14 +15,14 @@
 
 namespace {
 
-using Factory = AnalyzerWindow* (*)(Shell& shell, MainWindow& parent);
+using Factory = CanvasWindow* (*)(Shell& shell, MainWindow& parent);
 
 struct FirstLevelEntry {
     std::uint16_t buttonId;
     Factory create; // nullptr: the program has no such view yet
 };
 
-template <typename Window> AnalyzerWindow* Make(Shell& shell, MainWindow& parent)
+template <typename Window> CanvasWindow* Make(Shell& shell, MainWindow& parent)
 {
     return new Window(shell, &parent);
 }
@@ -42,7 +42,7 @@ constexpr FirstLevelEntry firstLevelWindows[] = {
 
 } // namespace
 
-AnalyzerWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent)
+CanvasWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent)
 {
     for (const FirstLevelEntry& entry : firstLevelWindows) {
         if (entry.buttonId == buttonId)

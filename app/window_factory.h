@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-class AnalyzerWindow;
+class CanvasWindow;
 class MainWindow;
 class Shell;
 
 // Makes the first-level window that main-window button `buttonId` (1000..1009) opens, as a
 // child of the main window; nullptr for a view the program does not have.
-AnalyzerWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
+CanvasWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent);

@@ -1,6 +1,6 @@
 #include "window_hints.h"
 
-#include "analyzer_window.h"
+#include "canvas_window.h"
 #include "command_table.h"
 #include "main_window.h"
 
@@ -76,7 +76,7 @@ void HintTransientFor(QWidget& window, const QWidget& covered)
 
 } // namespace
 
-WindowHints::WindowHints(AnalyzerWindow& window)
+WindowHints::WindowHints(CanvasWindow& window)
     : QObject(&window)
     , m_window(window)
 {
@@ -120,10 +120,10 @@ bool WindowHints::eventFilter(QObject* watched, QEvent* event)
 void WindowHints::BringBackCoveringWindows()
 {
     const Shell& shell = m_window.shell();
-    AnalyzerWindow* const covering[] = { shell.firstLevelWindow(), shell.secondLevelWindow() };
+    CanvasWindow* const covering[] = { shell.firstLevelWindow(), shell.secondLevelWindow() };
     bool above = &m_window == shell.mainWindow();
     bool broughtBack = false;
-    for (AnalyzerWindow* window : covering) {
+    for (CanvasWindow* window : covering) {
         if (window == nullptr)
             continue;
         if (above && (window->isMinimized() || !window->isVisible())) {
@@ -134,7 +134,7 @@ void WindowHints::BringBackCoveringWindows()
     }
     if (!broughtBack)
         return;
-    AnalyzerWindow* front = shell.FrontWindow();
+    CanvasWindow* front = shell.FrontWindow();
     front->raise();
     front->activateWindow();
 }

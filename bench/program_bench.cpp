@@ -216,9 +216,9 @@ void Settle()
 }
 
 // Opens the window of `id` in front of `from` and lets it paint; true when a new window came.
-bool OpenAndPaint(Shell& shell, std::uint16_t id, AnalyzerWindow& from)
+bool OpenAndPaint(Shell& shell, std::uint16_t id, CanvasWindow& from)
 {
-    AnalyzerWindow* before = shell.FrontWindow();
+    CanvasWindow* before = shell.FrontWindow();
     shell.Deliver(id, from);
     Settle();
     return shell.FrontWindow() != before;
@@ -247,7 +247,7 @@ int OpenEveryWindowAndReportMemory(int argc, char** argv)
         if (!OpenAndPaint(shell, id, main))
             continue;
         ++opened;
-        AnalyzerWindow* first = shell.firstLevelWindow();
+        CanvasWindow* first = shell.firstLevelWindow();
         if (OpenAndPaint(shell, idViewSecondLevel, *first)) {
             ++opened;
             shell.Deliver(idExitToDate, *shell.secondLevelWindow());

@@ -252,7 +252,7 @@ public:
     }
 
     AppState& state() { return m_state; }
-    AnalyzerWindow& window() const { return *m_shell.FrontWindow(); }
+    CanvasWindow& window() const { return *m_shell.FrontWindow(); }
 
 private:
     AppState m_state;
@@ -276,7 +276,7 @@ int Render(const QStringList& arguments)
         UsageError(QStringLiteral("missing --out FILE.png"), command);
 
     ViewSession session(ReadChosenHistory(parser, command), view, options, command);
-    AnalyzerWindow& window = session.window();
+    CanvasWindow& window = session.window();
     CanvasWidget& canvas = window.canvasWidget();
     canvas.PaintPending(); // the first showing: cleared to LightGray, then painted
     for (const QPoint& click : options.clicks) {

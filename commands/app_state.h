@@ -18,7 +18,7 @@ struct AppState {
 
     // Which window is in front: 0 the main window, 1..10 a first-level window, 11..13 a
     // second-level window. The constructor of each window sets it; the exits set it back.
-    std::int16_t ViewState = 0;
+    std::int16_t viewState = 0;
 
     // The shared selections. testedNumber (1..35) is never reset by a window; drawsToTest
     // (1..6, a row of spanTable) is 0 until a window that uses it opens and resets it to 1.

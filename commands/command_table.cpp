@@ -1,6 +1,6 @@
 #include "command_table.h"
 
-#include "analyzer_window.h"
+#include "canvas_window.h"
 #include "app_state.h"
 #include "command_ids.h"
 #include "dialogs.h"
@@ -41,7 +41,7 @@ constexpr std::array<std::uint16_t, 8> dateNavigationItems {
     404,
 };
 
-using Handler = void (*)(Shell& shell, AnalyzerWindow& target, std::uint16_t id);
+using Handler = void (*)(Shell& shell, CanvasWindow& target, std::uint16_t id);
 
 struct CommandEntry {
     std::uint16_t firstId;
@@ -58,21 +58,21 @@ void ShowModal(Shell& shell, QDialog& dialog, std::uint16_t id)
 
 // After testedNumber or drawsToTest changed: the skipping habit table redraws its table at
 // once, every other view repaints its analysis area.
-void SelectionRedraw(Shell& shell, AnalyzerWindow& target)
+void SelectionRedraw(Shell& shell, CanvasWindow& target)
 {
-    if (shell.state().ViewState == 9)
+    if (shell.state().viewState == 9)
         shell.Send(cmDrawSkipTable);
     else
         target.InvalidateAnalysisArea();
 }
 
-void OnAbout(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+void OnAbout(Shell& shell, CanvasWindow& target, std::uint16_t id)
 {
     const auto dialog = BuildAboutBox(&target);
     ShowModal(shell, *dialog, id);
 }
 
-void OnHelp(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+void OnHelp(Shell& shell, CanvasWindow& target, std::uint16_t id)
 {
     if (const HelpDialogResource* resource = FindHelpDialog(id)) {
         const auto dialog = BuildHelpDialog(*resource, &target);
@@ -80,75 +80,75 @@ void OnHelp(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
     }
 }
 
-void OnDrawsToTest(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+void OnDrawsToTest(Shell& shell, CanvasWindow& target, std::uint16_t id)
 {
     shell.state().drawsToTest = static_cast<std::int16_t>(id - 100);
     SelectionRedraw(shell, target);
 }
 
-void OnTestNumber(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+void OnTestNumber(Shell& shell, CanvasWindow& target, std::uint16_t id)
 {
     shell.state().testedNumber = static_cast<std::int16_t>(id - 600);
     SelectionRedraw(shell, target);
 }
 
-void OnNumberDown(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+void OnNumberDown(Shell& shell, CanvasWindow& target, std::uint16_t)
 {
     shell.state().testedNumber = PreviousTestedNumber(shell.state().testedNumber);
     SelectionRedraw(shell, target);
 }
 
-void OnNumberUp(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+void OnNumberUp(Shell& shell, CanvasWindow& target, std::uint16_t)
 {
     shell.state().testedNumber = NextTestedNumber(shell.state().testedNumber);
     SelectionRedraw(shell, target);
 }
 
-void OnSpan(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+void OnSpan(Shell& shell, CanvasWindow& target, std::uint16_t id)
 {
     shell.state().drawsToTest = static_cast<std::int16_t>(id - 716);
     target.InvalidateAnalysisArea();
 }
 
-void OnMainButton(Shell& shell, AnalyzerWindow&, std::uint16_t id)
+void OnMainButton(Shell& shell, CanvasWindow&, std::uint16_t id)
 {
     shell.OpenFirstLevel(id);
 }
 
-void OnExitProgram(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+void OnExitProgram(Shell& shell, CanvasWindow& target, std::uint16_t)
 {
-    if (shell.state().ViewState == 0 && &target == shell.mainWindow())
+    if (shell.state().viewState == 0 && &target == shell.mainWindow())
         target.CloseByCommand();
 }
 
-void OnExit(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+void OnExit(Shell& shell, CanvasWindow& target, std::uint16_t)
 {
     shell.LeaveFirstLevel(target);
 }
 
-void OnExitToDate(Shell& shell, AnalyzerWindow& target, std::uint16_t)
+void OnExitToDate(Shell& shell, CanvasWindow& target, std::uint16_t)
 {
     shell.LeaveSecondLevel(target);
 }
 
 // The commands of the date windows, ignored while a second-level window is in front; the
 // window that receives one does what its view says.
-void OnDateCommand(Shell& shell, AnalyzerWindow& target, std::uint16_t id)
+void OnDateCommand(Shell& shell, CanvasWindow& target, std::uint16_t id)
 {
-    if (shell.state().ViewState > 10)
+    if (shell.state().viewState > 10)
         return;
     target.ViewCommand(id);
 }
 
 // A command that only one view answers (the random generator's button).
-void OnViewCommand(Shell&, AnalyzerWindow& target, std::uint16_t id)
+void OnViewCommand(Shell&, CanvasWindow& target, std::uint16_t id)
 {
     target.ViewCommand(id);
 }
 
 // cmDrawCalendar, cmDrawPatterns, cmDrawSkipTable, cmDrawEntryGrid: a direct redraw of one
 // part of the window they reach; other windows pass them over.
-void OnDirectRedraw(Shell&, AnalyzerWindow& target, std::uint16_t id)
+void OnDirectRedraw(Shell&, CanvasWindow& target, std::uint16_t id)
 {
     target.DirectRedraw(id);
 }
@@ -203,17 +203,17 @@ MainWindow* Shell::mainWindow() const
     return static_cast<MainWindow*>(m_main.data());
 }
 
-AnalyzerWindow* Shell::firstLevelWindow() const
+CanvasWindow* Shell::firstLevelWindow() const
 {
     return m_firstLevel.data();
 }
 
-AnalyzerWindow* Shell::secondLevelWindow() const
+CanvasWindow* Shell::secondLevelWindow() const
 {
     return m_secondLevel.data();
 }
 
-AnalyzerWindow* Shell::FrontWindow() const
+CanvasWindow* Shell::FrontWindow() const
 {
     if (m_secondLevel)
         return m_secondLevel.data();
@@ -222,7 +222,7 @@ AnalyzerWindow* Shell::FrontWindow() const
     return m_main.data();
 }
 
-void Shell::Deliver(std::uint16_t id, AnalyzerWindow& target)
+void Shell::Deliver(std::uint16_t id, CanvasWindow& target)
 {
     if (target.HandleOwnCommand(id))
         return;
@@ -236,21 +236,21 @@ void Shell::Deliver(std::uint16_t id, AnalyzerWindow& target)
 
 void Shell::Send(std::uint16_t id)
 {
-    if (AnalyzerWindow* front = FrontWindow())
+    if (CanvasWindow* front = FrontWindow())
         Deliver(id, *front);
 }
 
 void Shell::OpenFirstLevel(std::uint16_t buttonId)
 {
     MainWindow* main = mainWindow();
-    if (m_state.ViewState != 0 || !main || !m_createFirstLevel)
+    if (m_state.viewState != 0 || !main || !m_createFirstLevel)
         return;
     main->SetMenuItemsEnabled(mainMenuGreyed, false);
-    AnalyzerWindow* window = m_createFirstLevel(buttonId, *this, *main);
+    CanvasWindow* window = m_createFirstLevel(buttonId, *this, *main);
     if (!window) {
         // No window came into being: the main window stays in front as it was.
         main->SetMenuItemsEnabled(mainMenuGreyed, true);
-        m_state.ViewState = 0;
+        m_state.viewState = 0;
         return;
     }
     m_firstLevel = window;
@@ -259,7 +259,7 @@ void Shell::OpenFirstLevel(std::uint16_t buttonId)
     window->activateWindow();
 }
 
-void Shell::OpenSecondLevel(AnalyzerWindow* window)
+void Shell::OpenSecondLevel(CanvasWindow* window)
 {
     m_secondLevel = window;
     window->show();
@@ -267,39 +267,39 @@ void Shell::OpenSecondLevel(AnalyzerWindow* window)
     window->activateWindow();
 }
 
-void Shell::LeaveFirstLevel(AnalyzerWindow& window)
+void Shell::LeaveFirstLevel(CanvasWindow& window)
 {
     MainWindow* main = mainWindow();
-    if (m_state.ViewState >= 11 || &window != m_firstLevel.data() || !main)
+    if (m_state.viewState >= 11 || &window != m_firstLevel.data() || !main)
         return;
     main->SetMenuItemsEnabled(mainMenuGreyed, true);
-    m_state.ViewState = 0;
+    m_state.viewState = 0;
     m_firstLevel = nullptr;
     window.CloseByCommand();
     main->canvasWidget().PaintAsUncovered();
     main->activateWindow();
 }
 
-void Shell::LeaveSecondLevel(AnalyzerWindow& window)
+void Shell::LeaveSecondLevel(CanvasWindow& window)
 {
-    AnalyzerWindow* dateWindow = m_firstLevel.data();
+    CanvasWindow* dateWindow = m_firstLevel.data();
     if (&window != m_secondLevel.data() || !dateWindow)
         return;
     dateWindow->SetMenuItemsEnabled(dateNavigationItems, true);
     const std::array<std::uint16_t, 1> chartHelp { cmChartDateHelp };
     const std::array<std::uint16_t, 1> graphHelp { cmGraphDateHelp };
     const std::array<std::uint16_t, 1> entryHelp { cmEntryDateHelp };
-    switch (m_state.ViewState) {
+    switch (m_state.viewState) {
     case 11:
-        m_state.ViewState = 5;
+        m_state.viewState = 5;
         dateWindow->SetMenuItemsEnabled(chartHelp, true);
         break;
     case 12:
-        m_state.ViewState = 8;
+        m_state.viewState = 8;
         dateWindow->SetMenuItemsEnabled(graphHelp, true);
         break;
     case 13:
-        m_state.ViewState = 7;
+        m_state.viewState = 7;
         dateWindow->SetMenuItemsEnabled(entryHelp, true);
         break;
     default:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-class AnalyzerWindow;
+class CanvasWindow;
 class MainWindow;
 struct AppState;
 
@@ -16,7 +16,7 @@ public:
     // Makes the first-level window that main-window button `buttonId` (1000..1009) opens, as a
     // child of `parent`; nullptr for a view the program does not have.
     using FirstLevelFactory
-        = AnalyzerWindow* (*)(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
+        = CanvasWindow* (*)(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
 
     Shell(AppState& state, FirstLevelFactory createFirstLevel);
 
@@ -24,23 +24,23 @@ public:
 
     void SetMainWindow(MainWindow* window);
     MainWindow* mainWindow() const;
-    AnalyzerWindow* firstLevelWindow() const;
-    AnalyzerWindow* secondLevelWindow() const;
+    CanvasWindow* firstLevelWindow() const;
+    CanvasWindow* secondLevelWindow() const;
     // The window in front: the second-level window if one is open, else the first-level one,
     // else the main window.
-    AnalyzerWindow* FrontWindow() const;
+    CanvasWindow* FrontWindow() const;
 
     // Delivers a button or menu command to `target` (the window that owns the button or menu).
-    void Deliver(std::uint16_t id, AnalyzerWindow& target);
+    void Deliver(std::uint16_t id, CanvasWindow& target);
     // Sends an internal command to the front window; it has been handled when this returns.
     void Send(std::uint16_t id);
 
     // Opening and leaving windows, as the command handlers do it.
     void OpenFirstLevel(std::uint16_t buttonId);
     // Opens `window`, just made as a child of the date window in front, as the second level.
-    void OpenSecondLevel(AnalyzerWindow* window);
-    void LeaveFirstLevel(AnalyzerWindow& window);
-    void LeaveSecondLevel(AnalyzerWindow& window);
+    void OpenSecondLevel(CanvasWindow* window);
+    void LeaveFirstLevel(CanvasWindow& window);
+    void LeaveSecondLevel(CanvasWindow& window);
 
     // Set by tests and the command-line tool: where modal dialogs would block, they are only
     // recorded (the command that opened the last one).
@@ -50,9 +50,9 @@ public:
 private:
     AppState& m_state;
     FirstLevelFactory m_createFirstLevel;
-    QPointer<AnalyzerWindow> m_main;
-    QPointer<AnalyzerWindow> m_firstLevel;
-    QPointer<AnalyzerWindow> m_secondLevel;
+    QPointer<CanvasWindow> m_main;
+    QPointer<CanvasWindow> m_firstLevel;
+    QPointer<CanvasWindow> m_secondLevel;
 };
 
 // The menu items of the main window greyed while an analysis window is open: About and the

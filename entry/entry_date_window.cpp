@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr ButtonSpec entryDateButtons[] = {
+constexpr ButtonLayout entryDateButtons[] = {
     { idViewSecondLevel, "Enter/Change Data", 318, 310, 310, 60 },
     { idExit, "Exit", 318, 370, 310, 60 },
     { idOneDrawBack, "1 Draw Back", 10, 310, 150, 40 },
@@ -19,7 +19,7 @@ constexpr ButtonSpec entryDateButtons[] = {
     { idLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40 },
 };
 
-constexpr WindowSpec entryDateWindowSpec { 7, "Enter New or Change Old Data - Select Date", "menu7",
+constexpr WindowLayout entryDateWindowLayout { 7, "Enter New or Change Old Data - Select Date", "menu7",
     entryDateButtons };
 
 // Greyed while the entry window is open.
@@ -28,7 +28,7 @@ constexpr std::array<std::uint16_t, 1> greyedByEntry { cmEntryDateHelp };
 } // namespace
 
 EntryDateWindow::EntryDateWindow(Shell& shell, QWidget* parent)
-    : DateWindow(shell, entryDateWindowSpec, parent)
+    : DateWindow(shell, entryDateWindowLayout, parent)
 {
     AppState& session = state();
     session.entrySlot = 208;

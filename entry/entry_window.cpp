@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr ButtonSpec entryButtons[] = {
+constexpr ButtonLayout entryButtons[] = {
     { idSaveEntry, "Save New Data and Exit", 353, 140, 279, 80 },
     { idExitToDate, "Exit without Saving", 353, 356, 279, 80 },
 };
 
-constexpr WindowSpec entryWindowSpec { 13, "Enter New Data", "menu_3", entryButtons };
+constexpr WindowLayout entryWindowLayout { 13, "Enter New Data", "menu_3", entryButtons };
 
 } // namespace
 
 EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, entryWindowSpec, parent, Level::Second)
+    : AnalysisWindow(shell, entryWindowLayout, parent, Level::Second)
 {
     AppState& session = state();
     session.entryNumbers = session.history.RecentDraws(session.entrySlot).numbers;

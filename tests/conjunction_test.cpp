@@ -255,9 +255,9 @@ TEST(PaintConjunction, RepaintLeavesNothingOfTheEarlierNumber)
 
 class ConjunctionWindowTest : public testing::Test {
 protected:
-    AnalyzerWindow& Open()
+    CanvasWindow& Open()
     {
-        AnalyzerWindow* window = session.Open(idConjunction);
+        CanvasWindow* window = session.Open(idConjunction);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -279,8 +279,8 @@ TEST_F(ConjunctionWindowTest, OpensWithItsButtonsAndMenuKeepingTheTestedNumber)
 {
     session.state.testedNumber = 12;
     session.state.drawsToTest = 6;
-    AnalyzerWindow& window = Open();
-    EXPECT_EQ(session.state.ViewState, 3);
+    CanvasWindow& window = Open();
+    EXPECT_EQ(session.state.viewState, 3);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
     EXPECT_EQ(window.windowTitle(), "Conjunction Analyzer");
@@ -319,7 +319,7 @@ TEST_F(ConjunctionWindowTest, OpensWithItsButtonsAndMenuKeepingTheTestedNumber)
 
 TEST_F(ConjunctionWindowTest, ClickInsideTheChartSelectsTheNumberAndRepaints)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     struct Case {
         int x;
         int y;
@@ -358,7 +358,7 @@ TEST_F(ConjunctionWindowTest, ClickInsideTheChartSelectsTheNumberAndRepaints)
 TEST_F(ConjunctionWindowTest, SpanButtonsRepaintWithTheirSpan)
 {
     session.state.testedNumber = 7;
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     for (const std::uint16_t id : { idSpan13, idSpan26, idSpan52, idSpan104, idSpan208 }) {
         SCOPED_TRACE(id);
         WindowSession::Click(window, id);
@@ -370,11 +370,11 @@ TEST_F(ConjunctionWindowTest, SpanButtonsRepaintWithTheirSpan)
 
 TEST_F(ConjunctionWindowTest, ExitKeepsTheNumberChosenHere)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     window.LeftButtonPress(16 * 9 + 50, 100);
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
     EXPECT_EQ(session.state.testedNumber, 9);
 }

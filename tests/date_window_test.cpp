@@ -60,7 +60,7 @@ QImage FreshDateWindow(const DrawHistory& history, int selectedDraw, int viewSta
 
 // Sends a navigation command the way the user gives it: a button, or an item of the Go Back
 // and Go Forward menus.
-void Command(AnalyzerWindow& window, std::uint16_t id)
+void Command(CanvasWindow& window, std::uint16_t id)
 {
     if (id >= idFirstCalendarMove && id <= idLastCalendarMove) {
         WindowSession::Click(window, id);
@@ -73,9 +73,9 @@ void Command(AnalyzerWindow& window, std::uint16_t id)
 
 class DateWindowTest : public testing::TestWithParam<DateWindowKind> {
 protected:
-    AnalyzerWindow& OpenDateWindow()
+    CanvasWindow& OpenDateWindow()
     {
-        AnalyzerWindow* window = session.Open(GetParam().openButton);
+        CanvasWindow* window = session.Open(GetParam().openButton);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -86,8 +86,8 @@ protected:
 TEST_P(DateWindowTest, OpensOnItsDrawWithItsButtonsAndMenu)
 {
     const DateWindowKind& kind = GetParam();
-    AnalyzerWindow& window = OpenDateWindow();
-    EXPECT_EQ(session.state.ViewState, kind.viewState);
+    CanvasWindow& window = OpenDateWindow();
+    EXPECT_EQ(session.state.viewState, kind.viewState);
     EXPECT_EQ(session.state.selectedDraw, kind.initialDraw);
     EXPECT_EQ(window.windowTitle(), kind.title);
     EXPECT_EQ(window.canvasWidget().image(),
@@ -131,7 +131,7 @@ TEST_P(DateWindowTest, OpensOnItsDrawWithItsButtonsAndMenu)
 TEST_P(DateWindowTest, NavigationStopsAtEveryBoundAndRedrawsThePageEachTime)
 {
     const DateWindowKind& kind = GetParam();
-    AnalyzerWindow& window = OpenDateWindow();
+    CanvasWindow& window = OpenDateWindow();
     const DrawHistory& history = session.state.history;
     const int newest = history.totalDraws() - 1;
     struct Step {
@@ -187,24 +187,24 @@ TEST_P(DateWindowTest, NavigationStopsAtEveryBoundAndRedrawsThePageEachTime)
         EXPECT_EQ(session.state.selectedDraw, step.expected);
         EXPECT_EQ(image, FreshDateWindow(history, step.expected, kind.viewState));
     }
-    EXPECT_EQ(session.state.ViewState, kind.viewState);
+    EXPECT_EQ(session.state.viewState, kind.viewState);
 }
 
 TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
 {
     const DateWindowKind& kind = GetParam();
-    AnalyzerWindow& dateWindow = OpenDateWindow();
+    CanvasWindow& dateWindow = OpenDateWindow();
     Command(dateWindow, 1024);
     Command(dateWindow, 1024);
     const int chosen = session.state.selectedDraw;
 
     WindowSession::Click(dateWindow, idViewSecondLevel);
-    AnalyzerWindow* second = session.shell.secondLevelWindow();
+    CanvasWindow* second = session.shell.secondLevelWindow();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(session.shell.FrontWindow(), second);
     EXPECT_EQ(second->parentWidget(), &dateWindow);
     EXPECT_EQ(second->windowTitle(), kind.secondTitle);
-    EXPECT_EQ(session.state.ViewState, kind.secondViewState);
+    EXPECT_EQ(session.state.viewState, kind.secondViewState);
     EXPECT_EQ(session.state.selectedDraw, chosen);
     for (const std::uint16_t id : navigationItems)
         EXPECT_FALSE(dateWindow.IsMenuItemEnabled(id)) << id;
@@ -227,7 +227,7 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
     WindowSession::Settle();
     EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
     EXPECT_EQ(session.shell.FrontWindow(), &dateWindow);
-    EXPECT_EQ(session.state.ViewState, kind.viewState);
+    EXPECT_EQ(session.state.viewState, kind.viewState);
     EXPECT_EQ(session.state.selectedDraw, chosen);
     for (const std::uint16_t id : navigationItems)
         EXPECT_TRUE(dateWindow.IsMenuItemEnabled(id)) << id;
@@ -240,14 +240,14 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
     Command(dateWindow, 1021);
     EXPECT_EQ(session.state.selectedDraw, chosen - 1);
     WindowSession::Click(dateWindow, idViewSecondLevel);
-    EXPECT_EQ(session.state.ViewState, kind.secondViewState);
+    EXPECT_EQ(session.state.viewState, kind.secondViewState);
     ASSERT_NE(session.shell.secondLevelWindow(), nullptr);
     WindowSession::Click(*session.shell.secondLevelWindow(), idExitToDate);
     WindowSession::Settle();
 
     WindowSession::Click(dateWindow, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
 }
 
@@ -257,10 +257,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, DateWindowTest, testing::Values(chartDate, gra
 TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
 {
     WindowSession session(MakeOnly<idFrequencyChart, ChartDateWindow>);
-    AnalyzerWindow* dateWindow = session.Open(idFrequencyChart);
+    CanvasWindow* dateWindow = session.Open(idFrequencyChart);
     WindowSession::Click(*dateWindow, 1025);
     WindowSession::Click(*dateWindow, idViewSecondLevel);
-    AnalyzerWindow* chart = session.shell.secondLevelWindow();
+    CanvasWindow* chart = session.shell.secondLevelWindow();
     ASSERT_NE(chart, nullptr);
     const QPushButton* exit = chart->Button(idExitToDate);
     ASSERT_NE(exit, nullptr);
@@ -283,11 +283,11 @@ TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
 TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSelection)
 {
     WindowSession session(MakeOnly<idArchives, GraphDateWindow>);
-    AnalyzerWindow* dateWindow = session.Open(idArchives);
+    CanvasWindow* dateWindow = session.Open(idArchives);
     WindowSession::Click(*dateWindow, 1024);
     session.state.testedNumber = 35;
     WindowSession::Click(*dateWindow, idViewSecondLevel);
-    AnalyzerWindow* graph = session.shell.secondLevelWindow();
+    CanvasWindow* graph = session.shell.secondLevelWindow();
     ASSERT_NE(graph, nullptr);
     const struct {
         std::uint16_t id;
@@ -337,11 +337,11 @@ TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSe
         canvas.PaintPending();
         expectGraphOf(step.number);
         EXPECT_EQ(session.state.selectedDraw, 8);
-        EXPECT_EQ(session.state.ViewState, 12);
+        EXPECT_EQ(session.state.viewState, 12);
     }
     WindowSession::Click(*graph, idExitToDate);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 8);
+    EXPECT_EQ(session.state.viewState, 8);
     EXPECT_EQ(session.state.selectedDraw, 8);
     EXPECT_EQ(session.state.testedNumber, 17);
 }

@@ -55,9 +55,9 @@ class DisplayScaleTest : public testing::TestWithParam<int> {
 protected:
     // The frequency window: lines one pixel wide, texts, and a span that repaints only the
     // analysis area.
-    AnalyzerWindow& OpenFrequency()
+    CanvasWindow& OpenFrequency()
     {
-        AnalyzerWindow* window = session.Open(idFrequency);
+        CanvasWindow* window = session.Open(idFrequency);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -68,8 +68,8 @@ protected:
 TEST_P(DisplayScaleTest, EveryCanvasPixelBecomesASquareBlock)
 {
     const int ratio = GetParam();
-    for (AnalyzerWindow* window :
-        { static_cast<AnalyzerWindow*>(&session.main), &OpenFrequency() }) {
+    for (CanvasWindow* window :
+        { static_cast<CanvasWindow*>(&session.main), &OpenFrequency() }) {
         CanvasWidget& canvas = window->canvasWidget();
         QImage screen = Screen(ratio);
         Show(canvas, screen);
@@ -82,7 +82,7 @@ TEST_P(DisplayScaleTest, EveryCanvasPixelBecomesASquareBlock)
 TEST_P(DisplayScaleTest, RepaintedAnalysisAreaStaysInBlocks)
 {
     const int ratio = GetParam();
-    AnalyzerWindow& window = OpenFrequency();
+    CanvasWindow& window = OpenFrequency();
     CanvasWidget& canvas = window.canvasWidget();
     QImage screen = Screen(ratio);
     Show(canvas, screen);

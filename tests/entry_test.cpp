@@ -169,7 +169,7 @@ TEST(EntryDateWindow, OpensOnTheLastEnteredDraw)
 {
     EntrySession session;
     EntryDateWindow& window = session.OpenDateWindow();
-    EXPECT_EQ(session.state.ViewState, 7);
+    EXPECT_EQ(session.state.viewState, 7);
     EXPECT_EQ(window.windowTitle(), "Enter New or Change Old Data - Select Date");
     EXPECT_EQ(session.state.entrySlot, 208);
     EXPECT_EQ(session.state.entryTotalDraws, 371);
@@ -249,7 +249,7 @@ TEST(EntryWindow, OpensOnTheNumbersOfTheSlot)
         SCOPED_TRACE(c.slot);
         EntrySession session;
         EntryWindow& entry = session.OpenEntry(c.slot);
-        EXPECT_EQ(session.state.ViewState, 13);
+        EXPECT_EQ(session.state.viewState, 13);
         EXPECT_EQ(entry.windowTitle(), "Enter New Data");
         EXPECT_FALSE(session.shell.firstLevelWindow()->IsMenuItemEnabled(cmEntryDateHelp));
         EXPECT_TRUE(entry.IsMenuItemEnabled(cmEntryHelp));
@@ -348,7 +348,7 @@ TEST(EntryWindow, SaveOfAnIncompleteEntryDoesNothing)
     EntryWindow& entry = session.OpenEntry(208);
     EntrySession::Press(entry, CellCentre(8));
     WindowSession::Click(entry, idSaveEntry);
-    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.state.viewState, 13);
     EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
     EXPECT_EQ(session.state.history, BuiltInHistory());
     EXPECT_EQ(entry.lastSaveProblem(), "");
@@ -362,7 +362,7 @@ TEST(EntryWindow, ExitWithoutSavingKeepsTheHistory)
     EntrySession::Press(entry, CellCentre(9));
     WindowSession::Click(entry, idExitToDate);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 7);
+    EXPECT_EQ(session.state.viewState, 7);
     EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
     EXPECT_TRUE(session.shell.firstLevelWindow()->IsMenuItemEnabled(cmEntryDateHelp));
     EXPECT_EQ(session.state.history, BuiltInHistory());
@@ -374,11 +374,11 @@ TEST(EntryWindow, DateCommandsWaitWhileTheEntryWindowIsOpen)
 {
     EntrySession session;
     session.OpenEntry(208);
-    AnalyzerWindow& dates = *session.shell.firstLevelWindow();
+    CanvasWindow& dates = *session.shell.firstLevelWindow();
     for (const std::uint16_t id : { idOneDrawBack, idEightDrawsAhead, idViewSecondLevel }) {
         session.shell.Deliver(id, dates);
         EXPECT_EQ(session.state.entrySlot, 208) << id;
-        EXPECT_EQ(session.state.ViewState, 13) << id;
+        EXPECT_EQ(session.state.viewState, 13) << id;
     }
 }
 
@@ -413,7 +413,7 @@ TEST_F(EntrySaveTest, NewDrawIsSavedShownAndFoundAfterARestart)
     WindowSession::Click(entry, idSaveEntry);
     WindowSession::Settle();
 
-    EXPECT_EQ(session.state.ViewState, 7);
+    EXPECT_EQ(session.state.viewState, 7);
     EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
     const DrawHistory& history = session.state.history;
     EXPECT_EQ(history.totalDraws(), 372);
@@ -459,7 +459,7 @@ TEST_F(EntrySaveTest, ChangedOldDrawIsSavedInPlace)
     WindowSession::Click(entry, idSaveEntry);
     WindowSession::Settle();
 
-    EXPECT_EQ(session.state.ViewState, 7);
+    EXPECT_EQ(session.state.viewState, 7);
     const DrawHistory& history = session.state.history;
     EXPECT_EQ(history.totalDraws(), 371);
     EXPECT_EQ(history.Archive()[371 - 209 + 200], changed);
@@ -483,7 +483,7 @@ TEST_F(EntrySaveTest, WithoutAFilePathTheChangeStaysInMemory)
     Choose(entry, Draw {}, Draw { { 1, 2, 3, 4, 5 } });
     WindowSession::Click(entry, idSaveEntry);
     EXPECT_EQ(session.state.history.totalDraws(), 372);
-    EXPECT_EQ(session.state.ViewState, 7);
+    EXPECT_EQ(session.state.viewState, 7);
     EXPECT_TRUE(QDir(m_root.path()).isEmpty());
 }
 
@@ -519,7 +519,7 @@ TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
         EXPECT_TRUE(entry.lastSaveProblem().contains(c.reason))
             << entry.lastSaveProblem().toStdString();
         EXPECT_TRUE(entry.lastSaveProblem().contains(Path(c.path.section('/', 0, 0))));
-        EXPECT_EQ(session.state.ViewState, 13);
+        EXPECT_EQ(session.state.viewState, 13);
         EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
         EXPECT_EQ(session.boxes(), (Boxes { 2, 4, 6, 8, 10 }));
         EXPECT_EQ(session.state.history, BuiltInHistory());
@@ -530,7 +530,7 @@ TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
 
         // Leaving without saving is still open to the user.
         WindowSession::Click(entry, idExitToDate);
-        EXPECT_EQ(session.state.ViewState, 7);
+        EXPECT_EQ(session.state.viewState, 7);
     }
 }
 
@@ -563,7 +563,7 @@ TEST_F(EntrySaveTest, SaveOnAFullDiskChangesNothingAndCanBeRetried)
                 + ": File too large.\n\nNothing has been changed; you can try again or leave "
                   "without saving.")
                 .toStdString());
-        EXPECT_EQ(session.state.ViewState, 13);
+        EXPECT_EQ(session.state.viewState, 13);
         EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
         EXPECT_TRUE(entry.isVisible());
         EXPECT_EQ(session.boxes(), chosen.numbers);
@@ -577,7 +577,7 @@ TEST_F(EntrySaveTest, SaveOnAFullDiskChangesNothingAndCanBeRetried)
 
         WindowSession::Click(entry, idSaveEntry);
         WindowSession::Settle();
-        EXPECT_EQ(session.state.ViewState, 7);
+        EXPECT_EQ(session.state.viewState, 7);
         EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
         EXPECT_NE(session.state.history, before);
         EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, session.state.history);
@@ -603,7 +603,7 @@ TEST_F(EntrySaveTest, SaveIntoAFolderThatTakesNoFileChangesNothing)
     EXPECT_TRUE(entry.lastSaveProblem().startsWith(
         "The draw could not be saved: cannot write " + path + ": "))
         << entry.lastSaveProblem().toStdString();
-    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.state.viewState, 13);
     EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
     EXPECT_EQ(session.state.history, BuiltInHistory());
     EXPECT_EQ(session.state.entrySlot, blankRecord);
@@ -647,7 +647,7 @@ TEST_F(EntrySaveTest, FullStoreRefusesTheNewDraw)
     WindowSession::Click(entry, idSaveEntry);
 
     EXPECT_TRUE(entry.lastSaveProblem().contains("32767")) << entry.lastSaveProblem().toStdString();
-    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.state.viewState, 13);
     EXPECT_EQ(session.state.history, before);
     EXPECT_EQ(session.state.entrySlot, 209);
     EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
@@ -655,7 +655,7 @@ TEST_F(EntrySaveTest, FullStoreRefusesTheNewDraw)
     // Changing one of the last 208 draws of a full store still works.
     WindowSession::Click(entry, idExitToDate);
     WindowSession::Settle();
-    AnalyzerWindow& dates = *session.shell.firstLevelWindow();
+    CanvasWindow& dates = *session.shell.firstLevelWindow();
     WindowSession::Click(dates, idOneDrawBack);
     WindowSession::Click(dates, idViewSecondLevel);
     auto& change = dynamic_cast<EntryWindow&>(*session.shell.secondLevelWindow());
@@ -695,7 +695,7 @@ TEST_F(EntrySaveTest, InvalidFileLeftInPlaceAtStartUpIsNeverReplaced)
 
     EXPECT_EQ(entry.lastSaveProblem(), start.saveRefusal);
     EXPECT_TRUE(entry.lastSaveProblem().contains(HistoryPath()));
-    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.state.viewState, 13);
     EXPECT_EQ(session.state.history, BuiltInHistory());
     EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
 }

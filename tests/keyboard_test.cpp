@@ -3,7 +3,7 @@
 // window_system_test.cpp types the same keys on a real X keyboard.
 #include "keyboard.h"
 
-#include "analyzer_window.h"
+#include "canvas_window.h"
 #include "app_state.h"
 #include "command_ids.h"
 #include "command_table.h"
@@ -75,34 +75,34 @@ protected:
     }
 
     // Where the keys go: the focused widget of the window, or the window itself.
-    static QWidget* KeyTarget(AnalyzerWindow& window)
+    static QWidget* KeyTarget(CanvasWindow& window)
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup;
         QWidget* focus = window.focusWidget();
         return focus ? focus : &window;
     }
-    static void Type(AnalyzerWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    static void Type(CanvasWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(KeyTarget(window), key, modifiers);
     }
-    AnalyzerWindow& Open(std::uint16_t button)
+    CanvasWindow& Open(std::uint16_t button)
     {
         main.Button(button)->setFocus();
         Type(main, Qt::Key_Return);
-        AnalyzerWindow* window = shell.FrontWindow();
+        CanvasWindow* window = shell.FrontWindow();
         window->canvasWidget().PaintPending();
         return *window;
     }
     // The entry window for the next draw, opened from the keyboard alone.
-    AnalyzerWindow& OpenEntry()
+    CanvasWindow& OpenEntry()
     {
-        AnalyzerWindow& dates = Open(idEnterData);
+        CanvasWindow& dates = Open(idEnterData);
         dates.Button(idOneDrawAhead)->setFocus();
         Type(dates, Qt::Key_Return);
         dates.Button(idViewSecondLevel)->setFocus();
         Type(dates, Qt::Key_Space); // a button pressed with Space, as before
-        AnalyzerWindow* entry = shell.FrontWindow();
+        CanvasWindow* entry = shell.FrontWindow();
         entry->canvasWidget().PaintPending();
         return *entry;
     }
@@ -115,25 +115,25 @@ protected:
 
 TEST_F(KeyboardTest, EnterPressesTheFocusedButton)
 {
-    AnalyzerWindow& frequency = Open(idFrequency);
-    EXPECT_EQ(state.ViewState, 1);
+    CanvasWindow& frequency = Open(idFrequency);
+    EXPECT_EQ(state.viewState, 1);
     frequency.Button(idSpan26)->setFocus();
     Type(frequency, Qt::Key_Enter); // the keypad's Enter too
     EXPECT_EQ(state.drawsToTest, 4);
     frequency.Button(idExit)->setFocus();
     Type(frequency, Qt::Key_Return);
-    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_EQ(state.viewState, 0);
 }
 
 TEST_F(KeyboardTest, TypedNumbersChooseAndClearAsClicksDo)
 {
-    AnalyzerWindow& entry = OpenEntry();
-    ASSERT_EQ(state.ViewState, 13);
+    CanvasWindow& entry = OpenEntry();
+    ASSERT_EQ(state.viewState, 13);
     entry.Button(idExitToDate)->setFocus(); // Enter must not press it while a digit is pending
     for (const Qt::Key key : { Qt::Key_1, Qt::Key_2, Qt::Key_7, Qt::Key_3, Qt::Key_Return })
         Type(entry, key);
     EXPECT_EQ(state.entryNumbers, (EntryNumbers { 0, 0, 3, 7, 12 }));
-    EXPECT_EQ(state.ViewState, 13);
+    EXPECT_EQ(state.viewState, 13);
 
     // The picture is the one that clicks on the same cells leave.
     AppState clickedState { BuiltInHistory() };
@@ -144,7 +144,7 @@ TEST_F(KeyboardTest, TypedNumbersChooseAndClearAsClicksDo)
     clickedShell.Deliver(idEnterData, clickedMain);
     clickedShell.Deliver(idOneDrawAhead, *clickedShell.FrontWindow());
     clickedShell.Deliver(idViewSecondLevel, *clickedShell.FrontWindow());
-    AnalyzerWindow& clicked = *clickedShell.FrontWindow();
+    CanvasWindow& clicked = *clickedShell.FrontWindow();
     clicked.canvasWidget().PaintPending();
     for (const int number : { 12, 7, 3 }) {
         const GridPoint cell = EntryGridCellCentre(number);
@@ -157,7 +157,7 @@ TEST_F(KeyboardTest, TypedNumbersChooseAndClearAsClicksDo)
         Type(entry, key);
     EXPECT_EQ(state.entryNumbers, (EntryNumbers { 0, 0, 0, 3, 12 }));
     Type(entry, Qt::Key_Return);
-    EXPECT_EQ(state.ViewState, 7);
+    EXPECT_EQ(state.viewState, 7);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     clickedMain.close();
 }
@@ -166,7 +166,7 @@ TEST_F(KeyboardTest, TypedNumbersChooseTheTestedNumberWhereAClickDoes)
 {
     for (const std::uint16_t view : { idConjunction, idPatterns }) {
         SCOPED_TRACE(view);
-        AnalyzerWindow& window = Open(view);
+        CanvasWindow& window = Open(view);
         for (const Qt::Key key : { Qt::Key_2, Qt::Key_7 })
             Type(window, key);
         EXPECT_EQ(state.testedNumber, 27);
@@ -192,14 +192,14 @@ TEST_F(KeyboardTest, F1OpensTheHelpOfTheWindow)
     EXPECT_EQ(OpenPopup()->actions().size(), 10);
     OpenPopup()->close();
 
-    AnalyzerWindow& regression = Open(idRegression);
+    CanvasWindow& regression = Open(idRegression);
     Type(regression, Qt::Key_F1);
     EXPECT_EQ(shell.lastDialogCommand, 110);
 
     // A greyed help item stays greyed: the date window's, while its chart is open.
     state.testedNumber = 1;
     QTest::keyClick(regression.Button(idExit), Qt::Key_Return);
-    AnalyzerWindow& dates = Open(idFrequencyChart);
+    CanvasWindow& dates = Open(idFrequencyChart);
     shell.Deliver(idViewSecondLevel, dates);
     shell.lastDialogCommand = 0;
     Type(dates, Qt::Key_F1);
@@ -210,7 +210,7 @@ TEST_F(KeyboardTest, F1OpensTheHelpOfTheWindow)
 
 TEST_F(KeyboardTest, F10AndTheArrowsReachEveryPopupHelpIncluded)
 {
-    AnalyzerWindow& skipTable = Open(idSkipTable);
+    CanvasWindow& skipTable = Open(idSkipTable);
     // Right opens the submenu of the item it stands on, as in every menu; from an item without
     // one it goes on to the next popup, and from Help round to the first.
     Type(skipTable, Qt::Key_F10);
@@ -255,7 +255,7 @@ TEST_F(KeyboardTest, AltAloneOpensTheFirstPopup)
 
 TEST_F(KeyboardTest, CtrlCCopiesTheClientArea)
 {
-    AnalyzerWindow& frequency = Open(idFrequency);
+    CanvasWindow& frequency = Open(idFrequency);
     QApplication::clipboard()->clear();
     Type(frequency, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),

@@ -1,6 +1,6 @@
 // The store at its limit of 32767 draws: every window, the history file, the command-line tool,
 // and the dates and texts up to the last draw.
-#include "analyzer_window.h"
+#include "canvas_window.h"
 #include "app_state.h"
 #include "calendar.h"
 #include "canvas.h"
@@ -139,7 +139,7 @@ void ExpectRightFrameWhole(const QImage& image)
 }
 
 // What the window shows now, compared with a paint from scratch of the same state.
-void ExpectSameAsFreshPaint(AnalyzerWindow& window)
+void ExpectSameAsFreshPaint(CanvasWindow& window)
 {
     window.canvasWidget().PaintPending();
     const QImage shown = window.canvasWidget().image().copy();
@@ -162,7 +162,7 @@ QImage FirstLevelPicture(const DrawHistory& history, std::uint16_t button, int t
     WindowSession session(CreateFirstLevelWindow, history);
     session.state.testedNumber = static_cast<std::int16_t>(testedNumber);
     session.state.randomNumbers = { 3, 8, 19, 27, 33 };
-    AnalyzerWindow* window = session.Open(button);
+    CanvasWindow* window = session.Open(button);
     EXPECT_NE(window, &session.main);
     EXPECT_EQ(session.state.history.CheckInvariants(), "");
     return window->canvasWidget().image().copy();
@@ -243,7 +243,7 @@ TEST(LargeHistoryTest, EntryWindowRefusesADrawPastTheLimitAndChangesNothing)
     EXPECT_EQ(entry->lastSaveProblem().toStdString(),
         "The new draw cannot be added: the history already holds 32767 draws, the most it can "
         "keep.");
-    EXPECT_EQ(session.state.ViewState, 13);
+    EXPECT_EQ(session.state.viewState, 13);
     EXPECT_EQ(session.shell.secondLevelWindow(), entry);
     EXPECT_EQ(session.state.history, FullHistory());
     EXPECT_EQ(session.state.history.CheckInvariants(), "");
@@ -273,7 +273,7 @@ TEST(LargeHistoryTest, RecentDrawViewsShowTheLast208DrawsAsInAShortHistory)
 TEST(LargeHistoryTest, SkipTableSinceTheFirstDrawKeepsFiveDigitCountsInTheirCells)
 {
     WindowSession session(CreateFirstLevelWindow, FullHistory());
-    AnalyzerWindow& table = *session.Open(idSkipTable);
+    CanvasWindow& table = *session.Open(idSkipTable);
     table.MenuAction(cmSinceFirstDraw)->trigger();
     table.MenuAction(cmTestNumber1 + alwaysDrawn - 1)->trigger();
     table.canvasWidget().PaintPending();
@@ -322,9 +322,9 @@ TEST(LargeHistoryTest, FrequencyChartAtTheFirstAndTheLastDraw)
         ExpectRightFrameWhole(dates.canvasWidget().image());
 
         WindowSession::Click(dates, idViewSecondLevel);
-        AnalyzerWindow& chart = *session.shell.secondLevelWindow();
+        CanvasWindow& chart = *session.shell.secondLevelWindow();
         chart.canvasWidget().PaintPending();
-        EXPECT_EQ(session.state.ViewState, 11);
+        EXPECT_EQ(session.state.viewState, 11);
         const FrequencyChartResult result = AnalyzeFrequencyChart(FullHistory(), c.index);
         EXPECT_EQ(result.drawCounts[alwaysDrawn], c.index + 1);
         EXPECT_EQ(std::accumulate(result.drawCounts.begin(), result.drawCounts.end(), 0),
@@ -374,9 +374,9 @@ TEST(LargeHistoryTest, TrendGraphUpToTheLastDraw)
         ExpectRightFrameWhole(dates.canvasWidget().image());
 
         WindowSession::Click(dates, idViewSecondLevel);
-        AnalyzerWindow& graph = *session.shell.secondLevelWindow();
+        CanvasWindow& graph = *session.shell.secondLevelWindow();
         graph.canvasWidget().PaintPending();
-        EXPECT_EQ(session.state.ViewState, 12);
+        EXPECT_EQ(session.state.viewState, 12);
         const TrendGraphResult result
             = AnalyzeTrendGraph(FullHistory(), c.index, session.state.testedNumber);
         EXPECT_EQ(result.endDraw, c.endIndex);

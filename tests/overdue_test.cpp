@@ -218,9 +218,9 @@ protected:
 TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
 {
     session.state.drawsToTest = 6;
-    AnalyzerWindow* window = session.Open(idOverdue);
+    CanvasWindow* window = session.Open(idOverdue);
     ASSERT_EQ(session.shell.firstLevelWindow(), window);
-    EXPECT_EQ(session.state.ViewState, 4);
+    EXPECT_EQ(session.state.viewState, 4);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(window->windowTitle(), "'OVERDUE' Chart");
     const QList<QPushButton*> buttons
@@ -248,11 +248,11 @@ TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
     window->MenuAction(112)->trigger();
     EXPECT_EQ(session.shell.lastDialogCommand, 112);
 
-    QPointer<AnalyzerWindow> watch(window);
+    QPointer<CanvasWindow> watch(window);
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
 }
 
 } // namespace

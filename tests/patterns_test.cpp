@@ -161,9 +161,9 @@ TEST(PaintPatternStrip, RedrawTurnsTheEarlierNumberPurple)
 
 class PatternsWindowTest : public testing::Test {
 protected:
-    AnalyzerWindow& Open()
+    CanvasWindow& Open()
     {
-        AnalyzerWindow* window = session.Open(idPatterns);
+        CanvasWindow* window = session.Open(idPatterns);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -179,8 +179,8 @@ TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
 {
     session.state.testedNumber = 23;
     session.state.drawsToTest = 6;
-    AnalyzerWindow& window = Open();
-    EXPECT_EQ(session.state.ViewState, 6);
+    CanvasWindow& window = Open();
+    EXPECT_EQ(session.state.viewState, 6);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 23);
     EXPECT_EQ(window.windowTitle(), "Patterns");
@@ -201,13 +201,13 @@ TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
 
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
 }
 
 TEST_F(PatternsWindowTest, ClickOnARowRedrawsTheStripAtOnce)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     struct Case {
         int x;
         int y;
@@ -252,7 +252,7 @@ TEST_F(PatternsWindowTest, ClickOnARowRedrawsTheStripAtOnce)
 
 TEST_F(PatternsWindowTest, APaintAfterASelectionKeepsTheNumber)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     window.LeftButtonPress(50, 9 * 20 + 25); // row 20
     EXPECT_EQ(session.state.testedNumber, 20);
     // A number set since then (as another view would) is not overwritten by the old press.
@@ -265,7 +265,7 @@ TEST_F(PatternsWindowTest, APaintAfterASelectionKeepsTheNumber)
 
 TEST_F(PatternsWindowTest, StripRedrawDrawsTheCurrentNumber)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     session.state.testedNumber = 30;
     session.shell.Send(cmDrawPatterns);
     EXPECT_EQ(window.canvasWidget().image(), Expected());

@@ -217,9 +217,9 @@ protected:
 
 TEST_F(RandomWindowTest, ShowsTheProgramsSetInOrderAndKeepsIt)
 {
-    AnalyzerWindow* window = session.Open(idRandom);
+    CanvasWindow* window = session.Open(idRandom);
     ASSERT_NE(window, &session.main);
-    EXPECT_EQ(session.state.ViewState, 10);
+    EXPECT_EQ(session.state.viewState, 10);
     EXPECT_EQ(window->windowTitle(), "Random Numbers Generator");
     struct Button {
         std::uint16_t id;
@@ -247,15 +247,15 @@ TEST_F(RandomWindowTest, ShowsTheProgramsSetInOrderAndKeepsIt)
 
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
-    AnalyzerWindow* reopened = session.Open(idRandom);
+    EXPECT_EQ(session.state.viewState, 0);
+    CanvasWindow* reopened = session.Open(idRandom);
     EXPECT_EQ(session.state.randomNumbers, shown);
     EXPECT_EQ(reopened->canvasWidget().image(), picture);
 }
 
 TEST_F(RandomWindowTest, GenerateReseedsFromTheClockAndRepaints)
 {
-    AnalyzerWindow* window = session.Open(idRandom);
+    CanvasWindow* window = session.Open(idRandom);
     CanvasWidget& canvas = window->canvasWidget();
     for (int press = 0; press < 3; ++press) {
         SCOPED_TRACE(press);

@@ -6,7 +6,7 @@
 // from it, default 3) and TALLGRASS_RANDOM_USE_STEPS (steps per seed, default 1500) make the run
 // longer or repeat a failing one.
 #include "analysis_window.h"
-#include "analyzer_window.h"
+#include "canvas_window.h"
 #include "app_state.h"
 #include "calendar.h"
 #include "canvas.h"
@@ -90,7 +90,7 @@ constexpr std::uint16_t entryNavigation[] = {
 
 // What a disabled menu item must leave exactly as it was.
 struct Snapshot {
-    const AnalyzerWindow* front = nullptr;
+    const CanvasWindow* front = nullptr;
     std::int16_t viewState = 0;
     std::int16_t testedNumber = 0;
     std::int16_t drawsToTest = 0;
@@ -142,11 +142,11 @@ public:
     // Everything that must hold between two steps; the first that does not, or an empty string.
     std::string Check()
     {
-        AnalyzerWindow* front = m_shell.FrontWindow();
+        CanvasWindow* front = m_shell.FrontWindow();
         if (front == nullptr)
             return "no window in front";
-        if (front->viewState() != m_state.ViewState)
-            return "ViewState is " + std::to_string(m_state.ViewState)
+        if (front->viewState() != m_state.viewState)
+            return "ViewState is " + std::to_string(m_state.viewState)
                 + " but the window in front has " + std::to_string(front->viewState());
 
         int firstLevel = 0;
@@ -165,12 +165,12 @@ public:
                     return "a second-level window is shown that the shell does not know";
             }
         }
-        const int expectedFirst = m_state.ViewState >= 1 ? 1 : 0;
-        const int expectedSecond = m_state.ViewState >= 11 ? 1 : 0;
+        const int expectedFirst = m_state.viewState >= 1 ? 1 : 0;
+        const int expectedSecond = m_state.viewState >= 11 ? 1 : 0;
         if (firstLevel != expectedFirst || secondLevel != expectedSecond)
             return std::to_string(firstLevel) + " first- and " + std::to_string(secondLevel)
                 + " second-level windows are shown in ViewState "
-                + std::to_string(m_state.ViewState);
+                + std::to_string(m_state.viewState);
         if (!m_main.isVisible())
             return "the main window is gone";
 
@@ -236,7 +236,7 @@ private:
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
         }
-        if (AnalyzerWindow* front = m_shell.FrontWindow())
+        if (CanvasWindow* front = m_shell.FrontWindow())
             front->canvasWidget().PaintPending();
     }
 
@@ -244,7 +244,7 @@ private:
     // Go Forward items too, exactly while its second-level window is open.
     std::string CheckDateWindowMenu(bool secondLevelOpen) const
     {
-        const AnalyzerWindow* dates = m_shell.firstLevelWindow();
+        const CanvasWindow* dates = m_shell.firstLevelWindow();
         if (dates == nullptr)
             return {};
         std::vector<std::uint16_t> ids;
@@ -287,7 +287,7 @@ private:
             return "testedNumber is " + std::to_string(state.testedNumber);
         if (state.drawsToTest < 0 || state.drawsToTest > 6)
             return "drawsToTest is " + std::to_string(state.drawsToTest);
-        const AnalyzerWindow* dates = m_shell.firstLevelWindow();
+        const CanvasWindow* dates = m_shell.firstLevelWindow();
         const std::int16_t dateView = dates ? dates->viewState() : 0;
         const int total = state.history.totalDraws();
         if ((dateView == 5 || dateView == 8)
@@ -310,7 +310,7 @@ private:
     // redraws of single parts went over earlier pictures. (Outside that area a repaint changes
     // nothing, so parts of an earlier picture may rightly stay there; but not in the regression
     // view, whose lines may leave the analysis area: there the whole client area must agree.)
-    std::string CheckScreen(AnalyzerWindow& front)
+    std::string CheckScreen(CanvasWindow& front)
     {
         const QImage& image = front.canvasWidget().image();
         // Every drawing into the image goes through its non-const bits, which changes its
@@ -328,7 +328,7 @@ private:
         return {};
     }
 
-    std::string CompareWithFreshPaint(AnalyzerWindow& front, const QImage& shown)
+    std::string CompareWithFreshPaint(CanvasWindow& front, const QImage& shown)
     {
         m_fresh.fill(ToQRgb(LightGray));
         Canvas canvas(m_fresh);
@@ -356,7 +356,7 @@ private:
         return {};
     }
 
-    std::string CheckPalette(const AnalyzerWindow& front, const QImage& image)
+    std::string CheckPalette(const CanvasWindow& front, const QImage& image)
     {
         const bool isMain = &front == &m_main;
         const QRect logo(logoX, logoY, m_logo.width(), m_logo.height());
@@ -439,29 +439,29 @@ private:
 
     // Presses button `id` of `window`, with the mouse or, now and then, as the command the button
     // sends.
-    void Press(AnalyzerWindow& window, std::uint16_t id)
+    void Press(CanvasWindow& window, std::uint16_t id)
     {
         if (Uniform(0, 4) == 0) {
             Log("deliver button " + std::to_string(id) + " in ViewState "
-                + std::to_string(m_state.ViewState));
+                + std::to_string(m_state.viewState));
             m_shell.Deliver(id, window);
             return;
         }
         Log("click button " + std::to_string(id) + " in ViewState "
-            + std::to_string(m_state.ViewState));
+            + std::to_string(m_state.viewState));
         QTest::mouseClick(window.Button(id), Qt::LeftButton);
     }
 
-    void PressAt(AnalyzerWindow& window, QPoint point)
+    void PressAt(CanvasWindow& window, QPoint point)
     {
         Log("click (" + std::to_string(point.x()) + ", " + std::to_string(point.y())
-            + ") in ViewState " + std::to_string(m_state.ViewState));
+            + ") in ViewState " + std::to_string(m_state.viewState));
         QTest::mouseClick(&window.canvasWidget(), Qt::LeftButton, Qt::NoModifier, point);
     }
 
     std::string PressRandomButton()
     {
-        AnalyzerWindow& front = *m_shell.FrontWindow();
+        CanvasWindow& front = *m_shell.FrontWindow();
         std::vector<std::uint16_t> ids;
         for (std::uint16_t id = 0; id < 1100; ++id) {
             // "Exit Program" would end the whole run.
@@ -469,7 +469,7 @@ private:
                 ids.push_back(id);
         }
         if (ids.empty())
-            return "the window in ViewState " + std::to_string(m_state.ViewState)
+            return "the window in ViewState " + std::to_string(m_state.viewState)
                 + " has no button";
         Press(front, ids[Uniform(0, static_cast<int>(ids.size()) - 1)]);
         return {};
@@ -477,7 +477,7 @@ private:
 
     std::string ChooseRandomMenuItem()
     {
-        AnalyzerWindow& front = *m_shell.FrontWindow();
+        CanvasWindow& front = *m_shell.FrontWindow();
         std::vector<QAction*> items;
         for (const QMenu* menu : front.findChildren<QMenu*>()) {
             for (QAction* action : menu->actions()) {
@@ -486,12 +486,12 @@ private:
             }
         }
         if (items.empty())
-            return "the window in ViewState " + std::to_string(m_state.ViewState)
+            return "the window in ViewState " + std::to_string(m_state.viewState)
                 + " has no menu item";
         QAction& item = *items[Uniform(0, static_cast<int>(items.size()) - 1)];
         const bool enabled = item.isEnabled();
         Log(std::string("choose ") + (enabled ? "" : "greyed ") + "menu item \""
-            + item.text().toStdString() + "\" in ViewState " + std::to_string(m_state.ViewState));
+            + item.text().toStdString() + "\" in ViewState " + std::to_string(m_state.viewState));
         if (enabled) {
             item.trigger();
             return {};
@@ -506,19 +506,19 @@ private:
 
     Snapshot Take() const
     {
-        const AnalyzerWindow* front = m_shell.FrontWindow();
-        return { front, m_state.ViewState, m_state.testedNumber, m_state.drawsToTest,
+        const CanvasWindow* front = m_shell.FrontWindow();
+        return { front, m_state.viewState, m_state.testedNumber, m_state.drawsToTest,
             m_state.selectedDraw, m_state.entrySlot, m_state.entryNumbers, m_state.randomNumbers,
             m_state.history.Archive(), m_shell.lastDialogCommand, front->canvasWidget().image() };
     }
 
     std::string ClickRandomPoint()
     {
-        AnalyzerWindow& front = *m_shell.FrontWindow();
+        CanvasWindow& front = *m_shell.FrontWindow();
         QPoint point(Uniform(0, clientWidth - 1), Uniform(0, clientHeight - 1));
         // In the entry window, half the clicks go to the grid of numbers, so that draws get
         // entered by chance too.
-        if (m_state.ViewState == 13 && Uniform(0, 1) == 0)
+        if (m_state.viewState == 13 && Uniform(0, 1) == 0)
             point = CellCentre(Uniform(lowestNumber, highestNumber));
         PressAt(front, point);
         return {};
@@ -528,10 +528,10 @@ private:
     // ends the program).
     std::string RequestClose()
     {
-        AnalyzerWindow& front = *m_shell.FrontWindow();
+        CanvasWindow& front = *m_shell.FrontWindow();
         if (&front == &m_main)
             return ClickRandomPoint();
-        Log("close request in ViewState " + std::to_string(m_state.ViewState));
+        Log("close request in ViewState " + std::to_string(m_state.viewState));
         front.close();
         return {};
     }
@@ -545,8 +545,8 @@ private:
             m_saveTarget.reset();
             return "saving a draw did not finish within 60 actions";
         }
-        AnalyzerWindow& front = *m_shell.FrontWindow();
-        const std::int16_t view = m_state.ViewState;
+        CanvasWindow& front = *m_shell.FrontWindow();
+        const std::int16_t view = m_state.viewState;
         if (view == 11 || view == 12) {
             Press(front, idExitToDate);
         } else if (view >= 1 && view <= 10 && view != 7) {
@@ -568,7 +568,7 @@ private:
         return {};
     }
 
-    std::string ChooseOrSave(AnalyzerWindow& front)
+    std::string ChooseOrSave(CanvasWindow& front)
     {
         const Draw& target = *m_saveTarget;
         const auto chosen = [this](std::uint8_t number) {
@@ -599,7 +599,7 @@ private:
             return "the window in ViewState 13 is no entry window";
         Press(front, idSaveEntry);
         m_saveTarget.reset();
-        if (m_state.ViewState != 7)
+        if (m_state.viewState != 7)
             return "the save did not return to the date window: "
                 + (entry ? entry->lastSaveProblem().toStdString() : std::string("(window gone)"));
         ++m_saves;
@@ -621,7 +621,7 @@ private:
     QString m_historyPath;
     QImage m_logo;
     // The last picture checked, of which window, and the scratch image of the fresh paints.
-    const AnalyzerWindow* m_checkedWindow = nullptr;
+    const CanvasWindow* m_checkedWindow = nullptr;
     qint64 m_checkedKey = 0;
     QImage m_checked { clientWidth, clientHeight, QImage::Format_RGB32 };
     QImage m_fresh { clientWidth, clientHeight, QImage::Format_RGB32 };

@@ -329,9 +329,9 @@ TEST(AnalyzeRegressionView, PrintsTheRowsAndTheirTextsAsDrawn)
 
 class RegressionWindowTest : public testing::Test {
 protected:
-    AnalyzerWindow& Open()
+    CanvasWindow& Open()
     {
-        AnalyzerWindow* window = session.Open(idRegression);
+        CanvasWindow* window = session.Open(idRegression);
         EXPECT_EQ(session.shell.firstLevelWindow(), window);
         return *window;
     }
@@ -347,8 +347,8 @@ TEST_F(RegressionWindowTest, OpensOnTheTestedNumberWithItsButtons)
 {
     session.state.drawsToTest = 6;
     session.state.testedNumber = 12; // kept from an earlier view
-    AnalyzerWindow& window = Open();
-    EXPECT_EQ(session.state.ViewState, 2);
+    CanvasWindow& window = Open();
+    EXPECT_EQ(session.state.viewState, 2);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
     EXPECT_EQ(window.windowTitle(), "Regression Analyzer");
@@ -372,7 +372,7 @@ TEST_F(RegressionWindowTest, OpensOnTheTestedNumberWithItsButtons)
 
 TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheWholeView)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     struct Case {
         std::int16_t from;
         std::uint16_t button;
@@ -398,7 +398,7 @@ TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheWholeView)
 
 TEST_F(RegressionWindowTest, NumberToTestMenuChoosesAndRepaints)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     const QList<QAction*> bar = window.menuBar()->actions();
     ASSERT_EQ(bar.size(), 1);
     EXPECT_EQ(bar[0]->text(), "Number to Test");
@@ -429,13 +429,13 @@ TEST_F(RegressionWindowTest, NumberToTestMenuChoosesAndRepaints)
 
 TEST_F(RegressionWindowTest, ExitReturnsToTheMainWindowKeepingTheNumber)
 {
-    AnalyzerWindow& window = Open();
+    CanvasWindow& window = Open();
     WindowSession::Click(window, idNumberUp);
-    QPointer<AnalyzerWindow> watch(&window);
+    QPointer<CanvasWindow> watch(&window);
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.state.testedNumber, 2);
 }
 
@@ -453,7 +453,7 @@ TEST(RegressionWindowRepaint, LeavesNoEndOfAnEarlierLineOutsideTheAnalysisArea)
     ASSERT_GE(297 + riseOf1, analysisArea.bottom); // the 208-draw line's base is y = 297
     ASSERT_LT(297 + riseOf6, analysisArea.top);
 
-    AnalyzerWindow& window = *session.Open(idRegression);
+    CanvasWindow& window = *session.Open(idRegression);
     for (const std::int16_t number : { 6, 11, 1, 11 }) {
         SCOPED_TRACE(number);
         session.shell.Deliver(static_cast<std::uint16_t>(cmTestNumber1 + number - 1), window);

@@ -1,4 +1,4 @@
-#include "analyzer_window.h"
+#include "canvas_window.h"
 #include "app_state.h"
 #include "command_ids.h"
 #include "command_table.h"
@@ -32,16 +32,16 @@ protected:
     }
     void TearDown() override { QApplication::processEvents(); }
 
-    void Click(AnalyzerWindow& window, std::uint16_t id)
+    void Click(CanvasWindow& window, std::uint16_t id)
     {
         QPushButton* button = window.Button(id);
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    AnalyzerWindow& OpenFrequency()
+    CanvasWindow& OpenFrequency()
     {
         Click(main, idFrequency);
-        AnalyzerWindow* window = shell.firstLevelWindow();
+        CanvasWindow* window = shell.firstLevelWindow();
         EXPECT_NE(window, nullptr);
         window->canvasWidget().PaintPending();
         return *window;
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ShellTest, StartsOnTheMainWindow)
 {
-    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_EQ(state.viewState, 0);
     EXPECT_EQ(state.testedNumber, 1);
     EXPECT_EQ(state.drawsToTest, 0);
     EXPECT_EQ(state.history.RecentDraws(208), state.history.Archive().back());
@@ -133,8 +133,8 @@ TEST_F(ShellTest, DirectRedrawDrawsAtOnceWithoutAPaint)
 TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
 {
     state.drawsToTest = 6; // left so by another window: the frequency window resets it
-    AnalyzerWindow& window = OpenFrequency();
-    EXPECT_EQ(state.ViewState, 1);
+    CanvasWindow& window = OpenFrequency();
+    EXPECT_EQ(state.viewState, 1);
     EXPECT_EQ(state.drawsToTest, 1);
     EXPECT_EQ(window.windowTitle(), "Frequency Analyzer");
     EXPECT_EQ(window.parentWidget(), &main);
@@ -156,11 +156,11 @@ TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
 
 TEST_F(ShellTest, MainButtonsDoNothingWhileAWindowIsOpen)
 {
-    AnalyzerWindow& window = OpenFrequency();
+    CanvasWindow& window = OpenFrequency();
     Click(main, idFrequency);
     Click(main, idRegression);
     Click(main, idExitProgram);
-    EXPECT_EQ(state.ViewState, 1);
+    EXPECT_EQ(state.viewState, 1);
     EXPECT_EQ(shell.firstLevelWindow(), &window);
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(window.isVisible());
@@ -168,7 +168,7 @@ TEST_F(ShellTest, MainButtonsDoNothingWhileAWindowIsOpen)
 
 TEST_F(ShellTest, SpanButtonRepaintsOnlyTheAnalysisArea)
 {
-    AnalyzerWindow& window = OpenFrequency();
+    CanvasWindow& window = OpenFrequency();
     QImage& image = window.canvasWidget().image();
     image.setPixel(300, 420, ToQRgb(Black)); // below the analysis area: must stay
     image.setPixel(300, 394, ToQRgb(Black));
@@ -194,40 +194,40 @@ TEST_F(ShellTest, SpanButtonRepaintsOnlyTheAnalysisArea)
 
 TEST_F(ShellTest, ExitReturnsToTheMainWindow)
 {
-    AnalyzerWindow& window = OpenFrequency();
-    QPointer<AnalyzerWindow> watch(&window);
+    CanvasWindow& window = OpenFrequency();
+    QPointer<CanvasWindow> watch(&window);
     Click(window, idExit);
     Settle();
-    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_EQ(state.viewState, 0);
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(shell.firstLevelWindow(), nullptr);
     EXPECT_TRUE(MainMenuEnabled());
     EXPECT_EQ(state.drawsToTest, 1); // kept for the next window
     OpenFrequency(); // and it opens again
-    EXPECT_EQ(state.ViewState, 1);
+    EXPECT_EQ(state.viewState, 1);
 }
 
 TEST_F(ShellTest, CloseRequestActsAsExit)
 {
-    AnalyzerWindow& window = OpenFrequency();
-    QPointer<AnalyzerWindow> watch(&window);
+    CanvasWindow& window = OpenFrequency();
+    QPointer<CanvasWindow> watch(&window);
 
-    state.ViewState = 11; // as if a second-level window were in front: Exit is ignored
+    state.viewState = 11; // as if a second-level window were in front: Exit is ignored
     EXPECT_FALSE(window.close());
     EXPECT_FALSE(watch.isNull());
-    EXPECT_EQ(state.ViewState, 11);
+    EXPECT_EQ(state.viewState, 11);
 
-    state.ViewState = 1;
+    state.viewState = 1;
     window.close();
     Settle();
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(state.ViewState, 0);
+    EXPECT_EQ(state.viewState, 0);
     EXPECT_TRUE(MainMenuEnabled());
 }
 
 TEST_F(ShellTest, SharedSelectionCommands)
 {
-    AnalyzerWindow& window = OpenFrequency();
+    CanvasWindow& window = OpenFrequency();
     shell.Deliver(cmTestNumber1 + 34, window);
     EXPECT_EQ(state.testedNumber, 35);
     shell.Deliver(idNumberUp, window);
@@ -265,7 +265,7 @@ TEST_F(ShellTest, MenusFollowTheirResources)
     ASSERT_NE(main.MenuAction(117), nullptr);
     EXPECT_EQ(main.MenuAction(117)->text(), "Skipping Habit Table Help");
 
-    AnalyzerWindow& window = OpenFrequency();
+    CanvasWindow& window = OpenFrequency();
     ASSERT_NE(window.MenuAction(109), nullptr);
     EXPECT_EQ(window.MenuAction(109)->text(), "Frequency Analyzer Help");
     window.MenuAction(109)->trigger();

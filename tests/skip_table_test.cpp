@@ -246,12 +246,12 @@ protected:
     }
 
     WindowSession session { MakeOnly<idSkipTable, SkipTableWindow> };
-    AnalyzerWindow* window = nullptr;
+    CanvasWindow* window = nullptr;
 };
 
 TEST_F(SkipTableWindowTest, OpensOverTheLast208DrawsOfTheNumberLastTested)
 {
-    EXPECT_EQ(session.state.ViewState, 9);
+    EXPECT_EQ(session.state.viewState, 9);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 17);
     EXPECT_EQ(window->windowTitle(), "Skipping Habit Table");
@@ -332,11 +332,11 @@ TEST_F(SkipTableWindowTest, HelpAndExit)
     window->MenuAction(cmSinceFirstDraw)->trigger();
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.ViewState, 0);
+    EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
     // Opened again, it starts over the last 208 draws.
     session.Open(idSkipTable);
-    EXPECT_EQ(session.state.ViewState, 9);
+    EXPECT_EQ(session.state.viewState, 9);
     EXPECT_EQ(session.state.drawsToTest, 1);
 }
 

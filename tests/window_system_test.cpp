@@ -4,7 +4,7 @@
 // tests/CMakeLists.txt runs this binary through run_on_xvfb.sh, once as it is and once for each
 // other default font and scale; each run also tries the dialogs with a few fonts of its own.
 #include "analysis_window.h"
-#include "analyzer_window.h"
+#include "canvas_window.h"
 #include "app_state.h"
 #include "command_ids.h"
 #include "command_table.h"
@@ -183,11 +183,11 @@ protected:
 
     // Presses main-window button (or date-window button) `id` as the user would and waits for the
     // window it opens to be mapped and active.
-    AnalyzerWindow& Open(std::uint16_t id)
+    CanvasWindow& Open(std::uint16_t id)
     {
-        AnalyzerWindow& from = *shell.FrontWindow();
+        CanvasWindow& from = *shell.FrontWindow();
         shell.Deliver(id, from);
-        AnalyzerWindow& window = *shell.FrontWindow();
+        CanvasWindow& window = *shell.FrontWindow();
         EXPECT_NE(&window, &from);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_TRUE(WaitUntilActive(window));
@@ -215,9 +215,9 @@ protected:
 TEST_F(OnTheWindowManager, CaptionsAreTheWindowsTitlesAlone)
 {
     ExpectCaption(main, "Tallgrass Lottery Analyzer");
-    AnalyzerWindow& dates = Open(idFrequencyChart);
+    CanvasWindow& dates = Open(idFrequencyChart);
     ExpectCaption(dates, "Frequency Chart - Select Date");
-    AnalyzerWindow& chart = Open(idViewSecondLevel);
+    CanvasWindow& chart = Open(idViewSecondLevel);
     ExpectCaption(chart, "Frequency Chart");
 
     const auto help = BuildHelpDialog(*FindHelpDialog(cmFrequencyChartHelp), &chart);
@@ -234,9 +234,9 @@ TEST_F(OnTheWindowManager, CaptionsAreTheWindowsTitlesAlone)
 
 TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
 {
-    AnalyzerWindow& dates = Open(idArchives);
-    AnalyzerWindow& graph = Open(idViewSecondLevel);
-    for (const AnalyzerWindow* window : { static_cast<AnalyzerWindow*>(&main), &dates, &graph }) {
+    CanvasWindow& dates = Open(idArchives);
+    CanvasWindow& graph = Open(idViewSecondLevel);
+    for (const CanvasWindow* window : { static_cast<CanvasWindow*>(&main), &dates, &graph }) {
         SCOPED_TRACE(window->windowTitle().toStdString());
         // What openbox allows: no maximize and no resize, as the size is fixed.
         QString allowed;
@@ -260,7 +260,7 @@ TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
     // moves alone (flags, functions, decorations: no close, minimize or maximize box).
     EXPECT_EQ(XProperty(dates, "WM_TRANSIENT_FOR"), WindowId(main));
     EXPECT_EQ(XProperty(graph, "WM_TRANSIENT_FOR"), WindowId(dates));
-    for (const AnalyzerWindow* window : { &dates, &graph }) {
+    for (const CanvasWindow* window : { &dates, &graph }) {
         const QStringList motif = XProperty(*window, "_MOTIF_WM_HINTS").split(QStringLiteral(", "));
         ASSERT_EQ(motif.size(), 5);
         EXPECT_EQ(motif[0], "0x3");
@@ -274,9 +274,9 @@ TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
 
 TEST_F(OnTheWindowManager, AMinimizedWindowComesBackWithTheWindowItCovers)
 {
-    AnalyzerWindow& dates = Open(idEnterData);
-    AnalyzerWindow& entry = Open(idViewSecondLevel);
-    for (AnalyzerWindow* minimized : { &entry, &dates }) {
+    CanvasWindow& dates = Open(idEnterData);
+    CanvasWindow& entry = Open(idViewSecondLevel);
+    for (CanvasWindow* minimized : { &entry, &dates }) {
         SCOPED_TRACE(minimized->windowTitle().toStdString());
         ASSERT_TRUE(Xdotool({ QStringLiteral("windowminimize"), WindowId(*minimized) }));
         ASSERT_TRUE(WaitUntil([&] { return minimized->isMinimized(); }))
@@ -296,14 +296,14 @@ TEST_F(OnTheWindowManager, AMinimizedWindowComesBackWithTheWindowItCovers)
                    .toStdString();
         EXPECT_EQ(XProperty(entry, "WM_STATE").contains(QLatin1String("Iconic")), false);
     }
-    EXPECT_EQ(state.ViewState, 13);
+    EXPECT_EQ(state.viewState, 13);
 }
 
 TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
 {
     const std::vector<Draw> before = state.history.Archive();
-    AnalyzerWindow& dates = Open(idEnterData);
-    AnalyzerWindow& entry = Open(idViewSecondLevel);
+    CanvasWindow& dates = Open(idEnterData);
+    CanvasWindow& entry = Open(idViewSecondLevel);
     // On the X keyboard: the draw's first number typed clears it, a number not in the draw
     // takes its place; the entry could now be saved.
     const EntryNumbers loaded = state.entryNumbers;
@@ -316,14 +316,14 @@ TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
             != state.entryNumbers.end();
     }));
     ASSERT_NE(state.entryNumbers, loaded);
-    QPointer<AnalyzerWindow> watch(&entry);
+    QPointer<CanvasWindow> watch(&entry);
     ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") })); // openbox's close
     ASSERT_TRUE(WaitUntil([&] { return watch.isNull(); }));
-    EXPECT_EQ(state.ViewState, 7);
+    EXPECT_EQ(state.viewState, 7);
     EXPECT_EQ(state.history.Archive(), before);
     EXPECT_TRUE(WaitUntilActive(dates));
     ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") }));
-    EXPECT_TRUE(WaitUntil([&] { return state.ViewState == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return state.viewState == 0; }));
 }
 
 TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
@@ -331,8 +331,8 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     // Enter on the focused "Frequency Analyses" button, which has the focus first.
     ASSERT_TRUE(WaitUntil([&] { return main.focusWidget() == main.Button(idFrequency); }));
     ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
-    ASSERT_TRUE(WaitUntil([&] { return state.ViewState == 1; }));
-    AnalyzerWindow& frequency = *shell.FrontWindow();
+    ASSERT_TRUE(WaitUntil([&] { return state.viewState == 1; }));
+    CanvasWindow& frequency = *shell.FrontWindow();
     ASSERT_TRUE(WaitUntilActive(frequency));
     // F1: the window's own help.
     ASSERT_TRUE(PressKeys({ QStringLiteral("F1") }));
@@ -345,11 +345,11 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     // The menu bar opened and closed again leaves the focus on the date window's first button,
     // "Enter/Change Data": Enter opens the entry window on the newest draw.
     frequency.Button(idExit)->click();
-    AnalyzerWindow& dates = Open(idEnterData);
+    CanvasWindow& dates = Open(idEnterData);
     ASSERT_TRUE(PressKeys({ QStringLiteral("F10"), QStringLiteral("Escape") }));
     ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
-    ASSERT_TRUE(WaitUntil([&] { return state.ViewState == 13; }));
-    AnalyzerWindow& entry = *shell.FrontWindow();
+    ASSERT_TRUE(WaitUntil([&] { return state.viewState == 13; }));
+    CanvasWindow& entry = *shell.FrontWindow();
     ASSERT_TRUE(WaitUntilActive(entry));
     // Digits: the draw's five numbers typed clear them; then 2 and 3 make 23, 4 stands alone,
     // and 3 with a pause makes 3.
@@ -370,7 +370,7 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
 
 TEST_F(OnTheWindowManager, CtrlShiftSSavesTheClientAreaAsPng)
 {
-    AnalyzerWindow& random = Open(idRandom);
+    CanvasWindow& random = Open(idRandom);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Random Numbers Generator.png"));
     // The file dialog is modal: a timer answers it once it is up.

@@ -8,13 +8,13 @@ namespace {
 
 constexpr auto chartDateButtons = ArchiveDateButtons("View Chart");
 
-constexpr WindowSpec chartDateWindowSpec { 5, "Frequency Chart - Select Date", "menu5",
+constexpr WindowLayout chartDateWindowLayout { 5, "Frequency Chart - Select Date", "menu5",
     chartDateButtons };
 
 } // namespace
 
 ChartDateWindow::ChartDateWindow(Shell& shell, QWidget* parent)
-    : ArchiveDateWindow(shell, chartDateWindowSpec, parent)
+    : ArchiveDateWindow(shell, chartDateWindowLayout, parent)
 {
     state().selectedDraw = static_cast<std::int16_t>(state().history.totalDraws() - 1);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr ButtonSpec conjunctionButtons[] = {
+constexpr ButtonLayout conjunctionButtons[] = {
     { idSpan208, "208 Draws", 7, 395, 104, 40 },
     { idSpan104, "104 Draws", 111, 395, 104, 40 },
     { idSpan52, "52 Draws", 215, 395, 104, 40 },
@@ -16,13 +16,13 @@ constexpr ButtonSpec conjunctionButtons[] = {
     { idExit, "Exit", 527, 395, 105, 40 },
 };
 
-constexpr WindowSpec conjunctionWindowSpec { 3, "Conjunction Analyzer", "menu3",
+constexpr WindowLayout conjunctionWindowLayout { 3, "Conjunction Analyzer", "menu3",
     conjunctionButtons };
 
 } // namespace
 
 ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, conjunctionWindowSpec, parent, Level::First)
+    : AnalysisWindow(shell, conjunctionWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
     // A typed number is a click on the first pixel that chooses it.

@@ -14,20 +14,20 @@ bool IsNavigation(std::uint16_t id)
 
 } // namespace
 
-DateWindow::DateWindow(Shell& shell, const WindowSpec& layout, QWidget* parent)
+DateWindow::DateWindow(Shell& shell, const WindowLayout& layout, QWidget* parent)
     : AnalysisWindow(shell, layout, parent, Level::First)
 { }
 
 void DateWindow::Paint(Canvas& canvas)
 {
-    CalendarFrame(canvas, state().ViewState);
+    CalendarFrame(canvas, state().viewState);
     CalendarPage(canvas, CurrentPage());
 }
 
 void DateWindow::ViewCommand(std::uint16_t id)
 {
     if (id == idViewSecondLevel) {
-        if (state().ViewState == viewState())
+        if (state().viewState == viewState())
             OpenSecondLevel();
         return;
     }

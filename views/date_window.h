@@ -14,7 +14,7 @@
 // navigation command moves the selection by the window's own rules and then sends
 // cmDrawCalendar, which draws the page directly, also when the selection did not change.
 //
-// A new date window plugs in by deriving from DateWindow, passing its WindowSpec (ViewState,
+// A new date window plugs in by deriving from DateWindow, passing its WindowLayout (ViewState,
 // caption, menu, buttons), setting its selection in its constructor, and supplying:
 //  - Navigate(id): its move rules for the navigation ids it offers (1021..1026, 301..304,
 //    401..404); ids it does not offer should leave the selection as it is;
@@ -25,7 +25,7 @@
 // front; 1020 reaches OpenSecondLevel only in the window's own ViewState.
 class DateWindow : public AnalysisWindow {
 public:
-    DateWindow(Shell& shell, const WindowSpec& layout, QWidget* parent);
+    DateWindow(Shell& shell, const WindowLayout& layout, QWidget* parent);
 
     void Paint(Canvas& canvas) final;
     void ViewCommand(std::uint16_t id) final;
@@ -72,7 +72,7 @@ protected:
 
 // The buttons of an archive date window, in creation order; `viewCaption` names its view
 // button (1020).
-constexpr std::array<ButtonSpec, 8> ArchiveDateButtons(const char* viewCaption)
+constexpr std::array<ButtonLayout, 8> ArchiveDateButtons(const char* viewCaption)
 {
     return { {
         { idViewSecondLevel, viewCaption, 318, 310, 310, 60 },

@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr ButtonSpec frequencyChartButtons[] = {
+constexpr ButtonLayout frequencyChartButtons[] = {
     { idExitToDate, "Exit", 403, 396, 230, 40 },
 };
 
-constexpr WindowSpec frequencyChartWindowSpec { 11, "Frequency Chart", "menu_1",
+constexpr WindowLayout frequencyChartWindowLayout { 11, "Frequency Chart", "menu_1",
     frequencyChartButtons };
 
 } // namespace
 
 FrequencyChartWindow::FrequencyChartWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, frequencyChartWindowSpec, parent, Level::Second)
+    : AnalysisWindow(shell, frequencyChartWindowLayout, parent, Level::Second)
 { }
 
 void FrequencyChartWindow::Paint(Canvas& canvas)

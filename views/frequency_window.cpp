@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr ButtonSpec frequencyButtons[] = {
+constexpr ButtonLayout frequencyButtons[] = {
     { idSpan208, "208 Draws", 7, 395, 104, 40 },
     { idSpan104, "104 Draws", 111, 395, 104, 40 },
     { idSpan52, "52 Draws", 215, 395, 104, 40 },
@@ -15,12 +15,12 @@ constexpr ButtonSpec frequencyButtons[] = {
     { idExit, "Exit", 527, 395, 105, 40 },
 };
 
-constexpr WindowSpec frequencyWindowSpec { 1, "Frequency Analyzer", "menu1", frequencyButtons };
+constexpr WindowLayout frequencyWindowLayout { 1, "Frequency Analyzer", "menu1", frequencyButtons };
 
 } // namespace
 
 FrequencyWindow::FrequencyWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, frequencyWindowSpec, parent, Level::First)
+    : AnalysisWindow(shell, frequencyWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
 }

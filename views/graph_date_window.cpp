@@ -8,13 +8,13 @@ namespace {
 
 constexpr auto graphDateButtons = ArchiveDateButtons("View Graph");
 
-constexpr WindowSpec graphDateWindowSpec { 8, "Archives - Trend Graph Select Date", "menu8",
+constexpr WindowLayout graphDateWindowLayout { 8, "Archives - Trend Graph Select Date", "menu8",
     graphDateButtons };
 
 } // namespace
 
 GraphDateWindow::GraphDateWindow(Shell& shell, QWidget* parent)
-    : ArchiveDateWindow(shell, graphDateWindowSpec, parent)
+    : ArchiveDateWindow(shell, graphDateWindowLayout, parent)
 {
     state().selectedDraw = 0;
 }

@@ -6,16 +6,16 @@
 
 namespace {
 
-constexpr ButtonSpec overdueButtons[] = {
+constexpr ButtonLayout overdueButtons[] = {
     { idExit, "Exit", 7, 395, 625, 40 },
 };
 
-constexpr WindowSpec overdueWindowSpec { 4, "'OVERDUE' Chart", "menu4", overdueButtons };
+constexpr WindowLayout overdueWindowLayout { 4, "'OVERDUE' Chart", "menu4", overdueButtons };
 
 } // namespace
 
 OverdueWindow::OverdueWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, overdueWindowSpec, parent, Level::First)
+    : AnalysisWindow(shell, overdueWindowLayout, parent, Level::First)
 {
     // The view never reads the span, but opening it resets the span like every recent view.
     state().drawsToTest = 1;

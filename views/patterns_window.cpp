@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr ButtonSpec patternsButtons[] = {
+constexpr ButtonLayout patternsButtons[] = {
     { idExit, "Exit", 7, 395, 625, 40 },
 };
 
-constexpr WindowSpec patternsWindowSpec { 6, "Patterns", "menu6", patternsButtons };
+constexpr WindowLayout patternsWindowLayout { 6, "Patterns", "menu6", patternsButtons };
 
 } // namespace
 
 PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, patternsWindowSpec, parent, Level::First)
+    : AnalysisWindow(shell, patternsWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
     // A typed number is a click on its row.

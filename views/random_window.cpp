@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr ButtonSpec randomButtons[] = {
+constexpr ButtonLayout randomButtons[] = {
     { idGenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50 },
     { idExit, "Exit", 417, 386, 215, 50 },
 };
 
-constexpr WindowSpec randomWindowSpec { 10, "Random Numbers Generator", "menu0", randomButtons };
+constexpr WindowLayout randomWindowLayout { 10, "Random Numbers Generator", "menu0", randomButtons };
 
 } // namespace
 
 RandomWindow::RandomWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, randomWindowSpec, parent, Level::First)
+    : AnalysisWindow(shell, randomWindowLayout, parent, Level::First)
 { }
 
 void RandomWindow::Paint(Canvas& canvas)

@@ -7,18 +7,18 @@
 
 namespace {
 
-constexpr ButtonSpec regressionButtons[] = {
+constexpr ButtonLayout regressionButtons[] = {
     { idNumberDown, "Number DOWN", 7, 395, 208, 40 },
     { idNumberUp, "Number UP", 215, 395, 208, 40 },
     { idExit, "Exit", 423, 395, 209, 40 },
 };
 
-constexpr WindowSpec regressionWindowSpec { 2, "Regression Analyzer", "menu2", regressionButtons };
+constexpr WindowLayout regressionWindowLayout { 2, "Regression Analyzer", "menu2", regressionButtons };
 
 } // namespace
 
 RegressionWindow::RegressionWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, regressionWindowSpec, parent, Level::First)
+    : AnalysisWindow(shell, regressionWindowLayout, parent, Level::First)
 {
     // The view never reads the span, but opening it resets the span like every recent view.
     state().drawsToTest = 1;

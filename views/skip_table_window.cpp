@@ -6,18 +6,18 @@
 
 namespace {
 
-constexpr ButtonSpec skipTableButtons[] = {
+constexpr ButtonLayout skipTableButtons[] = {
     { idNumberDown, "Number DN", 7, 395, 208, 40 },
     { idNumberUp, "Number UP", 215, 395, 208, 40 },
     { idExit, "Exit", 423, 395, 209, 40 },
 };
 
-constexpr WindowSpec skipTableWindowSpec { 9, "Skipping Habit Table", "menu9", skipTableButtons };
+constexpr WindowLayout skipTableWindowLayout { 9, "Skipping Habit Table", "menu9", skipTableButtons };
 
 } // namespace
 
 SkipTableWindow::SkipTableWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, skipTableWindowSpec, parent, Level::First)
+    : AnalysisWindow(shell, skipTableWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
 }

@@ -6,18 +6,18 @@
 
 namespace {
 
-constexpr ButtonSpec trendGraphButtons[] = {
+constexpr ButtonLayout trendGraphButtons[] = {
     { idNumberDown, "Number DN", 7, 395, 208, 40 },
     { idNumberUp, "Number UP", 215, 395, 208, 40 },
     { idExitToDate, "Exit", 423, 395, 209, 40 },
 };
 
-constexpr WindowSpec trendGraphWindowSpec { 12, "Trend Graph", "menu_2", trendGraphButtons };
+constexpr WindowLayout trendGraphWindowLayout { 12, "Trend Graph", "menu_2", trendGraphButtons };
 
 } // namespace
 
 TrendGraphWindow::TrendGraphWindow(Shell& shell, QWidget* parent)
-    : AnalysisWindow(shell, trendGraphWindowSpec, parent, Level::Second)
+    : AnalysisWindow(shell, trendGraphWindowLayout, parent, Level::Second)
 { }
 
 void TrendGraphWindow::Paint(Canvas& canvas)

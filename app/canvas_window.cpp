@@ -1,4 +1,4 @@
-#include "analyzer_window.h"
+#include "canvas_window.h"
 
 #include "app_state.h"
 #include "command_table.h"
@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-CanvasWidget::CanvasWidget(AnalyzerWindow& window)
+CanvasWidget::CanvasWidget(CanvasWindow& window)
     : QWidget(&window)
     , m_window(window)
     , m_image(clientWidth, clientHeight, QImage::Format_RGB32)
@@ -79,14 +79,14 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     }
 }
 
-AnalyzerWindow::AnalyzerWindow(
-    Shell& shell, const WindowSpec& layout, QWidget* parent, Qt::WindowFlags flags)
+CanvasWindow::CanvasWindow(
+    Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_shell(shell)
     , m_viewState(layout.viewState)
     , m_canvas(new CanvasWidget(*this))
 {
-    for (const ButtonSpec& button : layout.buttons) {
+    for (const ButtonLayout& button : layout.buttons) {
         auto* push = new QPushButton(QString::fromLatin1(button.caption), m_canvas);
         push->setGeometry(button.x, button.y, button.width, button.height);
         push->setAutoDefault(false);
@@ -101,31 +101,31 @@ AnalyzerWindow::AnalyzerWindow(
     move(0, 0);
     // The client area is exactly the canvas; the menu bar sits above it.
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
-    state().ViewState = layout.viewState;
+    state().viewState = layout.viewState;
     m_keyboard = new WindowKeyboard(*this);
     new WindowHints(*this);
 }
 
-AppState& AnalyzerWindow::state() const
+AppState& CanvasWindow::state() const
 {
     return m_shell.state();
 }
 
-void AnalyzerWindow::LeftButtonPress(int, int)
+void CanvasWindow::LeftButtonPress(int, int)
 { }
 
-bool AnalyzerWindow::HandleOwnCommand(std::uint16_t)
+bool CanvasWindow::HandleOwnCommand(std::uint16_t)
 {
     return false;
 }
 
-void AnalyzerWindow::ViewCommand(std::uint16_t)
+void CanvasWindow::ViewCommand(std::uint16_t)
 { }
 
-void AnalyzerWindow::DirectRedraw(std::uint16_t)
+void CanvasWindow::DirectRedraw(std::uint16_t)
 { }
 
-void AnalyzerWindow::BuildMenuBar(const MenuResource& resource)
+void CanvasWindow::BuildMenuBar(const MenuResource& resource)
 {
     QMenuBar* bar = menuBar();
     // The last popup, "Help", stands at the right end of the bar, in a bar of its own.
@@ -155,7 +155,7 @@ void AnalyzerWindow::BuildMenuBar(const MenuResource& resource)
     bar->setCornerWidget(helpBar, Qt::TopRightCorner);
 }
 
-void AnalyzerWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool enabled)
+void CanvasWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool enabled)
 {
     for (const std::uint16_t id : ids) {
         if (QAction* action = MenuAction(id))
@@ -163,31 +163,31 @@ void AnalyzerWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, boo
     }
 }
 
-bool AnalyzerWindow::IsMenuItemEnabled(std::uint16_t id) const
+bool CanvasWindow::IsMenuItemEnabled(std::uint16_t id) const
 {
     const QAction* action = MenuAction(id);
     return action && action->isEnabled();
 }
 
-QAction* AnalyzerWindow::MenuAction(std::uint16_t id) const
+QAction* CanvasWindow::MenuAction(std::uint16_t id) const
 {
     const auto found = m_menuActions.find(id);
     return found == m_menuActions.end() ? nullptr : found->second;
 }
 
-QPushButton* AnalyzerWindow::Button(std::uint16_t id) const
+QPushButton* CanvasWindow::Button(std::uint16_t id) const
 {
     const auto found = m_buttons.find(id);
     return found == m_buttons.end() ? nullptr : found->second;
 }
 
-void AnalyzerWindow::CloseByCommand()
+void CanvasWindow::CloseByCommand()
 {
     m_closingByCommand = true;
     close();
 }
 
-void AnalyzerWindow::closeEvent(QCloseEvent* event)
+void CanvasWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closingByCommand) {
         event->accept();

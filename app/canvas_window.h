@@ -19,7 +19,7 @@ class WindowKeyboard;
 struct AppState;
 
 // A push button of a window, in client-area pixels.
-struct ButtonSpec {
+struct ButtonLayout {
     std::uint16_t id;
     const char* caption;
     int x;
@@ -29,14 +29,14 @@ struct ButtonSpec {
 };
 
 // What makes one window: its ViewState, caption, menu resource and buttons in creation order.
-struct WindowSpec {
+struct WindowLayout {
     std::int16_t viewState;
     const char* title;
     const char* menuResource;
-    std::span<const ButtonSpec> buttons;
+    std::span<const ButtonLayout> buttons;
 };
 
-class AnalyzerWindow;
+class CanvasWindow;
 
 // The 640 x 440 client area. Its image is what the screen shows: Qt's paint events only copy it
 // out, and the window's own paint runs when the window is first shown or uncovered (on an image
@@ -44,7 +44,7 @@ class AnalyzerWindow;
 // cleared).
 class CanvasWidget final : public QWidget {
 public:
-    explicit CanvasWidget(AnalyzerWindow& window);
+    explicit CanvasWidget(CanvasWindow& window);
 
     QImage& image() { return m_image; }
     const QImage& image() const { return m_image; }
@@ -68,7 +68,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    AnalyzerWindow& m_window;
+    CanvasWindow& m_window;
     QImage m_image;
     bool m_platformPaintDue = true;
     PixelRect m_pendingRepaint {};
@@ -78,9 +78,9 @@ private:
 // The common window of the program: a captioned top-level window with its menu bar above the
 // client area, its buttons in the client area, and every button and menu command sent to the
 // one shared command table.
-class AnalyzerWindow : public QMainWindow {
+class CanvasWindow : public QMainWindow {
 public:
-    AnalyzerWindow(Shell& shell, const WindowSpec& layout, QWidget* parent, Qt::WindowFlags flags);
+    CanvasWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
 
     Shell& shell() const { return m_shell; }
     AppState& state() const;
