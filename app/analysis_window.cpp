@@ -2,7 +2,8 @@
 
 #include "command_ids.h"
 
-AnalysisWindow::AnalysisWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Level level)
+AnalysisWindow::AnalysisWindow(
+    Shell& shell, const WindowLayout& layout, QWidget* parent, Level level)
     : CanvasWindow(
         shell, layout, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_level(level)

@@ -19,8 +19,8 @@ constexpr ButtonLayout entryDateButtons[] = {
     { idLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40 },
 };
 
-constexpr WindowLayout entryDateWindowLayout { 7, "Enter New or Change Old Data - Select Date", "menu7",
-    entryDateButtons };
+constexpr WindowLayout entryDateWindowLayout { 7, "Enter New or Change Old Data - Select Date",
+    "menu7", entryDateButtons };
 
 // Greyed while the entry window is open.
 constexpr std::array<std::uint16_t, 1> greyedByEntry { cmEntryDateHelp };

@@ -68,8 +68,7 @@ protected:
 TEST_P(DisplayScaleTest, EveryCanvasPixelBecomesASquareBlock)
 {
     const int ratio = GetParam();
-    for (CanvasWindow* window :
-        { static_cast<CanvasWindow*>(&session.main), &OpenFrequency() }) {
+    for (CanvasWindow* window : { static_cast<CanvasWindow*>(&session.main), &OpenFrequency() }) {
         CanvasWidget& canvas = window->canvasWidget();
         QImage screen = Screen(ratio);
         Show(canvas, screen);

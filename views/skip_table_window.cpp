@@ -12,7 +12,8 @@ constexpr ButtonLayout skipTableButtons[] = {
     { idExit, "Exit", 423, 395, 209, 40 },
 };
 
-constexpr WindowLayout skipTableWindowLayout { 9, "Skipping Habit Table", "menu9", skipTableButtons };
+constexpr WindowLayout skipTableWindowLayout { 9, "Skipping Habit Table", "menu9",
+    skipTableButtons };
 
 } // namespace
 
