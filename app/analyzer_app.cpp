@@ -49,7 +49,8 @@ AnalyzerApp::AnalyzerApp(int& argc, char** argv)
     // instead of the signal ending the program in the middle of it.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setApplicationName(QStringLiteral("TG"));
-    QApplication::setApplicationDisplayName(programTitle);
+    // No application display name: Qt would append it to every caption the window manager
+    // shows, and each window's caption is its own title alone.
     QApplication::setWindowIcon(ApplicationIcon());
     // Ties the windows to the installed org.tallgrass.analyzer.desktop, for their icon and name.
     QApplication::setDesktopFileName(QStringLiteral("org.tallgrass.analyzer"));

@@ -1,7 +1,9 @@
 #include "canvas_window.h"
 
 #include "app_state.h"
+#include "keyboard.h"
 #include "shell.h"
+#include "window_hints.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,6 +36,8 @@ CanvasWindow::CanvasWindow(
     // The client area is exactly the canvas; the menu bar sits above it.
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
     state().viewState = layout.viewState;
+    m_keyboard = new WindowKeyboard(*this);
+    new WindowHints(*this);
 }
 
 AppState& CanvasWindow::state() const

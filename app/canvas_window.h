@@ -13,6 +13,7 @@ class QAction;
 class QMenuBar;
 class QPushButton;
 class Shell;
+class WindowKeyboard;
 struct AppState;
 
 // A push button of a window, in client-area pixels.
@@ -44,6 +45,8 @@ public:
     AppState& state() const;
     std::int16_t viewState() const { return m_viewState; }
     CanvasWidget& canvasWidget() const { return *m_canvas; }
+    // The window's keys (keyboard.h).
+    WindowKeyboard& keyboard() const { return *m_keyboard; }
 
     // The view's drawing: every paint draws the whole view, the canvas clips it.
     virtual void Paint(Canvas& canvas) = 0;
@@ -84,6 +87,7 @@ private:
     Shell& m_shell;
     std::int16_t m_viewState;
     CanvasWidget* m_canvas;
+    WindowKeyboard* m_keyboard = nullptr;
     std::map<std::uint16_t, QAction*> m_menuActions;
     std::map<std::uint16_t, QPushButton*> m_buttons;
     bool m_closingByCommand = false;

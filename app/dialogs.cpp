@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString Text(std::string_view text)
@@ -61,7 +63,9 @@ std::unique_ptr<QDialog> BuildHelpDialog(const HelpDialogResource& resource, QWi
     const QFont font = dialog->font();
 
     auto* layout = new QVBoxLayout(dialog.get());
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    // The size is worked out below; a top-level layout would size the dialog from the labels'
+    // one-line minimum heights, not from the height of their wrapped text, and cut it off.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     for (const DialogRow& row : resource.rows) {
         auto* line = new QHBoxLayout;
         for (const std::string_view text : row.texts) {
@@ -74,9 +78,12 @@ std::unique_ptr<QDialog> BuildHelpDialog(const HelpDialogResource& resource, QWi
     }
     layout->addStretch(1);
     layout->addWidget(AddOkButton(*dialog, font), 0, Qt::AlignHCenter);
-    // The size the resource gives; a font wider than the one it was made for may need more
-    // room, and then the layout grows the dialog rather than cutting text off.
-    dialog->resize(DialogUnitsToPixels(resource.widthUnits, resource.heightUnits, font));
+    // The resource's size, grown where this font needs more room: as wide as the widest word
+    // of a column needs, and as high as the texts wrapped at that width.
+    const QSize units = DialogUnitsToPixels(resource.widthUnits, resource.heightUnits, font);
+    const int width = std::max(units.width(), layout->totalMinimumSize().width());
+    const int height = std::max(units.height(), layout->totalHeightForWidth(width));
+    dialog->setFixedSize(width, height);
     return dialog;
 }
 
@@ -90,33 +97,46 @@ std::unique_ptr<QDialog> BuildAboutBox(QWidget* parent)
     QFont font = dialog->font();
     font.setPointSize(about.fontPointSize);
     dialog->setFont(font);
+    const QFontMetrics metrics(font);
 
-    auto* frame = new QFrame(dialog.get());
-    frame->setFrameShape(QFrame::Box);
-    frame->setStyleSheet(QStringLiteral("QFrame { border: 1px solid black; }"));
-    frame->setGeometry(DialogRect(about.frame, font));
-
-    // Each item stands at its point and is centred in the frame: its box reaches as far past
-    // the frame's middle as its point stands before it.
+    // Each text stands at its point and is centred in the frame: its box reaches as far past
+    // the frame's middle as its point stands before it. A font whose letters are wider than its
+    // average (a monospaced one) may need more than the box; then the frame and the dialog grow
+    // by what the widest text lacks, half on each side of every centred item.
     const auto centredBox = [&](DialogPoint at, int heightUnits) {
         const int width = about.frame.width - 2 * (at.x - about.frame.x);
         return DialogRect({ at.x, at.y, width, heightUnits }, font);
     };
+    QRect titleBox = centredBox(about.titleAt, 10);
+    QRect platformBox = centredBox(about.platformLineAt, 10);
+    const int lacking
+        = std::max({ 0, metrics.horizontalAdvance(Text(about.title)) - titleBox.width(),
+            metrics.horizontalAdvance(Text(about.platformLine)) - platformBox.width() });
+    const int grow = lacking + lacking % 2;
+    const auto centredGrow = [grow](QRect box) { return box.adjusted(0, 0, grow, 0); };
+    const auto shift = [grow](QRect box) { return box.translated(grow / 2, 0); };
+
+    auto* frame = new QFrame(dialog.get());
+    frame->setFrameShape(QFrame::Box);
+    frame->setStyleSheet(QStringLiteral("QFrame { border: 1px solid black; }"));
+    frame->setGeometry(centredGrow(DialogRect(about.frame, font)));
+
     auto* title = new QLabel(Text(about.title), dialog.get());
     title->setAlignment(Qt::AlignCenter);
-    title->setGeometry(centredBox(about.titleAt, 10));
+    title->setGeometry(centredGrow(titleBox));
 
     auto* icon = new QLabel(dialog.get());
     icon->setPixmap(ApplicationIcon().pixmap(32, 32));
     const QSize iconAt = DialogUnitsToPixels(about.iconAt.x, about.iconAt.y, font);
-    icon->setGeometry(iconAt.width(), iconAt.height(), 32, 32);
+    icon->setGeometry(shift(QRect(iconAt.width(), iconAt.height(), 32, 32)));
 
     auto* platform = new QLabel(Text(about.platformLine), dialog.get());
     platform->setAlignment(Qt::AlignCenter);
-    platform->setGeometry(centredBox(about.platformLineAt, 10));
+    platform->setGeometry(centredGrow(platformBox));
 
     QPushButton* ok = AddOkButton(*dialog, font);
-    ok->setGeometry(DialogRect(about.okButton, font));
-    dialog->setFixedSize(DialogUnitsToPixels(about.widthUnits, about.heightUnits, font));
+    ok->setGeometry(shift(DialogRect(about.okButton, font)));
+    dialog->setFixedSize(
+        DialogUnitsToPixels(about.widthUnits, about.heightUnits, font) + QSize(grow, 0));
     return dialog;
 }

@@ -78,3 +78,10 @@ std::string EntryBoxText(std::uint8_t value)
 {
     return ' ' + FormatNumber(value, 2) + ' ';
 }
+
+GridPoint EntryGridCellCentre(int number)
+{
+    const int column = (number - 1) / rows;
+    const int row = (number - 1) % rows;
+    return { gridLeft + columnWidth * column + 18, gridTop + rowHeight * row + 18 };
+}

@@ -25,6 +25,13 @@ bool InEntryGridBand(int x, int y);
 // paint's x = 1000, anything left of or above the grid).
 int EntryGridNumberAt(int x, int y);
 
+// The client pixel at the middle of the grid cell of `number` (1..35): where a click chooses it.
+struct GridPoint {
+    int x;
+    int y;
+};
+GridPoint EntryGridCellCentre(int number);
+
 // True when no box is empty.
 bool IsEntryValid(const EntryNumbers& numbers);
 

@@ -5,6 +5,7 @@
 #include "draw_calendar.h"
 #include "entry_grid.h"
 #include "entry_store.h"
+#include "keyboard.h"
 #include "shell.h"
 
 namespace {
@@ -24,6 +25,11 @@ EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
     AppState& session = state();
     session.entryNumbers = session.history.RecentDraws(session.entrySlot).numbers;
     m_entryValid = IsEntryValid(session.entryNumbers);
+    // A typed number is a click on its cell, so that it selects or clears it in the same way.
+    keyboard().SetTypedNumbers([this](int number) {
+        const GridPoint cell = EntryGridCellCentre(number);
+        LeftButtonPress(cell.x, cell.y);
+    });
 }
 
 void EntryWindow::Paint(Canvas& canvas)

@@ -307,7 +307,8 @@ private:
     // The picture in the window in front: palette colours only, and inside the analysis area
     // exactly what a paint from scratch of the same state draws, whatever repaints and direct
     // redraws of single parts went over earlier pictures. (Outside that area a repaint changes
-    // nothing, so parts of an earlier picture may rightly stay there.)
+    // nothing, so parts of an earlier picture may rightly stay there; but not in the regression
+    // view, whose lines may leave the analysis area: there the whole client area must agree.)
     std::string CheckScreen(CanvasWindow& front)
     {
         const QImage& image = front.canvasWidget().image();
@@ -331,15 +332,19 @@ private:
         m_fresh.fill(ToQRgb(LightGray));
         Canvas canvas(m_fresh);
         front.Paint(canvas);
-        const int left = analysisArea.left;
-        const auto bytes = static_cast<std::size_t>(analysisArea.right - left) * sizeof(QRgb);
-        for (int y = analysisArea.top; y < analysisArea.bottom; ++y) {
+        constexpr int regressionView = 2;
+        const PixelRect area = front.viewState() == regressionView
+            ? PixelRect { 0, 0, clientWidth, clientHeight }
+            : analysisArea;
+        const int left = area.left;
+        const auto bytes = static_cast<std::size_t>(area.right - left) * sizeof(QRgb);
+        for (int y = area.top; y < area.bottom; ++y) {
             const auto* shownRow = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
             const auto* freshRow = reinterpret_cast<const QRgb*>(m_fresh.constScanLine(y));
             if (std::memcmp(shownRow + left, freshRow + left, bytes) == 0)
                 continue;
             const int x = static_cast<int>(
-                std::mismatch(shownRow + left, shownRow + analysisArea.right, freshRow + left).first
+                std::mismatch(shownRow + left, shownRow + area.right, freshRow + left).first
                 - shownRow);
             std::ostringstream text;
             text << "pixel (" << x << ", " << y << ") of the window in ViewState "

@@ -343,7 +343,7 @@ TEST_F(RegressionWindowTest, OpensOnTheTestedNumberWithItsButtons)
     EXPECT_EQ(window.canvasWidget().image(), Expected(12));
 }
 
-TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheAnalysisArea)
+TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheWholeView)
 {
     CanvasWindow& window = Open();
     struct Case {
@@ -361,12 +361,11 @@ TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheAnalysisArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " with button " << c.button);
         session.state.testedNumber = c.from;
-        image.setPixel(300, 420, ToQRgb(Black)); // below the analysis area: must stay
+        image.setPixel(300, 420, ToQRgb(Black)); // below the analysis area: repainted too
         WindowSession::Click(window, c.button);
         EXPECT_EQ(session.state.testedNumber, c.to);
         window.canvasWidget().PaintPending();
-        EXPECT_EQ(image.copy(AnalysisRect()), Expected(c.to).copy(AnalysisRect()));
-        EXPECT_EQ(image.pixel(300, 420), ToQRgb(Black));
+        EXPECT_EQ(image, Expected(c.to));
     }
 }
 
@@ -411,6 +410,29 @@ TEST_F(RegressionWindowTest, ExitReturnsToTheMainWindowKeepingTheNumber)
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(session.state.viewState, 0);
     EXPECT_EQ(session.state.testedNumber, 2);
+}
+
+// Number 1 drawn in each of the last 100 draws and never before, number 6 the other way round:
+// their 208-draw lines are so steep that their left ends fall outside the analysis area, below
+// it among the buttons and above it on the frame.
+TEST(RegressionWindowRepaint, LeavesNoEndOfAnEarlierLineOutsideTheAnalysisArea)
+{
+    std::vector<Draw> draws(108, Draw { { 6, 7, 8, 9, 10 } });
+    draws.insert(draws.end(), 100, Draw { { 1, 2, 3, 4, 5 } });
+    WindowSession session { MakeOnly<idRegression, RegressionWindow>, HistoryEndingWith(draws) };
+    const DrawHistory& history = session.state.history;
+    const int riseOf1 = AnalyzeRegression(history, 1).spans[1].lineRise;
+    const int riseOf6 = AnalyzeRegression(history, 6).spans[1].lineRise;
+    ASSERT_GE(297 + riseOf1, analysisArea.bottom); // the 208-draw line's base is y = 297
+    ASSERT_LT(297 + riseOf6, analysisArea.top);
+
+    CanvasWindow& window = *session.Open(idRegression);
+    for (const std::int16_t number : { 6, 11, 1, 11 }) {
+        SCOPED_TRACE(number);
+        session.shell.Deliver(static_cast<std::uint16_t>(cmTestNumber1 + number - 1), window);
+        window.canvasWidget().PaintPending();
+        EXPECT_EQ(window.canvasWidget().image(), Painted(AnalyzeRegression(history, number)));
+    }
 }
 
 } // namespace

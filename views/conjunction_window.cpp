@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "conjunction.h"
+#include "keyboard.h"
 #include "span_buttons.h"
 
 namespace {
@@ -16,6 +17,17 @@ ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, conjunctionWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
+    // A typed number is a click on the first pixel that chooses it.
+    keyboard().SetTypedNumbers([this](int number) {
+        for (int y = 0; y < clientHeight; ++y) {
+            for (int x = 0; x < clientWidth; ++x) {
+                if (ConjunctionNumberAt(x, y) == number) {
+                    LeftButtonPress(x, y);
+                    return;
+                }
+            }
+        }
+    });
 }
 
 void ConjunctionWindow::Paint(Canvas& canvas)

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "command_ids.h"
+#include "keyboard.h"
 #include "patterns.h"
 #include "shell.h"
 
@@ -19,6 +20,15 @@ PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, patternsWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
+    // A typed number is a click on its row.
+    keyboard().SetTypedNumbers([this](int number) {
+        for (int y = 0; y < clientHeight; ++y) {
+            if (PatternsNumberAt(y) == number) {
+                LeftButtonPress(0, y);
+                return;
+            }
+        }
+    });
 }
 
 void PatternsWindow::Paint(Canvas& canvas)

@@ -1,12 +1,17 @@
 # Shared set-up of scripts/run and scripts/test: installs the Debian packages the build needs
 # when any is missing, with sudo when not root. Sourced, not run.
 
-tg_packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-extra)
+# libxcb1-dev: the window manager hints the program writes on X11.
+tg_packages=(g++ cmake ninja-build qt6-base-dev libxcb1-dev libgtest-dev libbenchmark-dev
+    fonts-dejavu-extra)
 # The fuzz target of scripts/fuzz (and so scripts/test) needs clang and its libFuzzer.
 tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # The install check of the tests validates the desktop entry; the package check builds the
-# .deb (dpkg-dev) and runs lintian and appstreamcli on it; the format check runs clang-format.
-tg_test_packages=(desktop-file-utils dpkg-dev lintian appstream clang-format)
+# .deb (dpkg-dev) and runs lintian and appstreamcli on it; the format check runs clang-format;
+# the window tests run on Xvfb under openbox, read window properties with xprop (x11-utils),
+# type with xdotool and try the dialogs with the DejaVu fonts.
+tg_test_packages=(desktop-file-utils dpkg-dev lintian appstream clang-format xvfb xauth openbox
+    x11-utils xdotool fonts-dejavu-core)
 
 tg_missing_packages() {
     local package

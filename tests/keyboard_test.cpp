@@ -1,0 +1,265 @@
+// The keys of the windows on the offscreen platform, sent to the widget that has the focus as Qt
+// would: typed numbers, Enter on buttons, F1, the menu bar from the keyboard, the clipboard.
+// window_system_test.cpp types the same keys on a real X keyboard.
+#include "keyboard.h"
+
+#include "canvas_window.h"
+#include "app_state.h"
+#include "command_ids.h"
+#include "shell.h"
+#include "calendar.h"
+#include "entry_grid.h"
+#include "main_window.h"
+#include "window_factory.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(TypedNumber, EndsANumberAsTheUserMeansIt)
+{
+    // Digits typed, then what was chosen; 'e' stands for Enter or Space, 'p' for a pause.
+    struct Case {
+        const char* keys;
+        std::vector<int> chosen;
+    };
+    const Case cases[] = {
+        { "12", { 12 } }, { "35", { 35 } }, { "30", { 30 } }, { "10", { 10 } },
+        { "4", { 4 } }, // no number of two digits starts with 4..9
+        { "9", { 9 } }, { "1e", { 1 } }, { "3p", { 3 } }, { "225", { 22, 5 } },
+        { "1e2e", { 1, 2 } }, { "0", {} }, // 0 alone is no number
+        { "07", { 7 } }, { "36", {} }, // above 35
+        { "39", {} }, { "e", {} }, // nothing pending: Enter is no number
+        { "2", {} }, // still pending
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::vector<int> chosen;
+        TypedNumber typed([&chosen](int number) { chosen.push_back(number); }, 30);
+        for (const char* key = c.keys; *key != '\0'; ++key) {
+            if (*key == 'e')
+                typed.EndNumber();
+            else if (*key == 'p')
+                QTest::qWait(120);
+            else
+                typed.Digit(*key - '0');
+        }
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
+
+class KeyboardTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.show();
+        main.canvasWidget().PaintPending();
+    }
+    void TearDown() override
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    // Where the keys go: the focused widget of the window, or the window itself.
+    static QWidget* KeyTarget(CanvasWindow& window)
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup;
+        QWidget* focus = window.focusWidget();
+        return focus ? focus : &window;
+    }
+    static void Type(CanvasWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(KeyTarget(window), key, modifiers);
+    }
+    CanvasWindow& Open(std::uint16_t button)
+    {
+        main.Button(button)->setFocus();
+        Type(main, Qt::Key_Return);
+        CanvasWindow* window = shell.FrontWindow();
+        window->canvasWidget().PaintPending();
+        return *window;
+    }
+    // The entry window for the next draw, opened from the keyboard alone.
+    CanvasWindow& OpenEntry()
+    {
+        CanvasWindow& dates = Open(idEnterData);
+        dates.Button(idOneDrawAhead)->setFocus();
+        Type(dates, Qt::Key_Return);
+        dates.Button(idViewSecondLevel)->setFocus();
+        Type(dates, Qt::Key_Space); // a button pressed with Space, as before
+        CanvasWindow* entry = shell.FrontWindow();
+        entry->canvasWidget().PaintPending();
+        return *entry;
+    }
+    static QMenu* OpenPopup() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+    AppState state { BuiltInHistory() };
+    RecordedDialogs dialogs;
+    Shell shell { state, CreateFirstLevelWindow, dialogs };
+    MainWindow main { shell };
+};
+
+TEST_F(KeyboardTest, EnterPressesTheFocusedButton)
+{
+    CanvasWindow& frequency = Open(idFrequency);
+    EXPECT_EQ(state.viewState, 1);
+    frequency.Button(idSpan26)->setFocus();
+    Type(frequency, Qt::Key_Enter); // the keypad's Enter too
+    EXPECT_EQ(state.drawsToTest, 4);
+    frequency.Button(idExit)->setFocus();
+    Type(frequency, Qt::Key_Return);
+    EXPECT_EQ(state.viewState, 0);
+}
+
+TEST_F(KeyboardTest, TypedNumbersChooseAndClearAsClicksDo)
+{
+    CanvasWindow& entry = OpenEntry();
+    ASSERT_EQ(state.viewState, 13);
+    entry.Button(idExitToDate)->setFocus(); // Enter must not press it while a digit is pending
+    for (const Qt::Key key : { Qt::Key_1, Qt::Key_2, Qt::Key_7, Qt::Key_3, Qt::Key_Return })
+        Type(entry, key);
+    EXPECT_EQ(state.entryNumbers, (EntryNumbers { 0, 0, 3, 7, 12 }));
+    EXPECT_EQ(state.viewState, 13);
+
+    // The picture is the one that clicks on the same cells leave.
+    AppState clickedState { BuiltInHistory() };
+    RecordedDialogs clickedDialogs;
+    Shell clickedShell { clickedState, CreateFirstLevelWindow, clickedDialogs };
+    MainWindow clickedMain { clickedShell };
+    clickedMain.show();
+    clickedShell.Deliver(idEnterData, clickedMain);
+    clickedShell.Deliver(idOneDrawAhead, *clickedShell.FrontWindow());
+    clickedShell.Deliver(idViewSecondLevel, *clickedShell.FrontWindow());
+    CanvasWindow& clicked = *clickedShell.FrontWindow();
+    clicked.canvasWidget().PaintPending();
+    for (const int number : { 12, 7, 3 }) {
+        const GridPoint cell = EntryGridCellCentre(number);
+        QTest::mouseClick(&clicked.canvasWidget(), Qt::LeftButton, {}, QPoint(cell.x, cell.y));
+    }
+    EXPECT_EQ(entry.canvasWidget().image(), clicked.canvasWidget().image());
+
+    // Typed again, a number is cleared; 0 and 36 choose nothing; Enter then presses the button.
+    for (const Qt::Key key : { Qt::Key_7, Qt::Key_0, Qt::Key_3, Qt::Key_6 })
+        Type(entry, key);
+    EXPECT_EQ(state.entryNumbers, (EntryNumbers { 0, 0, 0, 3, 12 }));
+    Type(entry, Qt::Key_Return);
+    EXPECT_EQ(state.viewState, 7);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clickedMain.close();
+}
+
+TEST_F(KeyboardTest, TypedNumbersChooseTheTestedNumberWhereAClickDoes)
+{
+    for (const std::uint16_t view : { idConjunction, idPatterns }) {
+        SCOPED_TRACE(view);
+        CanvasWindow& window = Open(view);
+        for (const Qt::Key key : { Qt::Key_2, Qt::Key_7 })
+            Type(window, key);
+        EXPECT_EQ(state.testedNumber, 27);
+        Type(window, Qt::Key_8);
+        window.canvasWidget().PaintPending();
+        EXPECT_EQ(state.testedNumber, 8);
+        QImage fresh(clientWidth, clientHeight, QImage::Format_RGB32);
+        fresh.fill(ToQRgb(LightGray));
+        Canvas canvas(fresh);
+        window.Paint(canvas);
+        EXPECT_EQ(window.canvasWidget().image().copy(0, 0, clientWidth, 394),
+            fresh.copy(0, 0, clientWidth, 394));
+        shell.Deliver(idExit, window);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(KeyboardTest, F1OpensTheHelpOfTheWindow)
+{
+    Type(main, Qt::Key_F1); // the main window's ten help items: its Help popup opens
+    ASSERT_NE(OpenPopup(), nullptr);
+    EXPECT_EQ(OpenPopup()->title(), "Help");
+    EXPECT_EQ(OpenPopup()->actions().size(), 10);
+    OpenPopup()->close();
+
+    CanvasWindow& regression = Open(idRegression);
+    Type(regression, Qt::Key_F1);
+    EXPECT_EQ(dialogs.lastCommand, cmRegressionHelp);
+
+    // A greyed help item stays greyed: the date window's, while its chart is open.
+    state.testedNumber = 1;
+    QTest::keyClick(regression.Button(idExit), Qt::Key_Return);
+    CanvasWindow& dates = Open(idFrequencyChart);
+    shell.Deliver(idViewSecondLevel, dates);
+    dialogs.lastCommand = 0;
+    Type(dates, Qt::Key_F1);
+    EXPECT_EQ(dialogs.lastCommand, 0);
+    Type(*shell.FrontWindow(), Qt::Key_F1);
+    EXPECT_EQ(dialogs.lastCommand, cmFrequencyChartHelp);
+}
+
+TEST_F(KeyboardTest, F10AndTheArrowsReachEveryPopupHelpIncluded)
+{
+    CanvasWindow& skipTable = Open(idSkipTable);
+    // Right opens the submenu of the item it stands on, as in every menu; from an item without
+    // one it goes on to the next popup, and from Help round to the first.
+    Type(skipTable, Qt::Key_F10);
+    std::vector<std::string> seen;
+    for (int step = 0; step < 5 && OpenPopup() != nullptr; ++step) {
+        if (step > 0)
+            Type(skipTable, Qt::Key_Right);
+        seen.push_back(OpenPopup()->title().toStdString());
+    }
+    EXPECT_EQ(seen,
+        (std::vector<std::string> { "Number to Test", "   1    2    3    4    5    6    7",
+            "Draws to Test", "Help", "Number to Test" }));
+    Type(skipTable, Qt::Key_Left); // from the first back to Help, at the other end
+    ASSERT_NE(OpenPopup(), nullptr);
+    EXPECT_EQ(OpenPopup()->title(), "Help");
+
+    // A popup opens on its first item; Down and Enter choose the next, as a click would.
+    Type(skipTable, Qt::Key_Left);
+    Type(skipTable, Qt::Key_Down);
+    Type(skipTable, Qt::Key_Return);
+    EXPECT_EQ(OpenPopup(), nullptr);
+    EXPECT_EQ(state.drawsToTest, 2);
+}
+
+TEST_F(KeyboardTest, AltAloneOpensTheFirstPopup)
+{
+    main.Button(idFrequency)->setFocus();
+    QTest::keyPress(KeyTarget(main), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(KeyTarget(main), Qt::Key_Alt);
+    ASSERT_NE(OpenPopup(), nullptr);
+    EXPECT_EQ(OpenPopup()->title(), "About");
+    Type(main, Qt::Key_Right);
+    ASSERT_NE(OpenPopup(), nullptr);
+    EXPECT_EQ(OpenPopup()->title(), "Help");
+    // Escape closes it; the focus is where it was, so Enter presses that button again.
+    Type(main, Qt::Key_Escape);
+    EXPECT_EQ(OpenPopup(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(main.focusWidget(), main.Button(idFrequency))
+        << main.focusWidget()->metaObject()->className();
+}
+
+TEST_F(KeyboardTest, CtrlCCopiesTheClientArea)
+{
+    CanvasWindow& frequency = Open(idFrequency);
+    QApplication::clipboard()->clear();
+    Type(frequency, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+        frequency.canvasWidget().image());
+}
+
+} // namespace

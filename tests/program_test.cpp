@@ -1,0 +1,84 @@
+// The program binary's command line and its start without a display, run as a user runs it.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TG_PROGRAM_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
+}
+
+// The test's environment (its temporary XDG_DATA_HOME included) without any display.
+QProcessEnvironment WithoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+TEST(ProgramArguments, HelpAndVersionPrintAndEndWithoutADisplay)
+{
+    const ProgramRun help = RunProgram({ QStringLiteral("--help") }, WithoutDisplay());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith(QLatin1String("Usage: tallgrass [--help | --version]\n")));
+    EXPECT_TRUE(help.out.contains(QLatin1String("--version")));
+    EXPECT_EQ(help.err, "");
+
+    const ProgramRun version = RunProgram({ QStringLiteral("--version") }, WithoutDisplay());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.startsWith(QLatin1String("tallgrass 0.")));
+    EXPECT_TRUE(version.out.contains(QLatin1String("MIT licence")));
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(ProgramArguments, AnythingElseIsAUsageError)
+{
+    // Qt's own options too: the program takes only its two.
+    for (const char* argument : { "--bogus", "-platform", "history.csv", "-h2" }) {
+        SCOPED_TRACE(argument);
+        const ProgramRun run = RunProgram({ QString::fromLatin1(argument) }, WithoutDisplay());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(argument)));
+        EXPECT_TRUE(run.err.contains(QLatin1String("Usage: tallgrass")));
+    }
+}
+
+TEST(ProgramArguments, WithoutADisplayItSaysSoInOneLine)
+{
+    QProcessEnvironment unreachable = WithoutDisplay();
+    // No X server listens on this display.
+    unreachable.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9731"));
+    QProcessEnvironment xcbAlone = WithoutDisplay();
+    xcbAlone.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const QProcessEnvironment& environment : { WithoutDisplay(), unreachable, xcbAlone }) {
+        const ProgramRun run = RunProgram({}, environment);
+        SCOPED_TRACE(run.err.toStdString());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1);
+        EXPECT_TRUE(run.err.contains(QLatin1String("xvfb-run")));
+        EXPECT_TRUE(run.err.contains(QLatin1String("QT_QPA_PLATFORM=offscreen")));
+    }
+}
+
+} // namespace

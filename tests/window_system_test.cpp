@@ -1,0 +1,511 @@
+// The windows on a real X server under a window manager (openbox): what the user sees of the
+// help dialogs and the About box at the font and scale of the run, the captions and hints the
+// window manager reads, minimizing and closing through it, and keys typed on the X keyboard.
+// tests/CMakeLists.txt runs this binary through run_on_xvfb.sh, once as it is and once for each
+// other default font and scale; each run also tries the dialogs with a few fonts of its own.
+#include "analysis_window.h"
+#include "canvas_window.h"
+#include "app_state.h"
+#include "command_ids.h"
+#include "shell.h"
+#include "calendar.h"
+#include "dialogs.h"
+#include "entry_grid.h"
+#include "main_window.h"
+#include "resources.h"
+#include "window_factory.h"
+#include "x11_support.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The room `label`'s text takes at the width the label has: wrapped there when the label wraps.
+QSize NeededSize(const QLabel& label)
+{
+    const QFontMetrics metrics(label.font());
+    const QRect room = label.contentsRect();
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    return metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, label.text()).size();
+}
+
+// What the user sees of a shown dialog: every text whole inside its label, every label and the
+// OK button inside the dialog, no two of them overlapping. Returns the first fault found.
+std::string ShowsAllItsText(const QDialog& dialog)
+{
+    const QRect inside = dialog.rect();
+    std::vector<const QWidget*> items;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        items.push_back(label);
+        if (label->text().isEmpty())
+            continue; // the icon
+        const QSize needed = NeededSize(*label);
+        const QRect room = label->contentsRect();
+        if (needed.height() > room.height() || needed.width() > room.width())
+            return "\"" + label->text().toStdString() + "\" needs " + std::to_string(needed.width())
+                + " x " + std::to_string(needed.height()) + " pixels and has "
+                + std::to_string(room.width()) + " x " + std::to_string(room.height());
+    }
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        items.push_back(button);
+    for (const QWidget* item : items) {
+        const QRect box = item->geometry();
+        if (!inside.contains(box))
+            return "an item at (" + std::to_string(box.x()) + ", " + std::to_string(box.y()) + ") "
+                + std::to_string(box.width()) + " x " + std::to_string(box.height())
+                + " leaves the dialog of " + std::to_string(inside.width()) + " x "
+                + std::to_string(inside.height());
+        for (const QWidget* other : items) {
+            if (other != item && other->geometry().intersects(box))
+                return "two items overlap";
+        }
+    }
+    return {};
+}
+
+// The default fonts the dialogs are tried with in every run, beside the run's own.
+struct FontCase {
+    const char* family;
+    int pointSize;
+};
+constexpr FontCase fontCases[] = {
+    { nullptr, 0 }, // the run's default font as it is
+    { "DejaVu Sans Mono", 10 },
+    { "DejaVu Serif", 12 },
+    { "DejaVu Sans", 16 },
+};
+
+class DialogsOnScreen : public testing::TestWithParam<FontCase> {
+protected:
+    void SetUp() override
+    {
+        m_font = QApplication::font();
+        if (GetParam().family != nullptr)
+            QApplication::setFont(
+                QFont(QString::fromLatin1(GetParam().family), GetParam().pointSize));
+    }
+    void TearDown() override { QApplication::setFont(m_font); }
+
+    // Shows `dialog` as the user would see it and checks what they see.
+    static void Check(QDialog& dialog, QSize resourceSize)
+    {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::processEvents();
+        EXPECT_GE(dialog.width(), resourceSize.width());
+        EXPECT_GE(dialog.height(), resourceSize.height());
+        EXPECT_EQ(ShowsAllItsText(dialog), "");
+        if (qEnvironmentVariableIsSet("TG_PRINT_DIALOG_SIZES"))
+            std::cout << dialog.windowTitle().toStdString() << ": " << dialog.width() << " x "
+                      << dialog.height() << '\n';
+        dialog.close();
+    }
+
+private:
+    QFont m_font;
+};
+
+TEST_P(DialogsOnScreen, HelpDialogsShowAllTheirText)
+{
+    for (const HelpDialogResource& resource : HelpDialogResources()) {
+        SCOPED_TRACE(std::string(resource.resource));
+        const auto dialog = BuildHelpDialog(resource, nullptr);
+        Check(*dialog,
+            DialogUnitsToPixels(resource.widthUnits, resource.heightUnits, dialog->font()));
+    }
+}
+
+TEST_P(DialogsOnScreen, AboutBoxShowsAllItsTextInsideItsFrame)
+{
+    const auto about = BuildAboutBox(nullptr);
+    Check(
+        *about, DialogUnitsToPixels(AboutBox().widthUnits, AboutBox().heightUnits, about->font()));
+    const QFrame* frame = about->findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(frame, nullptr);
+    for (const QLabel* label : about->findChildren<QLabel*>())
+        EXPECT_TRUE(frame->geometry().contains(label->geometry())) << label->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, DialogsOnScreen, testing::ValuesIn(fontCases),
+    [](const testing::TestParamInfo<FontCase>& font) {
+        if (font.param.family == nullptr)
+            return std::string("RunDefault");
+        std::string name = font.param.family;
+        std::erase(name, ' ');
+        return name + std::to_string(font.param.pointSize);
+    });
+
+// The keys that type `number` into the entry window: its digits, and Enter after a lone 1..3.
+QStringList DigitKeys(int number)
+{
+    QStringList keys;
+    for (const QChar digit : QString::number(number))
+        keys << QString(digit);
+    if (number <= 3)
+        keys << QStringLiteral("Return");
+    return keys;
+}
+
+// A session of the program's windows on the X server, with the window manager's decisions
+// waited for.
+class OnTheWindowManager : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_TRUE(WaitUntilActive(main));
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    // Presses main-window button (or date-window button) `id` as the user would and waits for the
+    // window it opens to be mapped and active.
+    CanvasWindow& Open(std::uint16_t id)
+    {
+        CanvasWindow& from = *shell.FrontWindow();
+        shell.Deliver(id, from);
+        CanvasWindow& window = *shell.FrontWindow();
+        EXPECT_NE(&window, &from);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(WaitUntilActive(window));
+        return window;
+    }
+
+    static QString WindowId(const QWidget& window)
+    {
+        return QStringLiteral("0x%1").arg(window.winId(), 0, 16);
+    }
+
+    static void ExpectCaption(const QWidget& window, const char* caption)
+    {
+        SCOPED_TRACE(caption);
+        // The window manager reads the caption when it maps the window.
+        EXPECT_EQ(XProperty(window, "WM_NAME").toStdString(), caption);
+        EXPECT_EQ(XProperty(window, "_NET_WM_NAME").toStdString(), caption);
+    }
+
+    AppState state { BuiltInHistory() };
+    RecordedDialogs dialogs;
+    Shell shell { state, CreateFirstLevelWindow, dialogs };
+    MainWindow main { shell };
+};
+
+TEST_F(OnTheWindowManager, CaptionsAreTheWindowsTitlesAlone)
+{
+    ExpectCaption(main, "Tallgrass Lottery Analyzer");
+    CanvasWindow& dates = Open(idFrequencyChart);
+    ExpectCaption(dates, "Frequency Chart - Select Date");
+    CanvasWindow& chart = Open(idViewSecondLevel);
+    ExpectCaption(chart, "Frequency Chart");
+
+    const auto help = BuildHelpDialog(*FindHelpDialog(cmFrequencyChartHelp), &chart);
+    help->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.get()));
+    ExpectCaption(*help, "Frequency Chart Help");
+    help->close();
+    const auto about = BuildAboutBox(&main);
+    about->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+    ExpectCaption(*about, "About "); // its trailing blank kept
+    about->close();
+}
+
+TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
+{
+    CanvasWindow& dates = Open(idArchives);
+    CanvasWindow& graph = Open(idViewSecondLevel);
+    for (const CanvasWindow* window : { static_cast<CanvasWindow*>(&main), &dates, &graph }) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        // What openbox allows: no maximize and no resize, as the size is fixed.
+        QString allowed;
+        ASSERT_TRUE(WaitUntil([&] {
+            allowed = XProperty(*window, "_NET_WM_ALLOWED_ACTIONS");
+            return !allowed.isEmpty();
+        }));
+        EXPECT_FALSE(allowed.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE")))
+            << allowed.toStdString();
+        EXPECT_FALSE(allowed.contains(QLatin1String("_NET_WM_ACTION_RESIZE")))
+            << allowed.toStdString();
+        EXPECT_TRUE(allowed.contains(QLatin1String("_NET_WM_ACTION_MOVE")));
+        // No resize handle below: the frame is as thick at the bottom as at the sides
+        // (left, right, top, bottom).
+        const QStringList frame
+            = XProperty(*window, "_NET_FRAME_EXTENTS").split(QStringLiteral(", "));
+        ASSERT_EQ(frame.size(), 4);
+        EXPECT_EQ(frame[3], frame[0]);
+    }
+    // The covering windows: transient for what they cover, and asking the window manager for
+    // moves alone (flags, functions, decorations: no close, minimize or maximize box).
+    EXPECT_EQ(XProperty(dates, "WM_TRANSIENT_FOR"), WindowId(main));
+    EXPECT_EQ(XProperty(graph, "WM_TRANSIENT_FOR"), WindowId(dates));
+    for (const CanvasWindow* window : { &dates, &graph }) {
+        const QStringList motif = XProperty(*window, "_MOTIF_WM_HINTS").split(QStringLiteral(", "));
+        ASSERT_EQ(motif.size(), 5);
+        EXPECT_EQ(motif[0], "0x3");
+        EXPECT_EQ(motif[1], "0x4"); // moving only
+        EXPECT_EQ(motif[2], "0xa"); // border and title only
+    }
+    // The main window: moving, minimize and close; border, title, system menu and minimize box,
+    // no sizing border and no maximize box.
+    EXPECT_EQ(XProperty(main, "_MOTIF_WM_HINTS"), "0x3, 0x2c, 0x3a, 0x0, 0x0");
+}
+
+TEST_F(OnTheWindowManager, AMinimizedWindowComesBackWithTheWindowItCovers)
+{
+    CanvasWindow& dates = Open(idEnterData);
+    CanvasWindow& entry = Open(idViewSecondLevel);
+    for (CanvasWindow* minimized : { &entry, &dates }) {
+        SCOPED_TRACE(minimized->windowTitle().toStdString());
+        ASSERT_TRUE(Xdotool({ QStringLiteral("windowminimize"), WindowId(*minimized) }));
+        ASSERT_TRUE(WaitUntil([&] { return minimized->isMinimized(); }))
+            << RunXTool(QStringLiteral("xprop"),
+                   { QStringLiteral("-id"), WindowId(*minimized), QStringLiteral("WM_STATE"),
+                       QStringLiteral("_NET_WM_STATE") })
+                   .toStdString();
+        // What a task list or Alt+Tab does: activate the main window.
+        ASSERT_TRUE(Xdotool({ QStringLiteral("windowactivate"), WindowId(main) }));
+        // The window in front comes back with it, in front and with the keyboard.
+        EXPECT_TRUE(WaitUntil([&] {
+            return !entry.isMinimized() && !dates.isMinimized()
+                && QApplication::activeWindow() == &entry;
+        })) << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                             : QStringLiteral("none"))
+                   .toStdString();
+        EXPECT_EQ(XProperty(entry, "WM_STATE").contains(QLatin1String("Iconic")), false);
+    }
+    EXPECT_EQ(state.viewState, 13);
+}
+
+TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
+{
+    const std::vector<Draw> before = state.history.Archive();
+    CanvasWindow& dates = Open(idEnterData);
+    CanvasWindow& entry = Open(idViewSecondLevel);
+    // On the X keyboard: the draw's first number typed clears it, a number not in the draw
+    // takes its place; the entry could now be saved.
+    const EntryNumbers loaded = state.entryNumbers;
+    int other = 1;
+    while (std::find(loaded.begin(), loaded.end(), other) != loaded.end())
+        ++other;
+    ASSERT_TRUE(PressKeys(DigitKeys(loaded[0]) + DigitKeys(other)));
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::find(state.entryNumbers.begin(), state.entryNumbers.end(), other)
+            != state.entryNumbers.end();
+    }));
+    ASSERT_NE(state.entryNumbers, loaded);
+    QPointer<CanvasWindow> watch(&entry);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") })); // openbox's close
+    ASSERT_TRUE(WaitUntil([&] { return watch.isNull(); }));
+    EXPECT_EQ(state.viewState, 7);
+    EXPECT_EQ(state.history.Archive(), before);
+    EXPECT_TRUE(WaitUntilActive(dates));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") }));
+    EXPECT_TRUE(WaitUntil([&] { return state.viewState == 0; }));
+}
+
+TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
+{
+    // Enter on the focused "Frequency Analyses" button, which has the focus first.
+    ASSERT_TRUE(WaitUntil([&] { return main.focusWidget() == main.Button(idFrequency); }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitUntil([&] { return state.viewState == 1; }));
+    CanvasWindow& frequency = *shell.FrontWindow();
+    ASSERT_TRUE(WaitUntilActive(frequency));
+    // F1: the window's own help.
+    ASSERT_TRUE(PressKeys({ QStringLiteral("F1") }));
+    EXPECT_TRUE(WaitUntil([&] { return dialogs.lastCommand == cmFrequencyHelp; }));
+    // Alt alone, then Down and Enter: the Help popup's item, the only popup of this window.
+    dialogs.lastCommand = 0;
+    ASSERT_TRUE(PressKeys({ QStringLiteral("alt"), QStringLiteral("Return") }));
+    EXPECT_TRUE(WaitUntil([&] { return dialogs.lastCommand == cmFrequencyHelp; }));
+
+    // The menu bar opened and closed again leaves the focus on the date window's first button,
+    // "Enter/Change Data": Enter opens the entry window on the newest draw.
+    frequency.Button(idExit)->click();
+    CanvasWindow& dates = Open(idEnterData);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("F10"), QStringLiteral("Escape") }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitUntil([&] { return state.viewState == 13; }));
+    CanvasWindow& entry = *shell.FrontWindow();
+    ASSERT_TRUE(WaitUntilActive(entry));
+    // Digits: the draw's five numbers typed clear them; then 2 and 3 make 23, 4 stands alone,
+    // and 3 with a pause makes 3.
+    QStringList keys;
+    for (const std::uint8_t number : state.entryNumbers)
+        keys += DigitKeys(number);
+    ASSERT_TRUE(PressKeys(keys));
+    ASSERT_TRUE(WaitUntil([&] { return state.entryNumbers == EntryNumbers {}; }));
+    ASSERT_TRUE(PressKeys(
+        { QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("3") }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return state.entryNumbers == EntryNumbers { 0, 0, 3, 4, 23 };
+    })) << int { state.entryNumbers[2] }
+        << ' ' << int { state.entryNumbers[3] } << ' ' << int { state.entryNumbers[4] };
+    EXPECT_EQ(&dates, shell.firstLevelWindow());
+    EXPECT_EQ(&entry, shell.FrontWindow());
+}
+
+TEST_F(OnTheWindowManager, CtrlShiftSSavesTheClientAreaAsPng)
+{
+    CanvasWindow& random = Open(idRandom);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Random Numbers Generator.png"));
+    // The file dialog is modal: a timer answers it once it is up.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            dialog->setDirectory(folder.path()); // the name it offers is the caption's
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    answer.start(50);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+shift+s") }));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(path); }));
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), random.canvasWidget().image());
+}
+
+// The real program, started as a user starts it and driven from the X keyboard alone: the
+// captions the window manager shows, and every step done with keys.
+class TheProgram : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    // The program's mapped window whose caption (WM_NAME and _NET_WM_NAME alike) is exactly
+    // `caption`, once there is one; 0 when none came within a few seconds.
+    WId WaitForWindow(const char* caption)
+    {
+        WId found = 0;
+        WaitUntil([&] {
+            const QStringList ids = RunXTool(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(program.processId()) })
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& id : ids) {
+                const WId window = id.toULongLong();
+                if (XProperty(window, "_NET_WM_NAME") == QLatin1String(caption)
+                    && XProperty(window, "WM_NAME") == QLatin1String(caption)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    // Types `keys` once window `caption` is up and has the keyboard.
+    bool TypeInto(const char* caption, const QStringList& keys)
+    {
+        const WId window = WaitForWindow(caption);
+        if (window == 0)
+            return false;
+        Xdotool({ QStringLiteral("windowactivate"), QString::number(window) });
+        WaitUntil([&] {
+            return RunXTool(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") })
+                == QString::number(window);
+        });
+        return PressKeys(keys);
+    }
+
+    QProcess program;
+};
+
+TEST_F(TheProgram, EveryStepByKeyWithExactCaptions)
+{
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(TG_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    // Enter on the first button opens the frequency view; F1 its help; Escape closes that.
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer", { QStringLiteral("Return") }));
+    ASSERT_TRUE(TypeInto("Frequency Analyzer", { QStringLiteral("F1") }));
+    ASSERT_TRUE(TypeInto("Frequency Analyses Help", { QStringLiteral("Escape") }));
+    // Tab to the span buttons, Space on one, then the window manager's close: the view's Exit.
+    ASSERT_TRUE(TypeInto("Frequency Analyzer",
+        { QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("alt+F4") }));
+    // Alt opens "About"; Enter its item, the About box.
+    ASSERT_TRUE(TypeInto(
+        "Tallgrass Lottery Analyzer", { QStringLiteral("alt"), QStringLiteral("Return") }));
+    ASSERT_TRUE(TypeInto("About ", { QStringLiteral("Return") }));
+    // F1 on the main window: its Help popup; Down twice and Enter: the second help item.
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer",
+        { QStringLiteral("F1"), QStringLiteral("Down"), QStringLiteral("Return") }));
+    ASSERT_TRUE(TypeInto("Regression Analyses Help", { QStringLiteral("Return") }));
+    // The window manager's close on the main window ends the program.
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer", { QStringLiteral("alt+F4") }));
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(TheProgram, EntersAndSavesADrawByKeyAlone)
+{
+    // A history folder of this test's own, which starts without a file.
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(TG_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto tabs = [](int count, const char* key) {
+        QStringList keys;
+        for (int tab = 0; tab < count; ++tab)
+            keys << QString::fromLatin1(key);
+        return keys;
+    };
+    // The ninth button, "Enter New or Change Old Data".
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer", tabs(8, "Tab") << QStringLiteral("Return")));
+    // "1 Draw Ahead", the fifth button, to the next draw; back to "Enter/Change Data".
+    ASSERT_TRUE(TypeInto("Enter New or Change Old Data - Select Date",
+        tabs(4, "Tab") << QStringLiteral("space") << tabs(4, "shift+Tab")
+                       << QStringLiteral("Return")));
+    // 5, 7, 24, 27 and 35 typed; Enter then presses the focused "Save New Data and Exit".
+    ASSERT_TRUE(TypeInto("Enter New Data",
+        { QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("4"),
+            QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("5"),
+            QStringLiteral("Return") }));
+    ASSERT_TRUE(
+        TypeInto("Enter New or Change Old Data - Select Date", { QStringLiteral("alt+F4") }));
+    ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer", { QStringLiteral("alt+F4") }));
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    QFile history(dataHome.filePath(QStringLiteral("tallgrass/draws.csv")));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = history.readAll().trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 1 + 372);
+    EXPECT_EQ(lines.back(), "372,1997-03-01,5,7,24,27,35");
+}
+
+} // namespace
