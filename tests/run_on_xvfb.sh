@@ -44,6 +44,12 @@ fi
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 export QT_QPA_PLATFORM=xcb
+# On an X server Qt starts its D-Bus thread, whose libdbus allocations the sanitizers' fast
+# unwinder cannot walk (libdbus keeps no frame pointers); the full unwinder names the library's
+# functions, which is what the leak suppressions name.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 
 # openbox's own config, so that the user's does not change what the tests see.
 HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
