@@ -24,6 +24,17 @@ QString OnlyPositional(
     return positional[0];
 }
 
+// The names --span takes, in the order of drawsToTest 1..6: each span's draws, and "all" for the
+// span since the first draw, the last row.
+QStringList SpanNames()
+{
+    QStringList names;
+    for (std::size_t row = 1; row < spanTable.size(); ++row)
+        names << (row + 1 < spanTable.size() ? QString::number(spanTable[row].spanLength)
+                                             : QStringLiteral("all"));
+    return names;
+}
+
 } // namespace
 
 void ParseOrFail(QCommandLineParser& parser, const QStringList& arguments, const QString& command)
@@ -176,15 +187,12 @@ ViewOptions ReadViewOptions(
         const QString span = parser.isSet(QStringLiteral("span"))
             ? parser.value(QStringLiteral("span"))
             : QStringLiteral("208");
-        const QStringList spans { QStringLiteral("208"), QStringLiteral("104"),
-            QStringLiteral("52"), QStringLiteral("26"), QStringLiteral("13"),
-            QStringLiteral("all") };
+        const QStringList spans = SpanNames();
         const qsizetype row = spans.indexOf(span);
-        if (row < 0 || (row == 5 && (view.options & optionSpanAll) == 0))
-            UsageError(
-                QStringLiteral("--span must be one of 208, 104, 52, 26, 13%1, not '%2'")
-                    .arg(
-                        (view.options & optionSpanAll) ? QStringLiteral(", all") : QString(), span),
+        const qsizetype allowed = (view.options & optionSpanAll) ? spans.size() : spans.size() - 1;
+        if (row < 0 || row >= allowed)
+            UsageError(QStringLiteral("--span must be one of %1, not '%2'")
+                           .arg(spans.mid(0, allowed).join(QStringLiteral(", ")), span),
                 command);
         options.drawsToTest = static_cast<std::int16_t>(row + 1);
     }

@@ -77,6 +77,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndAHint)
             "--span must be one of 208, 104, 52, 26, 13, not '7'", "analyze " },
         { { "analyze", "frequency", "--span", "all" },
             "--span must be one of 208, 104, 52, 26, 13, not 'all'", "analyze " },
+        { { "analyze", "skip-table", "--span", "0" },
+            "--span must be one of 208, 104, 52, 26, 13, all, not '0'", "analyze " },
         { { "analyze", "frequency", "--builtin", "--history", "x.csv" },
             "--history and --builtin exclude each other", "analyze " },
         { { "analyze", "main", "--history", "" }, "--history must name a file, or - for stdin",
