@@ -103,8 +103,11 @@ int HistoryMerge(const QStringList& arguments)
     // The history is read under the lock it is written under, so that nothing can change it in
     // between. A dry run writes nothing and needs no lock.
     HistoryLock lock(location.path);
-    if (!dryRun && lock.TryLock() != HistoryLock::Outcome::Acquired)
-        DataError(QStringLiteral("tallgrass-cli: %1; nothing changed").arg(lock.problem()));
+    if (!dryRun) {
+        if (const HistoryLock::Outcome outcome = lock.TryLock();
+            outcome != HistoryLock::Outcome::Acquired)
+            DataError(QStringLiteral("tallgrass-cli: ") + LockRefusal(lock, outcome));
+    }
     DrawHistory ours = BuiltInHistory();
     if (QFileInfo::exists(location.path) || QFileInfo(location.path).isSymLink()) {
         HistoryReadResult read = ReadHistoryFile(location.path);
