@@ -51,12 +51,14 @@ QString MissingList(const MergePlan& plan)
 // not, with nothing changed.
 QString ApplyMerge(AppState& state, DrawHistory merged)
 {
-    const SessionSave save = SaveSessionHistory(state, merged);
+    // "Replace ours" overwrites draws the user may have entered by hand, so the file as it was
+    // is kept, as history merge keeps it.
+    const SessionSave save = SaveSessionHistoryKeepingBackup(state, merged);
     if (!save.refusal.isEmpty())
         return save.refusal;
+    // The store's message says what became of the file and its backup.
     if (!save.writeProblem.isEmpty())
-        return QStringLiteral("The merge could not be saved: %1.\n\nNothing has been changed.")
-            .arg(save.writeProblem);
+        return QStringLiteral("The merge could not be saved: %1.").arg(save.writeProblem);
     state.history = std::move(merged);
     return {};
 }
