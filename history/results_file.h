@@ -2,6 +2,7 @@
 
 #include "results_merge.h"
 
+#include <QByteArray>
 #include <QString>
 
 struct ResultsFilePlan {
@@ -16,3 +17,10 @@ struct ResultsFilePlan {
 // Like the history file, the results file must be a regular file of at most 8 MiB.
 ResultsFilePlan PlanMergeFromFile(
     const DrawHistory& ours, const QString& path, const MergeOptions& options);
+
+// The two halves of PlanMergeFromFile, for a caller that plans the same file more than once
+// (standard input can be read only once). ReadResultsFile returns an empty string, or
+// "PATH: problem" when the file cannot be read; PlanMergeOfBytes names `path` in its messages.
+QString ReadResultsFile(const QString& path, QByteArray& bytes);
+ResultsFilePlan PlanMergeOfBytes(const DrawHistory& ours, const QString& path,
+    const QByteArray& bytes, const MergeOptions& options);

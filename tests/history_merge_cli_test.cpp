@@ -115,9 +115,12 @@ TEST_F(HistoryMergeCli, ConflictsRefuseUnlessReplaceTakesTheirs)
 // Every refusal says why, exits 1 and leaves the history and its backup as they were.
 TEST_F(HistoryMergeCli, RefusalsChangeNothing)
 {
-    // Nothing new and no history file: nothing is written, not even the built-in history.
+    // With no history file, a merge that writes nothing makes nothing: not the built-in
+    // history, not even the data folder.
     ASSERT_EQ(Merge({ Fixture("nothing_new.csv") }).status, 0);
-    EXPECT_FALSE(QFileInfo::exists(historyPath));
+    EXPECT_EQ(Merge({ Fixture("gap.csv") }).status, 1);
+    EXPECT_EQ(Merge({ Fixture("missing.csv") }).status, 1);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(historyPath).absolutePath()));
     ASSERT_TRUE(WriteAll(historyPath, FormatHistoryCsv(BuiltInHistory())));
     ASSERT_TRUE(WriteAll(backupPath, "an old backup\n"));
     const QByteArray history = ReadAll(historyPath);
