@@ -189,17 +189,19 @@ blanks, quoted or not; the numbers in five fields or one (5 7 24 27 35, 05-07-24
 order; lines oldest or newest first. A file whose dates read two ways is refused.
 Draws already there with the same numbers are counted; draws after the newest one are appended
 when they follow it without a gap; draws already there with other numbers are conflicts, which
-refuse the merge unless --replace takes the file's numbers. Like history import it holds
-draws.csv.lock, keeps the current file as draws.csv.bak and replaces it atomically; the merge
-never goes past 32767 draws. --json prints {"appended", "same", "replaced", "conflicts":
-[{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended"} (draws counted
-from 1; dates YYYY-MM-DD or null), also for a refused merge.
+refuse the merge unless --replace takes the file's numbers. A merge that writes holds
+draws.csv.lock, as history import does, keeps the current file as draws.csv.bak and replaces it
+atomically; the merge never goes past 32767 draws. A dry run, a refused merge and one with
+nothing new write nothing. FILE - reads stdin. --json prints {"appended", "same", "replaced",
+"conflicts": [{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended"}
+(draws counted from 1; dates YYYY-MM-DD or null), also for a merge refused for a gap, a
+conflict or the limit.
 )",
         false, false,
         R"(  0  merged, or with --dry-run would merge (nothing new: nothing is written)
   1  invalid data: a bad line of FILE (FILE:LINE: message), an invalid history file, a gap, a
-     conflict without --replace, the 32767-draw limit, or the analyzer is running; nothing
-     changed
+     conflict without --replace, the 32767-draw limit, or, for a merge that would write, the
+     analyzer is running; nothing changed
   2  invalid usage (--history and --builtin do not apply)
 )",
         R"(  tallgrass-cli history merge backup.csv --dry-run
