@@ -91,7 +91,15 @@ private:
     void Plan(const QString& path)
     {
         const QString name = QFileInfo(path).fileName();
-        ResultsFilePlan read = PlanMergeFromFile(m_state.history, path, {});
+        // Read once: the plan that "Replace ours" applies must be of the file the dialog shows.
+        QByteArray bytes;
+        ResultsFilePlan read;
+        if (QString problem = ReadResultsFile(path, bytes); !problem.isEmpty()) {
+            read.plan.refusal = MergeRefusal::BadLines;
+            read.problem = std::move(problem);
+        } else {
+            read = PlanMergeOfBytes(m_state.history, path, bytes, {});
+        }
         const MergePlan& plan = read.plan;
         switch (plan.refusal) {
         case MergeRefusal::BadLines:
@@ -109,7 +117,7 @@ private:
                     : QString());
             return;
         case MergeRefusal::Conflicts: {
-            MergePlan replacing = PlanMergeFromFile(m_state.history, path, { {}, true }).plan;
+            MergePlan replacing = PlanMergeOfBytes(m_state.history, path, bytes, { {}, true }).plan;
             Show(QStringLiteral("%1: %2. With \"Replace ours\" the file's numbers are taken: "
                                 "%3.")
                      .arg(name, QString::fromStdString(MergeRefusalText(plan)),
