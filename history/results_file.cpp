@@ -63,16 +63,3 @@ ResultsFilePlan PlanMergeOfBytes(const DrawHistory& ours, const QString& path,
     result.problem = lines.join(QLatin1Char('\n'));
     return result;
 }
-
-ResultsFilePlan PlanMergeFromFile(
-    const DrawHistory& ours, const QString& path, const MergeOptions& options)
-{
-    QByteArray bytes;
-    if (QString problem = ReadResultsFile(path, bytes); !problem.isEmpty()) {
-        ResultsFilePlan result;
-        result.plan.refusal = MergeRefusal::BadLines;
-        result.problem = std::move(problem);
-        return result;
-    }
-    return PlanMergeOfBytes(ours, path, bytes, options);
-}
