@@ -90,8 +90,8 @@ window's canvas holds after the window is first shown (cleared to the background
 painted), followed by each --click. With --window it writes the whole window instead, menu bar
 and buttons included, as Qt draws it off screen. FILE.png is replaced atomically; - writes
 stdout, and a FIFO or a character device is written into. A name that does not end in .png,
-a folder, the history being read, the user's history file, its backup and its lock are usage
-errors.
+a folder, the history being read, the user's history file, its backup, its lock and the names
+of its temporaries are usage errors.
 )",
         true, true,
         R"(  0  the PNG was written
@@ -136,7 +136,8 @@ span), skip-table (per skip length), backtest (per strategy) and ticket (per mat
     { "history export", "history export [--out FILE] [--history FILE | --builtin]",
         R"(Writes the draw history in the history file format, to stdout (also for FILE -) or to
 FILE, replaced atomically; a FIFO or a character device is written into. A folder, the history
-being read, the user's history file, its backup and its lock are usage errors as FILE.
+being read, the user's history file, its backup, its lock and the names of its temporaries are
+usage errors as FILE.
 )",
         false, true,
         R"(  0  the history was written

@@ -251,8 +251,8 @@ TEST_P(WritingCommandTest, FailedWriteKeepsTheOldFile)
 }
 
 // Only the program's saves and import write the user's history: --out that reaches it, its
-// backup or the history being read is a usage error, and nothing is written, also while the
-// program holds the lock.
+// backup, its lock, the name of one of its temporaries or the history being read is a usage
+// error, and nothing is written, also while the program holds the lock.
 TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
 {
     const QString user = UserHistoryPath();
@@ -289,6 +289,12 @@ TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
             true },
         { "the lock the program holds", { "--builtin" }, user + ".lock",
             "--out " + user + ".lock is the lock of the user's history, " + user + ".lock", true },
+        { "a name of the history's temporaries, which the program removes", { "--builtin" },
+            user + ".bak.tmp-ABC123",
+            "--out " + user
+                + ".bak.tmp-ABC123 is named as a temporary file of the user's history, which the "
+                  "analyzer removes at its start",
+            true },
         { "the history being read", { "--history", mine }, mine,
             "--out " + mine + " is the history being read (" + mine + ")", true },
     };
