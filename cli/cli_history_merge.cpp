@@ -154,13 +154,15 @@ int HistoryMerge(const QStringList& arguments)
         if (!done.backupPath.isEmpty())
             kept = QStringLiteral(" (the previous history is kept as %1)").arg(done.backupPath);
     }
-    if (json) {
-        PrintOut(PlanJson(plan));
-        return exitSuccess;
-    }
-    const bool wouldBe = dryRun && plan.merged;
-    PrintOut(QString::fromStdString(MergeSummary(plan, wouldBe))
-        + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept) + QLatin1Char('\n')
-        + PlanLists(plan));
+    const bool written = plan.merged && !dryRun;
+    QString report = PlanJson(plan);
+    if (!json)
+        report = QString::fromStdString(MergeSummary(plan, dryRun && plan.merged))
+            + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept) + QLatin1Char('\n')
+            + PlanLists(plan);
+    if (written)
+        PrintOutAfterChange(report, QStringLiteral("merged"));
+    else
+        PrintOut(report);
     return exitSuccess;
 }

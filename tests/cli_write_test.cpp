@@ -350,6 +350,32 @@ TEST_F(CliWriteTest, StdoutThatCannotBeWrittenFailsTheCommand)
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, "tallgrass-cli: cannot write to stdout: No space left on device\n");
     }
+
+    // The report of a change already made fails too, but does not deny the change.
+    WriteBytes(File("new.txt"), "1997-03-01,5,7,24,27,35\n");
+    const struct {
+        QStringList arguments;
+        const char* change;
+        int totalDraws;
+    } changes[] = {
+        { { "history", "import", File("good.csv") }, "imported", 371 },
+        { { "history", "merge", File("new.txt") }, "merged", 372 },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        RunOptions options;
+        options.stdoutFile = QStringLiteral("/dev/full");
+        const Outcome outcome = Run(c.arguments, options);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err,
+            QStringLiteral("tallgrass-cli: cannot write to stdout: No space left on device; the "
+                           "history was %1 all the same\n")
+                .arg(QLatin1String(c.change)));
+        const QByteArray written = ReadBytes(UserHistoryPath());
+        const HistoryParseResult read = ParseHistoryCsv(written.toStdString(), 1);
+        ASSERT_TRUE(read.history) << written.toStdString();
+        EXPECT_EQ(read.history->totalDraws(), c.totalDraws);
+    }
 }
 
 // A stdout that the caller closed is not mistaken for the next file the command opens.
