@@ -72,6 +72,7 @@ int AnalyzerApp::Run()
     state.historyPath = opened.path.toStdString();
     state.historySaveRefusal = opened.start.saveRefusal.toStdString();
     state.historyStamp = opened.start.stamp;
+    state.historyLock = opened.lock.get();
     Shell shell(state, CreateFirstLevelWindow);
     MainWindow main(shell);
     ExitAfterFirstPaint exitAfterFirstPaint;

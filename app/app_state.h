@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+class HistoryLock;
+
 // What the windows and the shell share for the life of the process: the selections that the
 // command rules answer with, and the history and the other data the views read.
 struct AppState : Selections {
@@ -40,4 +42,6 @@ struct AppState : Selections {
     // The history file as the program last read or wrote it: a save refuses to write over a
     // file that someone else has changed since.
     HistoryFileStamp historyStamp;
+    // The lock of historyPath that the program holds while it runs, or null when it holds none.
+    const HistoryLock* historyLock = nullptr;
 };

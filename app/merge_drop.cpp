@@ -51,12 +51,14 @@ QString MissingList(const MergePlan& plan)
 // not, with nothing changed.
 QString ApplyMerge(AppState& state, DrawHistory merged)
 {
-    const SessionSave save = SaveSessionHistory(state, merged);
+    // "Replace ours" overwrites draws the user may have entered by hand, so the file as it was
+    // is kept, as history merge keeps it.
+    const SessionSave save = SaveSessionHistoryKeepingBackup(state, merged);
     if (!save.refusal.isEmpty())
         return save.refusal;
+    // The store's message says what became of the file and its backup.
     if (!save.writeProblem.isEmpty())
-        return QStringLiteral("The merge could not be saved: %1.\n\nNothing has been changed.")
-            .arg(save.writeProblem);
+        return QStringLiteral("The merge could not be saved: %1.").arg(save.writeProblem);
     state.history = std::move(merged);
     return {};
 }
@@ -89,7 +91,15 @@ private:
     void Plan(const QString& path)
     {
         const QString name = QFileInfo(path).fileName();
-        ResultsFilePlan read = PlanMergeFromFile(m_state.history, path, {});
+        // Read once: the plan that "Replace ours" applies must be of the file the dialog shows.
+        QByteArray bytes;
+        ResultsFilePlan read;
+        if (QString problem = ReadResultsFile(path, bytes); !problem.isEmpty()) {
+            read.plan.refusal = MergeRefusal::BadLines;
+            read.problem = std::move(problem);
+        } else {
+            read = PlanMergeOfBytes(m_state.history, path, bytes, {});
+        }
         const MergePlan& plan = read.plan;
         switch (plan.refusal) {
         case MergeRefusal::BadLines:
@@ -107,7 +117,7 @@ private:
                     : QString());
             return;
         case MergeRefusal::Conflicts: {
-            MergePlan replacing = PlanMergeFromFile(m_state.history, path, { {}, true }).plan;
+            MergePlan replacing = PlanMergeOfBytes(m_state.history, path, bytes, { {}, true }).plan;
             Show(QStringLiteral("%1: %2. With \"Replace ours\" the file's numbers are taken: "
                                 "%3.")
                      .arg(name, QString::fromStdString(MergeRefusalText(plan)),

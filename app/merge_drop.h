@@ -10,8 +10,9 @@ class QString;
 //  - with draws that differ from ours, the list of them and a "Replace ours" button;
 //  - with bad lines, a gap, the limit, or nothing new, the reason and no button to apply.
 // Applying is refused, with the reason, wherever a save of a draw would be; otherwise the merged
-// history is written to the history file and becomes the session's history, so every window
-// opened after shows it. A drop with an analysis window open is not taken.
+// history is written to the history file, the file as it was kept as draws.csv.bak (as history
+// merge keeps it), and becomes the session's history, so every window opened after shows it. A drop
+// with an analysis window open is not taken.
 void AcceptMergeDrops(CanvasWindow& mainWindow);
 
 // The same offer for the file at `path`, as a drop makes it. The dialog is a child of the window

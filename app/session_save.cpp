@@ -3,7 +3,10 @@
 #include "app_state.h"
 #include "history_store.h"
 
-SessionSave SaveSessionHistory(AppState& state, const DrawHistory& updated)
+namespace {
+
+// The checks every save makes, then `write` (which returns why it failed) on the history's path.
+template <typename Write> SessionSave SaveChecked(AppState& state, const Write& write)
 {
     if (!state.historySaveRefusal.empty())
         return { QString::fromStdString(state.historySaveRefusal), {} };
@@ -12,8 +15,25 @@ SessionSave SaveSessionHistory(AppState& state, const DrawHistory& updated)
     const QString path = QString::fromStdString(state.historyPath);
     if (QString changed = HistoryChangedRefusal(path, state.historyStamp); !changed.isEmpty())
         return { changed, {} };
-    QString problem = SaveHistoryFile(path, updated);
+    QString problem = write(path);
     // Even a save whose folder sync failed has put the new file in place.
     state.historyStamp = StampHistoryFile(path);
     return { {}, problem };
+}
+
+} // namespace
+
+SessionSave SaveSessionHistory(AppState& state, const DrawHistory& updated)
+{
+    return SaveChecked(state, [&](const QString& path) { return SaveHistoryFile(path, updated); });
+}
+
+SessionSave SaveSessionHistoryKeepingBackup(AppState& state, const DrawHistory& updated)
+{
+    return SaveChecked(state, [&](const QString& path) {
+        if (state.historyLock == nullptr)
+            return QStringLiteral("the history %1 is not locked; nothing changed").arg(path);
+        const HistoryReplacement done = ReplaceHistoryFile(*state.historyLock, path, updated);
+        return done.result == HistoryReplacement::Result::Replaced ? QString() : done.message;
+    });
 }

@@ -21,3 +21,8 @@ struct SessionSave {
 // the program makes, and keeps state.historyStamp up to date. state.history itself is left for
 // the caller to replace once the save has gone through.
 SessionSave SaveSessionHistory(AppState& state, const DrawHistory& updated);
+
+// The same for a change the user may want back, a merged results file: as history import does,
+// the file as it was is kept as PATH.bak, and both are written under the program's lock
+// (state.historyLock; without it nothing is written). writeProblem then says what happened.
+SessionSave SaveSessionHistoryKeepingBackup(AppState& state, const DrawHistory& updated);

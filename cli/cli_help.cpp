@@ -90,8 +90,8 @@ window's canvas holds after the window is first shown (cleared to the background
 painted), followed by each --click. With --window it writes the whole window instead, menu bar
 and buttons included, as Qt draws it off screen. FILE.png is replaced atomically; - writes
 stdout, and a FIFO or a character device is written into. A name that does not end in .png,
-a folder, the history being read, the user's history file, its backup and its lock are usage
-errors.
+a folder, the history being read, the user's history file, its backup, its lock and the names
+of its temporaries are usage errors.
 )",
         true, true,
         R"(  0  the PNG was written
@@ -136,7 +136,8 @@ span), skip-table (per skip length), backtest (per strategy) and ticket (per mat
     { "history export", "history export [--out FILE] [--history FILE | --builtin]",
         R"(Writes the draw history in the history file format, to stdout (also for FILE -) or to
 FILE, replaced atomically; a FIFO or a character device is written into. A folder, the history
-being read, the user's history file, its backup and its lock are usage errors as FILE.
+being read, the user's history file, its backup, its lock and the names of its temporaries are
+usage errors as FILE.
 )",
         false, true,
         R"(  0  the history was written
@@ -189,17 +190,19 @@ blanks, quoted or not; the numbers in five fields or one (5 7 24 27 35, 05-07-24
 order; lines oldest or newest first. A file whose dates read two ways is refused.
 Draws already there with the same numbers are counted; draws after the newest one are appended
 when they follow it without a gap; draws already there with other numbers are conflicts, which
-refuse the merge unless --replace takes the file's numbers. Like history import it holds
-draws.csv.lock, keeps the current file as draws.csv.bak and replaces it atomically; the merge
-never goes past 32767 draws. --json prints {"appended", "same", "replaced", "conflicts":
-[{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended"} (draws counted
-from 1; dates YYYY-MM-DD or null), also for a refused merge.
+refuse the merge unless --replace takes the file's numbers. A merge that writes holds
+draws.csv.lock, as history import does, keeps the current file as draws.csv.bak and replaces it
+atomically; the merge never goes past 32767 draws. A dry run, a refused merge and one with
+nothing new write nothing. FILE - reads stdin. --json prints {"appended", "same", "replaced",
+"conflicts": [{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended"}
+(draws counted from 1; dates YYYY-MM-DD or null), also for a merge refused for a gap, a
+conflict or the limit.
 )",
         false, false,
         R"(  0  merged, or with --dry-run would merge (nothing new: nothing is written)
   1  invalid data: a bad line of FILE (FILE:LINE: message), an invalid history file, a gap, a
-     conflict without --replace, the 32767-draw limit, or the analyzer is running; nothing
-     changed
+     conflict without --replace, the 32767-draw limit, or, for a merge that would write, the
+     analyzer is running; nothing changed
   2  invalid usage (--history and --builtin do not apply)
 )",
         R"(  tallgrass-cli history merge backup.csv --dry-run

@@ -56,12 +56,13 @@ int HistoryImport(const QStringList& arguments)
     const HistoryReplacement done = ReplaceHistoryUnderLock(location.path, *read.history);
     if (done.result != HistoryReplacement::Result::Replaced)
         DataError(QStringLiteral("tallgrass-cli: ") + done.message);
-    PrintOut(
+    PrintOutAfterChange(
         QStringLiteral("imported %1 draws from %2 into %3%4\n")
             .arg(read.history->totalDraws())
             .arg(source, location.path,
-                done.backupPath.isEmpty() ? QString()
-                                          : QStringLiteral(" (the previous history is kept as %1)")
-                                                .arg(done.backupPath)));
+                done.backupPath.isEmpty()
+                    ? QString()
+                    : QStringLiteral(" (the previous history is kept as %1)").arg(done.backupPath)),
+        QStringLiteral("imported"));
     return exitSuccess;
 }

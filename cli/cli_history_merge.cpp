@@ -10,6 +10,8 @@
 #include <QCommandLineOption>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
 
 QString DateText(int index)
@@ -63,6 +65,19 @@ QString PlanLists(const MergePlan& plan)
     return text;
 }
 
+// The user's history file, or the built-in history when there is none; an invalid or unreadable
+// file ends the command.
+DrawHistory UsersHistory(const QString& path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return BuiltInHistory();
+    HistoryReadResult read = ReadHistoryFile(path);
+    if (!read.history)
+        DataError(read.errorText
+            + QStringLiteral("\ntallgrass-cli: the history is not valid; nothing merged"));
+    return std::move(*read.history);
+}
+
 } // namespace
 
 int HistoryMerge(const QStringList& arguments)
@@ -100,21 +115,23 @@ int HistoryMerge(const QStringList& arguments)
     const HistoryLocation location = UserHistoryLocation();
     if (location.path.isEmpty())
         DataError(QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
-    // The history is read under the lock it is written under, so that nothing can change it in
-    // between. A dry run writes nothing and needs no lock.
-    HistoryLock lock(location.path);
-    if (!dryRun && lock.TryLock() != HistoryLock::Outcome::Acquired)
-        DataError(QStringLiteral("tallgrass-cli: %1; nothing changed").arg(lock.problem()));
-    DrawHistory ours = BuiltInHistory();
-    if (QFileInfo::exists(location.path) || QFileInfo(location.path).isSymLink()) {
-        HistoryReadResult read = ReadHistoryFile(location.path);
-        if (!read.history)
-            DataError(read.errorText
-                + QStringLiteral("\ntallgrass-cli: the history is not valid; nothing merged"));
-        ours = std::move(*read.history);
-    }
+    // Read once (it may be stdin) and first, so that a file that cannot be read makes nothing,
+    // not even the data folder that the lock would make.
+    QByteArray bytes;
+    if (const QString problem = ReadResultsFile(source, bytes); !problem.isEmpty())
+        DataError(problem);
 
-    const ResultsFilePlan planned = PlanMergeFromFile(ours, source, options);
+    // A merge that is refused or changes nothing needs no lock and makes nothing; one that
+    // writes is planned again under the lock it writes under, on the history as it is then.
+    ResultsFilePlan planned = PlanMergeOfBytes(UsersHistory(location.path), source, bytes, options);
+    std::unique_ptr<HistoryLock> lock;
+    if (!dryRun && planned.plan.merged) {
+        lock = std::make_unique<HistoryLock>(location.path);
+        if (const HistoryLock::Outcome outcome = lock->TryLock();
+            outcome != HistoryLock::Outcome::Acquired)
+            DataError(QStringLiteral("tallgrass-cli: ") + LockRefusal(*lock, outcome));
+        planned = PlanMergeOfBytes(UsersHistory(location.path), source, bytes, options);
+    }
     const MergePlan& plan = planned.plan;
     if (plan.refusal == MergeRefusal::BadLines)
         DataError(planned.problem);
@@ -131,19 +148,21 @@ int HistoryMerge(const QStringList& arguments)
 
     QString kept;
     if (plan.merged && !dryRun) {
-        const HistoryReplacement done = ReplaceHistoryFile(lock, location.path, *plan.merged);
+        const HistoryReplacement done = ReplaceHistoryFile(*lock, location.path, *plan.merged);
         if (done.result != HistoryReplacement::Result::Replaced)
             DataError(QStringLiteral("tallgrass-cli: ") + done.message);
         if (!done.backupPath.isEmpty())
             kept = QStringLiteral(" (the previous history is kept as %1)").arg(done.backupPath);
     }
-    if (json) {
-        PrintOut(PlanJson(plan));
-        return exitSuccess;
-    }
-    const bool wouldBe = dryRun && plan.merged;
-    PrintOut(QString::fromStdString(MergeSummary(plan, wouldBe))
-        + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept) + QLatin1Char('\n')
-        + PlanLists(plan));
+    const bool written = plan.merged && !dryRun;
+    QString report = PlanJson(plan);
+    if (!json)
+        report = QString::fromStdString(MergeSummary(plan, dryRun && plan.merged))
+            + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept) + QLatin1Char('\n')
+            + PlanLists(plan);
+    if (written)
+        PrintOutAfterChange(report, QStringLiteral("merged"));
+    else
+        PrintOut(report);
     return exitSuccess;
 }

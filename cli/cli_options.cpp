@@ -286,6 +286,15 @@ QString CheckedOutPath(const QCommandLineParser& parser, const QString& command,
             UsageError(
                 QStringLiteral("--out %1 is the lock of the user's history, %2").arg(out, lock),
                 command);
+        // The analyzer removes such files at its start, as what a killed save left.
+        const QFileInfo written(target.resolved);
+        if (SameFile(written.absolutePath(), QFileInfo(user).absolutePath())
+            && (IsTemporaryOf(user, written.fileName())
+                || IsTemporaryOf(backup, written.fileName())))
+            UsageError(QStringLiteral("--out %1 is named as a temporary file of the user's "
+                                      "history, which the analyzer removes at its start")
+                           .arg(out),
+                command);
     }
     if (pngOnly && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         UsageError(QStringLiteral("--out %1 does not end in .png; render writes PNG only").arg(out),

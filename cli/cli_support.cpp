@@ -30,6 +30,16 @@ void PrintOut(const QString& text)
         DataError(QStringLiteral("tallgrass-cli: ") + problem);
 }
 
+void PrintOutAfterChange(const QString& text, const QString& change)
+{
+    try {
+        PrintOut(text);
+    } catch (CliFailure& failure) {
+        failure.message += QStringLiteral("; the history was %1 all the same").arg(change);
+        throw;
+    }
+}
+
 void PrintError(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();

@@ -26,6 +26,11 @@ struct CliFailure {
 // and "tallgrass-cli: cannot write to stdout: REASON".
 void PrintOut(const QString& text);
 
+// PrintOut for the report of a change already made: should stdout fail, the message says that
+// the change was made all the same ("...: No space left on device; the history was merged all
+// the same" for `change` "merged"), so that the failure does not read as a failed change.
+void PrintOutAfterChange(const QString& text, const QString& change);
+
 // Writes `text` to stderr; nothing more can be done when that fails.
 void PrintError(const QString& text);
 

@@ -92,6 +92,18 @@ HistoryLock::Outcome HistoryLock::TryLock()
             if (descriptor < 0)
                 errno = EACCES;
         }
+        // One of ours that cannot even be read (chmod 000) would lock its user out for good. Its
+        // owner may give the permissions back; the flock below still tells whether a live
+        // process holds it.
+        if (descriptor < 0 && errno == EACCES) {
+            struct stat link { };
+            if (::lstat(Native(m_lockPath).constData(), &link) == 0 && S_ISREG(link.st_mode)
+                && link.st_uid == ::geteuid() && ::chmod(Native(m_lockPath).constData(), 0644) == 0)
+                descriptor = ::open(
+                    Native(m_lockPath).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+            if (descriptor < 0)
+                errno = EACCES;
+        }
         if (descriptor < 0) {
             const int error = errno;
             if (error == EISDIR)

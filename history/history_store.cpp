@@ -505,19 +505,19 @@ HistoryReplacement ReplaceHistoryFile(
     return outcome;
 }
 
+QString LockRefusal(const HistoryLock& lock, HistoryLock::Outcome outcome)
+{
+    return lock.problem()
+        + (outcome == HistoryLock::Outcome::HeldByAnother
+                ? QStringLiteral("; close that program and try again; nothing changed")
+                : QStringLiteral("; nothing changed"));
+}
+
 HistoryReplacement ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history)
 {
     HistoryLock lock(path);
-    switch (lock.TryLock()) {
-    case HistoryLock::Outcome::Acquired:
-        return ReplaceHistoryFile(lock, path, history);
-    case HistoryLock::Outcome::HeldByAnother:
-        return { HistoryReplacement::Result::NotLocked, {},
-            lock.problem()
-                + QStringLiteral("; close that program and try again; nothing changed") };
-    case HistoryLock::Outcome::Unavailable:
-        break;
-    }
-    return { HistoryReplacement::Result::NotLocked, {},
-        lock.problem() + QStringLiteral("; nothing changed") };
+    const HistoryLock::Outcome outcome = lock.TryLock();
+    if (outcome != HistoryLock::Outcome::Acquired)
+        return { HistoryReplacement::Result::NotLocked, {}, LockRefusal(lock, outcome) };
+    return ReplaceHistoryFile(lock, path, history);
 }

@@ -122,6 +122,10 @@ struct HistoryReplacement {
 HistoryReplacement ReplaceHistoryFile(
     const HistoryLock& lock, const QString& path, const DrawHistory& history);
 
-// Takes the lock of `path` (NotLocked with its problem() as message when it cannot), then
+// Why `lock` was not taken, after TryLock answered `outcome` (not Acquired): its problem(), with
+// "close that program and try again" when a live process holds it, then "; nothing changed".
+QString LockRefusal(const HistoryLock& lock, HistoryLock::Outcome outcome);
+
+// Takes the lock of `path` (NotLocked with LockRefusal as message when it cannot), then
 // ReplaceHistoryFile, then releases the lock.
 HistoryReplacement ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history);

@@ -41,16 +41,17 @@ QString ReadBytes(const QString& path, QByteArray& bytes)
 
 } // namespace
 
-ResultsFilePlan PlanMergeFromFile(
-    const DrawHistory& ours, const QString& path, const MergeOptions& options)
+QString ReadResultsFile(const QString& path, QByteArray& bytes)
+{
+    if (const QString problem = ReadBytes(path, bytes); !problem.isEmpty())
+        return path + QStringLiteral(": ") + problem;
+    return {};
+}
+
+ResultsFilePlan PlanMergeOfBytes(const DrawHistory& ours, const QString& path,
+    const QByteArray& bytes, const MergeOptions& options)
 {
     ResultsFilePlan result;
-    QByteArray bytes;
-    if (const QString problem = ReadBytes(path, bytes); !problem.isEmpty()) {
-        result.plan.refusal = MergeRefusal::BadLines;
-        result.problem = path + QStringLiteral(": ") + problem;
-        return result;
-    }
     result.plan = PlanMerge(
         ours, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options);
     QStringList lines;

@@ -2,6 +2,7 @@
 
 #include "results_merge.h"
 
+#include <QByteArray>
 #include <QString>
 
 struct ResultsFilePlan {
@@ -12,7 +13,13 @@ struct ResultsFilePlan {
     QString problem;
 };
 
-// Reads the results file at `path` ("-" for standard input) and plans its merge onto `ours`.
-// Like the history file, the results file must be a regular file of at most 8 MiB.
-ResultsFilePlan PlanMergeFromFile(
-    const DrawHistory& ours, const QString& path, const MergeOptions& options);
+// Reads the results file at `path` ("-" for standard input, which can be read only once, so a
+// caller that plans more than once keeps the bytes) into `bytes`. Like the history file, the
+// results file must be a regular file of at most 8 MiB. Returns an empty string, or
+// "PATH: problem" when it cannot be read.
+QString ReadResultsFile(const QString& path, QByteArray& bytes);
+
+// Plans the merge of the results file read from `path` onto `ours`; `path` names the file in
+// the messages.
+ResultsFilePlan PlanMergeOfBytes(const DrawHistory& ours, const QString& path,
+    const QByteArray& bytes, const MergeOptions& options);

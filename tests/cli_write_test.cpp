@@ -251,8 +251,8 @@ TEST_P(WritingCommandTest, FailedWriteKeepsTheOldFile)
 }
 
 // Only the program's saves and import write the user's history: --out that reaches it, its
-// backup or the history being read is a usage error, and nothing is written, also while the
-// program holds the lock.
+// backup, its lock, the name of one of its temporaries or the history being read is a usage
+// error, and nothing is written, also while the program holds the lock.
 TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
 {
     const QString user = UserHistoryPath();
@@ -289,6 +289,12 @@ TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
             true },
         { "the lock the program holds", { "--builtin" }, user + ".lock",
             "--out " + user + ".lock is the lock of the user's history, " + user + ".lock", true },
+        { "a name of the history's temporaries, which the program removes", { "--builtin" },
+            user + ".bak.tmp-ABC123",
+            "--out " + user
+                + ".bak.tmp-ABC123 is named as a temporary file of the user's history, which the "
+                  "analyzer removes at its start",
+            true },
         { "the history being read", { "--history", mine }, mine,
             "--out " + mine + " is the history being read (" + mine + ")", true },
     };
@@ -343,6 +349,32 @@ TEST_F(CliWriteTest, StdoutThatCannotBeWrittenFailsTheCommand)
         const Outcome outcome = Run(arguments, options);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, "tallgrass-cli: cannot write to stdout: No space left on device\n");
+    }
+
+    // The report of a change already made fails too, but does not deny the change.
+    WriteBytes(File("new.txt"), "1997-03-01,5,7,24,27,35\n");
+    const struct {
+        QStringList arguments;
+        const char* change;
+        int totalDraws;
+    } changes[] = {
+        { { "history", "import", File("good.csv") }, "imported", 371 },
+        { { "history", "merge", File("new.txt") }, "merged", 372 },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        RunOptions options;
+        options.stdoutFile = QStringLiteral("/dev/full");
+        const Outcome outcome = Run(c.arguments, options);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err,
+            QStringLiteral("tallgrass-cli: cannot write to stdout: No space left on device; the "
+                           "history was %1 all the same\n")
+                .arg(QLatin1String(c.change)));
+        const QByteArray written = ReadBytes(UserHistoryPath());
+        const HistoryParseResult read = ParseHistoryCsv(written.toStdString(), 1);
+        ASSERT_TRUE(read.history) << written.toStdString();
+        EXPECT_EQ(read.history->totalDraws(), c.totalDraws);
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 QString Fixture(const char* name)
@@ -113,9 +115,12 @@ TEST_F(HistoryMergeCli, ConflictsRefuseUnlessReplaceTakesTheirs)
 // Every refusal says why, exits 1 and leaves the history and its backup as they were.
 TEST_F(HistoryMergeCli, RefusalsChangeNothing)
 {
-    // Nothing new and no history file: nothing is written, not even the built-in history.
+    // With no history file, a merge that writes nothing makes nothing: not the built-in
+    // history, not even the data folder.
     ASSERT_EQ(Merge({ Fixture("nothing_new.csv") }).status, 0);
-    EXPECT_FALSE(QFileInfo::exists(historyPath));
+    EXPECT_EQ(Merge({ Fixture("gap.csv") }).status, 1);
+    EXPECT_EQ(Merge({ Fixture("missing.csv") }).status, 1);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(historyPath).absolutePath()));
     ASSERT_TRUE(WriteAll(historyPath, FormatHistoryCsv(BuiltInHistory())));
     ASSERT_TRUE(WriteAll(backupPath, "an old backup\n"));
     const QByteArray history = ReadAll(historyPath);
@@ -169,8 +174,13 @@ TEST_F(HistoryMergeCli, RefusedWhileTheAnalyzerHoldsTheLock)
     ASSERT_EQ(lock.TryLock(), HistoryLock::Outcome::Acquired);
     const CliRun run = Merge({ Fixture("iso_no_header.csv") });
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.startsWith("tallgrass-cli: the lock ")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.endsWith("; nothing changed\n")) << run.err.toStdString();
+    // The words history import uses for the same refusal.
+    EXPECT_EQ(run.err,
+        QStringLiteral("tallgrass-cli: the lock %1.lock is held by process %2 (history_merge_cli_"
+                       "tests); close that program and try again; nothing changed\n")
+            .arg(historyPath)
+            .arg(::getpid())
+            .toUtf8());
     EXPECT_FALSE(QFileInfo::exists(historyPath));
     // A dry run writes nothing and still answers.
     EXPECT_EQ(Merge({ Fixture("iso_no_header.csv"), "--dry-run" }).status, 0);

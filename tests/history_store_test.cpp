@@ -409,18 +409,38 @@ TEST_F(HistoryStoreTest, LockContentsAtStartAndAtImport)
     }
 }
 
-// A stale lock file that its user may not write can still be locked, and so still works.
+// A stale lock file of its user's that they may not write, or not even read, still works as a
+// lock; one of another user's that cannot be read is not touched.
 TEST_F(HistoryStoreTest, ReadOnlyStaleLockFileIsTakenOver)
 {
     const QString lockPath = HistoryPath() + ".lock";
-    WriteBytes(lockPath, "garbage\n");
-    ASSERT_EQ(chmod(QFile::encodeName(lockPath), 0444), 0);
-    GiveToNonRootUser(m_root.path());
-    AsNonRootUser user;
-    HistoryLock first(HistoryPath());
-    EXPECT_EQ(first.TryLock(), HistoryLock::Outcome::Acquired) << first.problem().toStdString();
-    HistoryLock second(HistoryPath());
-    EXPECT_EQ(second.TryLock(), HistoryLock::Outcome::HeldByAnother);
+    const struct {
+        mode_t mode;
+        bool ofAnotherUser;
+    } cases[] = { { 0444, false }, { 0000, false }, { 0000, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            testing::Message() << std::oct << c.mode << (c.ofAnotherUser ? ", root's" : ""));
+        WriteBytes(lockPath, "garbage\n");
+        ASSERT_EQ(chmod(QFile::encodeName(lockPath), c.mode), 0);
+        GiveToNonRootUser(m_root.path());
+        if (c.ofAnotherUser) {
+            if (geteuid() != 0)
+                continue; // only root can give a file to another user
+            ASSERT_EQ(lchown(QFile::encodeName(lockPath), 0, 0), 0);
+        }
+        AsNonRootUser user;
+        HistoryLock first(HistoryPath());
+        if (c.ofAnotherUser) {
+            EXPECT_EQ(first.TryLock(), HistoryLock::Outcome::Unavailable);
+            EXPECT_EQ(first.problem(),
+                QStringLiteral("cannot take the lock %1: Permission denied").arg(lockPath));
+            continue;
+        }
+        EXPECT_EQ(first.TryLock(), HistoryLock::Outcome::Acquired) << first.problem().toStdString();
+        HistoryLock second(HistoryPath());
+        EXPECT_EQ(second.TryLock(), HistoryLock::Outcome::HeldByAnother);
+    }
 }
 
 // Once the lock is held, and only then, the temporaries a killed save left are removed.

@@ -3,6 +3,7 @@
 #include "command_ids.h"
 #include "frequency.h"
 #include "history_csv.h"
+#include "history_lock.h"
 #include "history_store.h"
 #include "test_support.h"
 #include "window_factory.h"
@@ -35,6 +36,9 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         session.state.historyPath = historyPath.toStdString();
+        // As the program holds it while it runs.
+        ASSERT_EQ(lock.TryLock(), HistoryLock::Outcome::Acquired);
+        session.state.historyLock = &lock;
     }
     void TearDown() override
     {
@@ -80,6 +84,7 @@ protected:
 
     QTemporaryDir folder;
     QString historyPath = folder.filePath(QStringLiteral("draws.csv"));
+    HistoryLock lock { historyPath };
     WindowSession session { CreateFirstLevelWindow };
 };
 
@@ -110,6 +115,9 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
 
 TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
 {
+    ASSERT_EQ(SaveHistoryFile(historyPath, BuiltInHistory()), "");
+    session.state.historyStamp = StampHistoryFile(historyPath);
+    const QByteArray ours = HistoryFile();
     ASSERT_TRUE(Drop(Fixture("conflict.csv")));
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_EQ(DialogText(),
@@ -124,6 +132,11 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
     WindowSession::Settle();
     ASSERT_EQ(session.state.history.totalDraws(), 372);
     EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
+    // Our numbers are not lost: the file as it was is kept, as history merge keeps it.
+    QFile backup(historyPath + QStringLiteral(".bak"));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), ours);
 }
 
 // Files that cannot be merged say why and offer nothing to apply.
