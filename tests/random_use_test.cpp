@@ -293,7 +293,7 @@ private:
             && (state.selectedDraw < 0 || state.selectedDraw >= total))
             return "the date window selects draw " + std::to_string(state.selectedDraw) + " of "
                 + std::to_string(total);
-        if (dateView == 7
+        if (dateView == viewEntryDate
             && (state.entrySlot < 1 || state.entrySlot > blankRecord
                 || state.entryTotalDraws != total
                 || state.selectedDraw != state.entryTotalDraws - blankRecord + state.entrySlot))
