@@ -5,7 +5,7 @@
 // The main window: the logo and the eleven buttons that open the analysis windows.
 class MainWindow final : public CanvasWindow {
 public:
-    // Also starts the session's state: ViewState 0, RecentDraws derived from the ring, a first
+    // Also starts the session's state: viewMain, RecentDraws derived from the ring, a first
     // set of random numbers, the blank record cleared and testedNumber 1.
     explicit MainWindow(Shell& shell);
     ~MainWindow() override;

@@ -182,7 +182,7 @@ public:
             return QObject::eventFilter(watched, event);
         auto* drop = static_cast<QDropEvent*>(event);
         const QString path = DroppedFile(drop->mimeData());
-        if (m_window.state().viewState != 0 || path.isEmpty()) {
+        if (m_window.state().viewState != viewMain || path.isEmpty()) {
             drop->ignore();
             return true;
         }

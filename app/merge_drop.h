@@ -4,7 +4,7 @@ class CanvasWindow;
 class QString;
 
 // Lets the main window take a results file dropped onto it while no analysis window is open
-// (ViewState 0): a single local file is accepted, read and planned as a merge onto the history,
+// (viewMain): a single local file is accepted, read and planned as a merge onto the history,
 // and a dialog (a child of the window, opened without blocking) shows what the merge would do:
 //  - the summary and a "Merge" button when it adds draws;
 //  - with draws that differ from ours, the list of them and a "Replace ours" button;

@@ -6,6 +6,6 @@ class CanvasWindow;
 class MainWindow;
 class Shell;
 
-// Makes the first-level window that main-window button `buttonId` (1000..1009) opens, as a
-// child of the main window; nullptr for a view the program does not have.
+// Makes the first-level window that main-window button `buttonId` (idFrequency..idRandom) opens, as
+// a child of the main window; nullptr for a view the program does not have.
 CanvasWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent);

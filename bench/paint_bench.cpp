@@ -16,6 +16,7 @@
 #include "patterns.h"
 #include "random_view.h"
 #include "regression.h"
+#include "selection.h"
 #include "skip_table.h"
 #include "trend_graph.h"
 
@@ -90,17 +91,19 @@ constexpr ViewPaint viewPaints[] = {
     { "ChartDateCalendar", // opens on the newest draw
         [](Canvas& canvas, const DrawHistory& history) {
             const int newest = history.totalDraws() - 1;
-            PaintCalendar(canvas, 5, newest, ArchiveDrawOrBlank(history.Archive(), newest));
+            PaintCalendar(
+                canvas, viewChartDate, newest, ArchiveDrawOrBlank(history.Archive(), newest));
         },
         false },
     { "GraphDateCalendar", // opens on the first draw
         [](Canvas& canvas, const DrawHistory& history) {
-            PaintCalendar(canvas, 8, 0, ArchiveDrawOrBlank(history.Archive(), 0));
+            PaintCalendar(canvas, viewGraphDate, 0, ArchiveDrawOrBlank(history.Archive(), 0));
         },
         false },
     { "EntryDateCalendar", // opens on the last entered draw
         [](Canvas& canvas, const DrawHistory& history) {
-            PaintCalendar(canvas, 7, NewestEntrySlotDraw(history), history.RecentDraws(208));
+            PaintCalendar(
+                canvas, viewEntryDate, NewestEntrySlotDraw(history), history.RecentDraws(208));
         },
         false },
     { "FrequencyChartAtNewestDraw",

@@ -20,8 +20,8 @@
 namespace {
 
 // The program's windows, opened the way a user opens them: the view's window from the main
-// window's button (and for a second-level view, its date window first, then button 1020), with
-// the options put into the shared state before the first paint.
+// window's button (and for a second-level view, its date window first, then idViewSecondLevel),
+// with the options put into the shared state before the first paint.
 class ViewSession {
 public:
     ViewSession(DrawHistory history, const CliView& view, const ViewOptions& options,

@@ -36,7 +36,7 @@ struct CliView {
     // The main-window button that opens the view's window (for a second-level view, the date
     // window that leads to it); 0 for the main window itself.
     std::uint16_t openButton;
-    // True for the views of the second level: opened from their date window with button 1020.
+    // True for the views of the second level: opened from their date window with idViewSecondLevel.
     bool secondLevel;
     bool available; // false: a view the program does not have yet
     unsigned options; // the ViewOption bits the view takes

@@ -1,5 +1,7 @@
 #include "resources.h"
 
+#include "command_ids.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -165,22 +167,24 @@ constexpr auto rows0 = OneTextPerRow(texts0);
 
 // In the order of their resources.
 constexpr HelpDialogResource dialogs[] = {
-    { 109, "DIALOG_1", "Frequency Analyses Help", 164, 39, rows1 },
-    { 110, "DIALOG_2", "Regression Analyses Help", 274, 151, rows2 },
-    { 111, "DIALOG_3", "Conjunction Analyses Help", 182, 69, rows3 },
-    { 112, "DIALOG_4", "'OVERDUE' Chart Analyses Help", 186, 86, rows4 },
-    { 113, "DIALOG_5", "Frequency Chart Help", 187, 52, rows5 },
-    { 1131, "DIALOG_5a", "Frequency Chart - Select Date Help", 191, 149, rows5a },
-    { 1132, "DIALOG_5b", "Frequency Chart Help", 181, 42, rows5b },
-    { 114, "DIALOG_6", "'PATTERNS' Analyses Help", 197, 86, rows6 },
-    { 115, "DIALOG_7", "Enter New or Change Old Data Help", 132, 74, rows7 },
-    { 1151, "DIALOG_7a", "Enter New or Change Old Data - Select Date Help", 207, 112, rows7a },
-    { 1152, "DIALOG_7b", "Enter New or Change Old Data Help", 280, 121, rows7b },
-    { 116, "DIALOG_8", "Archives and Trend Graph Help", 149, 63, rows8 },
-    { 1161, "DIALOG_8a", "Archives and Trend Graph - Select Date Help", 190, 151, rows8a },
-    { 1162, "DIALOG_8b", "Trend Graph Help", 169, 102, rows8b },
-    { 117, "DIALOG_9", "Skipping Habit Table Help", 217, 117, rows9 },
-    { 118, "DIALOG_0", "Random Number Generator Help", 163, 61, rows0 },
+    { cmFrequencyHelp, "DIALOG_1", "Frequency Analyses Help", 164, 39, rows1 },
+    { cmRegressionHelp, "DIALOG_2", "Regression Analyses Help", 274, 151, rows2 },
+    { cmConjunctionHelp, "DIALOG_3", "Conjunction Analyses Help", 182, 69, rows3 },
+    { cmOverdueHelp, "DIALOG_4", "'OVERDUE' Chart Analyses Help", 186, 86, rows4 },
+    { cmFrequencyChartMainHelp, "DIALOG_5", "Frequency Chart Help", 187, 52, rows5 },
+    { cmChartDateHelp, "DIALOG_5a", "Frequency Chart - Select Date Help", 191, 149, rows5a },
+    { cmFrequencyChartHelp, "DIALOG_5b", "Frequency Chart Help", 181, 42, rows5b },
+    { cmPatternsHelp, "DIALOG_6", "'PATTERNS' Analyses Help", 197, 86, rows6 },
+    { cmEnterDataHelp, "DIALOG_7", "Enter New or Change Old Data Help", 132, 74, rows7 },
+    { cmEntryDateHelp, "DIALOG_7a", "Enter New or Change Old Data - Select Date Help", 207, 112,
+        rows7a },
+    { cmEntryHelp, "DIALOG_7b", "Enter New or Change Old Data Help", 280, 121, rows7b },
+    { cmArchivesHelp, "DIALOG_8", "Archives and Trend Graph Help", 149, 63, rows8 },
+    { cmGraphDateHelp, "DIALOG_8a", "Archives and Trend Graph - Select Date Help", 190, 151,
+        rows8a },
+    { cmTrendGraphHelp, "DIALOG_8b", "Trend Graph Help", 169, 102, rows8b },
+    { cmSkipTableHelp, "DIALOG_9", "Skipping Habit Table Help", 217, 117, rows9 },
+    { cmRandomHelp, "DIALOG_0", "Random Number Generator Help", 163, 61, rows0 },
 };
 
 constexpr AboutBoxResource aboutBox {

@@ -1,5 +1,7 @@
 #include "resources.h"
 
+#include "command_ids.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -10,58 +12,64 @@ constexpr MenuEntry Item(std::string_view text, std::uint16_t id)
     return MenuEntry { text, id, {} };
 }
 
+// The "Number to Test" item that chooses tested number `number`, 1..35.
+constexpr MenuEntry TestNumberItem(std::string_view text, int number)
+{
+    return Item(text, static_cast<std::uint16_t>(cmTestNumber1 + number - 1));
+}
+
 constexpr MenuEntry Popup(std::string_view text, std::span<const MenuEntry> children)
 {
     return MenuEntry { text, 0, children };
 }
 
-// "Number to Test": commands 601..635 select the tested number 1..35, seven to a sub-popup.
-// The one-digit numbers 8 and 9 carry two leading blanks so that they line up under the
-// two-digit ones; 1..7 have none.
+// "Number to Test": commands cmTestNumber1..cmTestNumber35 select the tested number 1..35,
+// seven to a sub-popup. The one-digit numbers 8 and 9 carry two leading blanks so that they line
+// up under the two-digit ones; 1..7 have none.
 constexpr MenuEntry numbers1To7[] = {
-    Item("1", 601),
-    Item("2", 602),
-    Item("3", 603),
-    Item("4", 604),
-    Item("5", 605),
-    Item("6", 606),
-    Item("7", 607),
+    TestNumberItem("1", 1),
+    TestNumberItem("2", 2),
+    TestNumberItem("3", 3),
+    TestNumberItem("4", 4),
+    TestNumberItem("5", 5),
+    TestNumberItem("6", 6),
+    TestNumberItem("7", 7),
 };
 constexpr MenuEntry numbers8To14[] = {
-    Item("  8", 608),
-    Item("  9", 609),
-    Item("10", 610),
-    Item("11", 611),
-    Item("12", 612),
-    Item("13", 613),
-    Item("14", 614),
+    TestNumberItem("  8", 8),
+    TestNumberItem("  9", 9),
+    TestNumberItem("10", 10),
+    TestNumberItem("11", 11),
+    TestNumberItem("12", 12),
+    TestNumberItem("13", 13),
+    TestNumberItem("14", 14),
 };
 constexpr MenuEntry numbers15To21[] = {
-    Item("15", 615),
-    Item("16", 616),
-    Item("17", 617),
-    Item("18", 618),
-    Item("19", 619),
-    Item("20", 620),
-    Item("21", 621),
+    TestNumberItem("15", 15),
+    TestNumberItem("16", 16),
+    TestNumberItem("17", 17),
+    TestNumberItem("18", 18),
+    TestNumberItem("19", 19),
+    TestNumberItem("20", 20),
+    TestNumberItem("21", 21),
 };
 constexpr MenuEntry numbers22To28[] = {
-    Item("22", 622),
-    Item("23", 623),
-    Item("24", 624),
-    Item("25", 625),
-    Item("26", 626),
-    Item("27", 627),
-    Item("28", 628),
+    TestNumberItem("22", 22),
+    TestNumberItem("23", 23),
+    TestNumberItem("24", 24),
+    TestNumberItem("25", 25),
+    TestNumberItem("26", 26),
+    TestNumberItem("27", 27),
+    TestNumberItem("28", 28),
 };
 constexpr MenuEntry numbers29To35[] = {
-    Item("29", 629),
-    Item("30", 630),
-    Item("31", 631),
-    Item("32", 632),
-    Item("33", 633),
-    Item("34", 634),
-    Item("35", 635),
+    TestNumberItem("29", 29),
+    TestNumberItem("30", 30),
+    TestNumberItem("31", 31),
+    TestNumberItem("32", 32),
+    TestNumberItem("33", 33),
+    TestNumberItem("34", 34),
+    TestNumberItem("35", 35),
 };
 constexpr MenuEntry numberGroups[] = {
     Popup("   1    2    3    4    5    6    7", numbers1To7),
@@ -72,49 +80,48 @@ constexpr MenuEntry numberGroups[] = {
 };
 constexpr MenuEntry numberToTest = Popup("Number to Test", numberGroups);
 
-// "Draws to Test": commands 101..106 select drawsToTest 1..6.
+// "Draws to Test": commands cmPast208Draws..cmSinceFirstDraw select drawsToTest 1..6.
 constexpr MenuEntry drawsItems[] = {
-    Item("Past 208 Draws", 101),
-    Item("Past 104 Draws", 102),
-    Item("Past   52 Draws", 103),
-    Item("Past   26 Draws", 104),
-    Item("Past   13 Draws", 105),
-    Item("Since April 17, 1993", 106),
+    Item("Past 208 Draws", cmPast208Draws),
+    Item("Past 104 Draws", cmPast104Draws),
+    Item("Past   52 Draws", cmPast52Draws),
+    Item("Past   26 Draws", cmPast26Draws),
+    Item("Past   13 Draws", cmPast13Draws),
+    Item("Since April 17, 1993", cmSinceFirstDraw),
 };
 constexpr MenuEntry drawsToTest = Popup("Draws to Test", drawsItems);
 
-// "Go Back" (301..304) and "Go Forward" (401..404) move the date windows' selection by 100,
-// 200, 500 or 1000 draws.
+// "Go Back" and "Go Forward" move the date windows' selection by 100, 200, 500 or 1000 draws.
 constexpr MenuEntry goBackItems[] = {
-    Item("  100 Draws", 301),
-    Item("  200 Draws", 302),
-    Item("  500 Draws", 303),
-    Item("1000 Draws", 304),
+    Item("  100 Draws", cmGoBack100),
+    Item("  200 Draws", cmGoBack200),
+    Item("  500 Draws", cmGoBack500),
+    Item("1000 Draws", cmGoBack1000),
 };
 constexpr MenuEntry goForwardItems[] = {
-    Item("  100 Draws", 401),
-    Item("  200 Draws", 402),
-    Item("  500 Draws", 403),
-    Item("1000 Draws", 404),
+    Item("  100 Draws", cmGoForward100),
+    Item("  200 Draws", cmGoForward200),
+    Item("  500 Draws", cmGoForward500),
+    Item("1000 Draws", cmGoForward1000),
 };
 constexpr MenuEntry goBack = Popup("Go Back", goBackItems);
 constexpr MenuEntry goForward = Popup("Go Forward", goForwardItems);
 
 // The main menu: the About box, and every first-level window's help.
 constexpr MenuEntry aboutItems[] = {
-    Item("About Tallgrass Lottery Analyzer", 12),
+    Item("About Tallgrass Lottery Analyzer", cmAbout),
 };
 constexpr MenuEntry mainHelpItems[] = {
-    Item("Frequency Analyzer Help", 109),
-    Item("Regression Analyzer Help", 110),
-    Item("Conjunction Analyzer Help", 111),
-    Item("'OVERDUE' Chart Help", 112),
-    Item("Frequency Chart Help", 113),
-    Item("'Patterns' Help", 114),
-    Item("Skipping Habit Table Help", 117),
-    Item("Archives and Trend Graph Help", 116),
-    Item("Enter New or Change Old Data Help", 115),
-    Item("Random Generator Help", 118),
+    Item("Frequency Analyzer Help", cmFrequencyHelp),
+    Item("Regression Analyzer Help", cmRegressionHelp),
+    Item("Conjunction Analyzer Help", cmConjunctionHelp),
+    Item("'OVERDUE' Chart Help", cmOverdueHelp),
+    Item("Frequency Chart Help", cmFrequencyChartMainHelp),
+    Item("'Patterns' Help", cmPatternsHelp),
+    Item("Skipping Habit Table Help", cmSkipTableHelp),
+    Item("Archives and Trend Graph Help", cmArchivesHelp),
+    Item("Enter New or Change Old Data Help", cmEnterDataHelp),
+    Item("Random Generator Help", cmRandomHelp),
 };
 constexpr MenuEntry menum[] = {
     Popup("About", aboutItems),
@@ -122,19 +129,20 @@ constexpr MenuEntry menum[] = {
 };
 
 // The analysis windows' menus: their shared popups, then "Help" with the window's own help.
-constexpr MenuEntry help1[] = { Item("Frequency Analyzer Help", 109) };
-constexpr MenuEntry help2[] = { Item("Regression Analyzer Help", 110) };
-constexpr MenuEntry help3[] = { Item("Conjunction Analyzer Help", 111) };
-constexpr MenuEntry help4[] = { Item("'OVERDUE Chart Help", 112) };
-constexpr MenuEntry help5[] = { Item("Frequency Chart - Select Date Help", 1131) };
-constexpr MenuEntry help6[] = { Item("Patterns Help", 114) };
-constexpr MenuEntry help7[] = { Item("Entering New or Changing Old Data Help", 1151) };
-constexpr MenuEntry help8[] = { Item("Archives and Trend Graph - Select Date Help", 1161) };
-constexpr MenuEntry help9[] = { Item("Skipping Habit Table Help", 117) };
-constexpr MenuEntry help0[] = { Item("Random Number Generator Help", 118) };
-constexpr MenuEntry helpChart[] = { Item("Frequency Chart Help", 1132) };
-constexpr MenuEntry helpTrend[] = { Item("Trend Graph Help", 1162) };
-constexpr MenuEntry helpEntry[] = { Item("Enter New or Change Old Data Help", 1152) };
+constexpr MenuEntry help1[] = { Item("Frequency Analyzer Help", cmFrequencyHelp) };
+constexpr MenuEntry help2[] = { Item("Regression Analyzer Help", cmRegressionHelp) };
+constexpr MenuEntry help3[] = { Item("Conjunction Analyzer Help", cmConjunctionHelp) };
+constexpr MenuEntry help4[] = { Item("'OVERDUE Chart Help", cmOverdueHelp) };
+constexpr MenuEntry help5[] = { Item("Frequency Chart - Select Date Help", cmChartDateHelp) };
+constexpr MenuEntry help6[] = { Item("Patterns Help", cmPatternsHelp) };
+constexpr MenuEntry help7[] = { Item("Entering New or Changing Old Data Help", cmEntryDateHelp) };
+constexpr MenuEntry help8[]
+    = { Item("Archives and Trend Graph - Select Date Help", cmGraphDateHelp) };
+constexpr MenuEntry help9[] = { Item("Skipping Habit Table Help", cmSkipTableHelp) };
+constexpr MenuEntry help0[] = { Item("Random Number Generator Help", cmRandomHelp) };
+constexpr MenuEntry helpChart[] = { Item("Frequency Chart Help", cmFrequencyChartHelp) };
+constexpr MenuEntry helpTrend[] = { Item("Trend Graph Help", cmTrendGraphHelp) };
+constexpr MenuEntry helpEntry[] = { Item("Enter New or Change Old Data Help", cmEntryHelp) };
 
 constexpr MenuEntry menu1[] = { Popup("Help", help1) };
 constexpr MenuEntry menu2[] = { numberToTest, Popup("Help", help2) };

@@ -63,7 +63,7 @@ struct DialogBox {
     int height;
 };
 
-// The About box, opened by command 12 from the main menu only. Inside a black frame it shows
+// The About box, opened by cmAbout from the main menu only. Inside a black frame it shows
 // the program's name, the application icon and the platform line, each centred and placed at
 // its top-left point; the "OK" button below the frame closes it.
 struct AboutBoxResource {

@@ -17,8 +17,8 @@ constexpr ButtonLayout entryDateButtons[] = {
     { idLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40 },
 };
 
-constexpr WindowLayout entryDateWindowLayout { 7, "Enter New or Change Old Data - Select Date",
-    "menu7", entryDateButtons };
+constexpr WindowLayout entryDateWindowLayout { viewEntryDate,
+    "Enter New or Change Old Data - Select Date", "menu7", entryDateButtons };
 
 } // namespace
 

@@ -3,9 +3,10 @@
 #include <cstdint>
 
 // Where a navigation command of the entry date window moves `entrySlot` (1..208 the last 208
-// draws, 209 the next draw): 1021 and 1022 step by one and stop at 1 and 209, 1023 and 1024
-// move by eight and stop on those bounds, 1026 goes to 208, the last entered draw. The window
-// has no other navigation; any other id leaves the slot as it is.
+// draws, 209 the next draw): idOneDrawBack and idOneDrawAhead step by one and stop at 1 and 209,
+// idEightDrawsBack and idEightDrawsAhead move by eight and stop on those bounds,
+// idLastEnteredDraw goes to 208, the last entered draw. The window has no other navigation; any
+// other id leaves the slot as it is.
 int MoveEntrySlot(int entrySlot, std::uint16_t id);
 
 // The archive index of entry slot `entrySlot` when the date window opened on `entryTotalDraws`

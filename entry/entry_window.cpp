@@ -15,7 +15,7 @@ constexpr ButtonLayout entryButtons[] = {
     { idExitToDate, "Exit without Saving", 353, 356, 279, 80 },
 };
 
-constexpr WindowLayout entryWindowLayout { 13, "Enter New Data", "menu_3", entryButtons };
+constexpr WindowLayout entryWindowLayout { viewEntry, "Enter New Data", "menu_3", entryButtons };
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "command_ids.h"
 #include "draw_history.h"
+#include "selection.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ QImage Blank()
     return image;
 }
 
-QImage PaintedDateWindow(int selectedDraw, int viewState = 5)
+QImage PaintedDateWindow(int selectedDraw, int viewState = viewChartDate)
 {
     const DrawHistory history = BuiltInHistory();
     QImage image = Blank();
@@ -94,10 +95,12 @@ TEST(MoveArchiveSelection, StopsAtEveryBound)
         { newest, idEightDrawsAhead, newest }, { total - 5, idEightDrawsAhead, newest },
         { total - 8, idEightDrawsAhead, newest }, { total - 9, idEightDrawsAhead, newest },
         { total - 10, idEightDrawsAhead, newest - 1 }, { 200, idFirstEnteredDraw, 0 },
-        { 200, idLastEnteredDraw, newest }, { 0, 301, 0 }, { 99, 301, 0 }, { 100, 301, 0 },
-        { 101, 301, 1 }, { 370, 302, 170 }, { 370, 303, 0 }, { 370, 304, 0 },
-        { newest, 401, newest }, { total - 100, 401, newest }, { total - 101, 401, newest },
-        { total - 102, 401, newest - 1 }, { 0, 402, 200 }, { 0, 403, newest }, { 0, 404, newest },
+        { 200, idLastEnteredDraw, newest }, { 0, cmGoBack100, 0 }, { 99, cmGoBack100, 0 },
+        { 100, cmGoBack100, 0 }, { 101, cmGoBack100, 1 }, { 370, cmGoBack200, 170 },
+        { 370, cmGoBack500, 0 }, { 370, cmGoBack1000, 0 }, { newest, cmGoForward100, newest },
+        { total - 100, cmGoForward100, newest }, { total - 101, cmGoForward100, newest },
+        { total - 102, cmGoForward100, newest - 1 }, { 0, cmGoForward200, 200 },
+        { 0, cmGoForward500, newest }, { 0, cmGoForward1000, newest },
         { 55, idViewSecondLevel, 55 }, // not a move
     };
     for (const Case& c : cases) {
@@ -139,7 +142,8 @@ TEST(CalendarPaint, ThePromptFollowsTheWindow)
         int promptX;
     };
     const Case cases[]
-        = { { 5, 330 }, { 11, 330 }, { 7, 350 }, { 13, 350 }, { 8, 324 }, { 12, 324 } };
+        = { { viewChartDate, 330 }, { viewFrequencyChart, 330 }, { viewEntryDate, 350 },
+              { viewEntry, 350 }, { viewGraphDate, 324 }, { viewTrendGraph, 324 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.viewState);
         const QImage image = PaintedDateWindow(0, c.viewState);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -146,6 +147,102 @@ const Row rows[] = {
     { "help id without a dialog", In(viewMain), viewMain, cmLastMainHelp + 1,
         Outcome(In(viewMain), Effect::None) },
 };
+
+// The ids and the view states keep the numbers the menus, buttons and dialogs were laid out
+// with. This is the one table that writes them out, so that a renumbering shows here; everywhere
+// else they go by name.
+TEST(CommandIds, KeepTheirNumbers)
+{
+    const std::pair<std::uint16_t, int> ids[] = {
+        { cmAbout, 12 },
+        { cmPast208Draws, 101 },
+        { cmPast104Draws, 102 },
+        { cmPast52Draws, 103 },
+        { cmPast26Draws, 104 },
+        { cmPast13Draws, 105 },
+        { cmSinceFirstDraw, 106 },
+        { cmFrequencyHelp, 109 },
+        { cmRegressionHelp, 110 },
+        { cmConjunctionHelp, 111 },
+        { cmOverdueHelp, 112 },
+        { cmFrequencyChartMainHelp, 113 },
+        { cmPatternsHelp, 114 },
+        { cmEnterDataHelp, 115 },
+        { cmArchivesHelp, 116 },
+        { cmSkipTableHelp, 117 },
+        { cmRandomHelp, 118 },
+        { cmChartDateHelp, 1131 },
+        { cmFrequencyChartHelp, 1132 },
+        { cmEntryDateHelp, 1151 },
+        { cmEntryHelp, 1152 },
+        { cmGraphDateHelp, 1161 },
+        { cmTrendGraphHelp, 1162 },
+        { cmGoBack100, 301 },
+        { cmGoBack200, 302 },
+        { cmGoBack500, 303 },
+        { cmGoBack1000, 304 },
+        { cmGoForward100, 401 },
+        { cmGoForward200, 402 },
+        { cmGoForward500, 403 },
+        { cmGoForward1000, 404 },
+        { cmTestNumber1, 601 },
+        { cmTestNumber35, 635 },
+        { idSpan208, 717 },
+        { idSpan104, 718 },
+        { idSpan52, 719 },
+        { idSpan26, 720 },
+        { idSpan13, 721 },
+        { idFrequency, 1000 },
+        { idRegression, 1001 },
+        { idConjunction, 1002 },
+        { idOverdue, 1003 },
+        { idFrequencyChart, 1004 },
+        { idPatterns, 1005 },
+        { idEnterData, 1006 },
+        { idArchives, 1007 },
+        { idSkipTable, 1008 },
+        { idRandom, 1009 },
+        { idExitProgram, 1010 },
+        { idSaveEntry, 1000 },
+        { idExit, 1013 },
+        { idNumberDown, 1015 },
+        { idNumberUp, 1016 },
+        { idExitToDate, 1017 },
+        { idGenerateRandom, 1019 },
+        { idViewSecondLevel, 1020 },
+        { idOneDrawBack, 1021 },
+        { idOneDrawAhead, 1022 },
+        { idEightDrawsBack, 1023 },
+        { idEightDrawsAhead, 1024 },
+        { idFirstEnteredDraw, 1025 },
+        { idLastEnteredDraw, 1026 },
+        { cmDrawCalendar, 11115 },
+        { cmDrawPatterns, 11116 },
+        { cmDrawSkipTable, 11117 },
+        { cmDrawEntryGrid, 11118 },
+    };
+    for (const auto& [id, number] : ids)
+        EXPECT_EQ(id, number);
+
+    const std::pair<std::int16_t, int> views[] = {
+        { viewMain, 0 },
+        { viewFrequency, 1 },
+        { viewRegression, 2 },
+        { viewConjunction, 3 },
+        { viewOverdue, 4 },
+        { viewChartDate, 5 },
+        { viewPatterns, 6 },
+        { viewEntryDate, 7 },
+        { viewGraphDate, 8 },
+        { viewSkipTable, 9 },
+        { viewRandom, 10 },
+        { viewFrequencyChart, 11 },
+        { viewTrendGraph, 12 },
+        { viewEntry, 13 },
+    };
+    for (const auto& [view, number] : views)
+        EXPECT_EQ(view, number);
+}
 
 TEST(CommandRules, AnswerEachCommandWithSelectionsAndAnEffect)
 {

@@ -271,7 +271,7 @@ TEST_F(ConjunctionWindowTest, OpensWithItsButtonsAndMenuKeepingTheTestedNumber)
     session.state.testedNumber = 12;
     session.state.drawsToTest = 6;
     CanvasWindow& window = Open();
-    EXPECT_EQ(session.state.viewState, 3);
+    EXPECT_EQ(session.state.viewState, viewConjunction);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
     EXPECT_EQ(window.canvasWidget().image(), Expected());
@@ -337,7 +337,7 @@ TEST_F(ConjunctionWindowTest, ExitKeepsTheNumberChosenHere)
     window.LeftButtonPress(16 * 9 + 50, 100);
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.viewState, 0);
+    EXPECT_EQ(session.state.viewState, viewMain);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
     EXPECT_EQ(session.state.testedNumber, 9);
 }

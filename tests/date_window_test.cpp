@@ -31,17 +31,18 @@ struct DateWindowKind {
 };
 
 const DateWindowKind chartDate { "ChartDate", idFrequencyChart,
-    MakeOnly<idFrequencyChart, ChartDateWindow>, 5, 370, 11, cmChartDateHelp, cmFrequencyChartHelp,
-    "Frequency Chart" };
-const DateWindowKind graphDate { "GraphDate", idArchives, MakeOnly<idArchives, GraphDateWindow>, 8,
-    0, 12, cmGraphDateHelp, cmTrendGraphHelp, "Trend Graph" };
+    MakeOnly<idFrequencyChart, ChartDateWindow>, viewChartDate, 370, viewFrequencyChart,
+    cmChartDateHelp, cmFrequencyChartHelp, "Frequency Chart" };
+const DateWindowKind graphDate { "GraphDate", idArchives, MakeOnly<idArchives, GraphDateWindow>,
+    viewGraphDate, 0, viewTrendGraph, cmGraphDateHelp, cmTrendGraphHelp, "Trend Graph" };
 
 void PrintTo(const DateWindowKind& kind, std::ostream* out)
 {
     *out << kind.name;
 }
 
-constexpr std::uint16_t navigationItems[] = { 301, 302, 303, 304, 401, 402, 403, 404 };
+constexpr std::uint16_t navigationItems[] = { cmGoBack100, cmGoBack200, cmGoBack500, cmGoBack1000,
+    cmGoForward100, cmGoForward200, cmGoForward500, cmGoForward1000 };
 
 // The picture of a date window showing draw `selectedDraw` of `history`, drawn afresh.
 QImage FreshDateWindow(const DrawHistory& history, int selectedDraw, int viewState)
@@ -105,42 +106,42 @@ TEST_P(DateWindowTest, NavigationStopsAtEveryBoundAndRedrawsThePageEachTime)
         int expected;
     };
     const std::vector<Step> steps {
-        { 1025, 0 },
-        { 1021, 0 }, // at the first draw every backward move stays there
-        { 1023, 0 },
-        { 301, 0 },
-        { 302, 0 },
-        { 303, 0 },
-        { 304, 0 },
-        { 1022, 1 },
-        { 1024, 9 },
-        { 1023, 1 },
-        { 1023, 0 },
-        { 401, 100 },
-        { 402, 300 },
-        { 401, newest }, // 300 + 100 passes the newest draw
-        { 1022, newest }, // at the newest draw every forward move stays there
-        { 1024, newest },
-        { 401, newest },
-        { 402, newest },
-        { 403, newest },
-        { 404, newest },
-        { 1021, newest - 1 },
-        { 1021, newest - 2 },
-        { 1021, newest - 3 },
-        { 1021, newest - 4 },
-        { 1024, newest }, // eight ahead from totalDraws - 5
-        { 301, newest - 100 },
-        { 401, newest }, // 100 ahead from totalDraws - 101 lands on the newest draw
-        { 301, newest - 100 },
-        { 1022, newest - 99 },
-        { 401, newest }, // from totalDraws - 100 it stops there
-        { 1021, newest - 1 },
-        { 1021, newest - 2 },
-        { 302, newest - 202 },
-        { 303, 0 },
-        { 1026, newest },
-        { 304, 0 },
+        { idFirstEnteredDraw, 0 },
+        { idOneDrawBack, 0 }, // at the first draw every backward move stays there
+        { idEightDrawsBack, 0 },
+        { cmGoBack100, 0 },
+        { cmGoBack200, 0 },
+        { cmGoBack500, 0 },
+        { cmGoBack1000, 0 },
+        { idOneDrawAhead, 1 },
+        { idEightDrawsAhead, 9 },
+        { idEightDrawsBack, 1 },
+        { idEightDrawsBack, 0 },
+        { cmGoForward100, 100 },
+        { cmGoForward200, 300 },
+        { cmGoForward100, newest }, // 300 + 100 passes the newest draw
+        { idOneDrawAhead, newest }, // at the newest draw every forward move stays there
+        { idEightDrawsAhead, newest },
+        { cmGoForward100, newest },
+        { cmGoForward200, newest },
+        { cmGoForward500, newest },
+        { cmGoForward1000, newest },
+        { idOneDrawBack, newest - 1 },
+        { idOneDrawBack, newest - 2 },
+        { idOneDrawBack, newest - 3 },
+        { idOneDrawBack, newest - 4 },
+        { idEightDrawsAhead, newest }, // eight ahead from totalDraws - 5
+        { cmGoBack100, newest - 100 },
+        { cmGoForward100, newest }, // 100 ahead from totalDraws - 101 lands on the newest draw
+        { cmGoBack100, newest - 100 },
+        { idOneDrawAhead, newest - 99 },
+        { cmGoForward100, newest }, // from totalDraws - 100 it stops there
+        { idOneDrawBack, newest - 1 },
+        { idOneDrawBack, newest - 2 },
+        { cmGoBack200, newest - 202 },
+        { cmGoBack500, 0 },
+        { idLastEnteredDraw, newest },
+        { cmGoBack1000, 0 },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "command " << step.id);
@@ -160,8 +161,8 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
 {
     const DateWindowKind& kind = GetParam();
     CanvasWindow& dateWindow = OpenDateWindow();
-    Command(dateWindow, 1024);
-    Command(dateWindow, 1024);
+    Command(dateWindow, idEightDrawsAhead);
+    Command(dateWindow, idEightDrawsAhead);
     const int chosen = session.state.selectedDraw;
 
     WindowSession::Click(dateWindow, idViewSecondLevel);
@@ -182,9 +183,9 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
     EXPECT_EQ(session.dialogs.lastCommand, kind.secondHelpItem);
 
     // While the second level is in front the date window's commands are ignored.
-    WindowSession::Click(dateWindow, 1021);
-    WindowSession::Click(dateWindow, 1026);
-    session.shell.Deliver(301, dateWindow);
+    WindowSession::Click(dateWindow, idOneDrawBack);
+    WindowSession::Click(dateWindow, idLastEnteredDraw);
+    session.shell.Deliver(cmGoBack100, dateWindow);
     EXPECT_EQ(session.state.selectedDraw, chosen);
     WindowSession::Click(dateWindow, idViewSecondLevel);
     EXPECT_EQ(session.shell.secondLevelWindow(), second);
@@ -203,7 +204,7 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
         FreshDateWindow(session.state.history, chosen, kind.viewState));
 
     // The date window works as before, and opens its view again.
-    Command(dateWindow, 1021);
+    Command(dateWindow, idOneDrawBack);
     EXPECT_EQ(session.state.selectedDraw, chosen - 1);
     WindowSession::Click(dateWindow, idViewSecondLevel);
     EXPECT_EQ(session.state.viewState, kind.secondViewState);
@@ -213,7 +214,7 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
 
     WindowSession::Click(dateWindow, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.viewState, 0);
+    EXPECT_EQ(session.state.viewState, viewMain);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
 }
 
@@ -224,7 +225,7 @@ TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
 {
     WindowSession session(MakeOnly<idFrequencyChart, ChartDateWindow>);
     CanvasWindow* dateWindow = session.Open(idFrequencyChart);
-    WindowSession::Click(*dateWindow, 1025);
+    WindowSession::Click(*dateWindow, idFirstEnteredDraw);
     WindowSession::Click(*dateWindow, idViewSecondLevel);
     CanvasWindow* chart = session.shell.secondLevelWindow();
     ASSERT_NE(chart, nullptr);
@@ -250,7 +251,7 @@ TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSe
 {
     WindowSession session(MakeOnly<idArchives, GraphDateWindow>);
     CanvasWindow* dateWindow = session.Open(idArchives);
-    WindowSession::Click(*dateWindow, 1024);
+    WindowSession::Click(*dateWindow, idEightDrawsAhead);
     session.state.testedNumber = 35;
     WindowSession::Click(*dateWindow, idViewSecondLevel);
     CanvasWindow* graph = session.shell.secondLevelWindow();
@@ -303,11 +304,11 @@ TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSe
         canvas.PaintPending();
         expectGraphOf(step.number);
         EXPECT_EQ(session.state.selectedDraw, 8);
-        EXPECT_EQ(session.state.viewState, 12);
+        EXPECT_EQ(session.state.viewState, viewTrendGraph);
     }
     WindowSession::Click(*graph, idExitToDate);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.viewState, 8);
+    EXPECT_EQ(session.state.viewState, viewGraphDate);
     EXPECT_EQ(session.state.selectedDraw, 8);
     EXPECT_EQ(session.state.testedNumber, 17);
 }

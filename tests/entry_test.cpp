@@ -156,7 +156,7 @@ TEST(EntryDateWindow, OpensOnTheLastEnteredDraw)
 {
     EntrySession session;
     EntryDateWindow& window = session.OpenDateWindow();
-    EXPECT_EQ(session.state.viewState, 7);
+    EXPECT_EQ(session.state.viewState, viewEntryDate);
     EXPECT_EQ(window.windowTitle(), "Enter New or Change Old Data - Select Date");
     EXPECT_EQ(session.state.entrySlot, 208);
     EXPECT_EQ(session.state.entryTotalDraws, 371);
@@ -236,7 +236,7 @@ TEST(EntryWindow, OpensOnTheNumbersOfTheSlot)
         SCOPED_TRACE(c.slot);
         EntrySession session;
         EntryWindow& entry = session.OpenEntry(c.slot);
-        EXPECT_EQ(session.state.viewState, 13);
+        EXPECT_EQ(session.state.viewState, viewEntry);
         EXPECT_EQ(entry.windowTitle(), "Enter New Data");
         EXPECT_FALSE(session.shell.firstLevelWindow()->IsMenuItemEnabled(cmEntryDateHelp));
         EXPECT_TRUE(entry.IsMenuItemEnabled(cmEntryHelp));
@@ -335,7 +335,7 @@ TEST(EntryWindow, SaveOfAnIncompleteEntryDoesNothing)
     EntryWindow& entry = session.OpenEntry(208);
     EntrySession::Press(entry, CellCentre(8));
     WindowSession::Click(entry, idSaveEntry);
-    EXPECT_EQ(session.state.viewState, 13);
+    EXPECT_EQ(session.state.viewState, viewEntry);
     EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
     EXPECT_EQ(session.state.history, BuiltInHistory());
     EXPECT_EQ(entry.lastSaveProblem(), "");
@@ -349,7 +349,7 @@ TEST(EntryWindow, ExitWithoutSavingKeepsTheHistory)
     EntrySession::Press(entry, CellCentre(9));
     WindowSession::Click(entry, idExitToDate);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.viewState, 7);
+    EXPECT_EQ(session.state.viewState, viewEntryDate);
     EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
     EXPECT_TRUE(session.shell.firstLevelWindow()->IsMenuItemEnabled(cmEntryDateHelp));
     EXPECT_EQ(session.state.history, BuiltInHistory());
@@ -365,7 +365,7 @@ TEST(EntryWindow, DateCommandsWaitWhileTheEntryWindowIsOpen)
     for (const std::uint16_t id : { idOneDrawBack, idEightDrawsAhead, idViewSecondLevel }) {
         session.shell.Deliver(id, dates);
         EXPECT_EQ(session.state.entrySlot, 208) << id;
-        EXPECT_EQ(session.state.viewState, 13) << id;
+        EXPECT_EQ(session.state.viewState, viewEntry) << id;
     }
 }
 
@@ -400,7 +400,7 @@ TEST_F(EntrySaveTest, NewDrawIsSavedShownAndFoundAfterARestart)
     WindowSession::Click(entry, idSaveEntry);
     WindowSession::Settle();
 
-    EXPECT_EQ(session.state.viewState, 7);
+    EXPECT_EQ(session.state.viewState, viewEntryDate);
     EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
     const DrawHistory& history = session.state.history;
     EXPECT_EQ(history.totalDraws(), 372);
@@ -446,7 +446,7 @@ TEST_F(EntrySaveTest, ChangedOldDrawIsSavedInPlace)
     WindowSession::Click(entry, idSaveEntry);
     WindowSession::Settle();
 
-    EXPECT_EQ(session.state.viewState, 7);
+    EXPECT_EQ(session.state.viewState, viewEntryDate);
     const DrawHistory& history = session.state.history;
     EXPECT_EQ(history.totalDraws(), 371);
     EXPECT_EQ(history.Archive()[371 - 209 + 200], changed);
@@ -470,7 +470,7 @@ TEST_F(EntrySaveTest, WithoutAFilePathTheChangeStaysInMemory)
     Choose(entry, Draw {}, Draw { { 1, 2, 3, 4, 5 } });
     WindowSession::Click(entry, idSaveEntry);
     EXPECT_EQ(session.state.history.totalDraws(), 372);
-    EXPECT_EQ(session.state.viewState, 7);
+    EXPECT_EQ(session.state.viewState, viewEntryDate);
     EXPECT_TRUE(QDir(m_root.path()).isEmpty());
 }
 
@@ -508,7 +508,7 @@ TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
             << entry.lastSaveProblem().toStdString();
         EXPECT_TRUE(entry.lastSaveProblem().contains(Path(c.path.section('/', 0, 0))));
         EXPECT_EQ(session.dialogs.lastWarning, entry.lastSaveProblem()); // the user is told
-        EXPECT_EQ(session.state.viewState, 13);
+        EXPECT_EQ(session.state.viewState, viewEntry);
         EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
         EXPECT_EQ(session.boxes(), (Boxes { 2, 4, 6, 8, 10 }));
         EXPECT_EQ(session.state.history, BuiltInHistory());
@@ -519,7 +519,7 @@ TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
 
         // Leaving without saving is still open to the user.
         WindowSession::Click(entry, idExitToDate);
-        EXPECT_EQ(session.state.viewState, 7);
+        EXPECT_EQ(session.state.viewState, viewEntryDate);
     }
 }
 
@@ -553,7 +553,7 @@ TEST_F(EntrySaveTest, SaveOnAFullDiskChangesNothingAndCanBeRetried)
                 + ": File too large.\n\nNothing has been changed; you can try again or leave "
                   "without saving.")
                 .toStdString());
-        EXPECT_EQ(session.state.viewState, 13);
+        EXPECT_EQ(session.state.viewState, viewEntry);
         EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
         EXPECT_TRUE(entry.isVisible());
         EXPECT_EQ(session.boxes(), chosen.numbers);
@@ -567,7 +567,7 @@ TEST_F(EntrySaveTest, SaveOnAFullDiskChangesNothingAndCanBeRetried)
 
         WindowSession::Click(entry, idSaveEntry);
         WindowSession::Settle();
-        EXPECT_EQ(session.state.viewState, 7);
+        EXPECT_EQ(session.state.viewState, viewEntryDate);
         EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
         EXPECT_NE(session.state.history, before);
         EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, session.state.history);
@@ -593,7 +593,7 @@ TEST_F(EntrySaveTest, SaveIntoAFolderThatTakesNoFileChangesNothing)
     EXPECT_TRUE(entry.lastSaveProblem().startsWith(
         "The draw could not be saved: cannot write " + path + ": "))
         << entry.lastSaveProblem().toStdString();
-    EXPECT_EQ(session.state.viewState, 13);
+    EXPECT_EQ(session.state.viewState, viewEntry);
     EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
     EXPECT_EQ(session.state.history, BuiltInHistory());
     EXPECT_EQ(session.state.entrySlot, blankRecord);
@@ -639,7 +639,7 @@ TEST_F(EntrySaveTest, FullStoreRefusesTheNewDraw)
     WindowSession::Click(entry, idSaveEntry);
 
     EXPECT_TRUE(entry.lastSaveProblem().contains("32767")) << entry.lastSaveProblem().toStdString();
-    EXPECT_EQ(session.state.viewState, 13);
+    EXPECT_EQ(session.state.viewState, viewEntry);
     EXPECT_EQ(session.state.history, before);
     EXPECT_EQ(session.state.entrySlot, 209);
     EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
@@ -687,7 +687,7 @@ TEST_F(EntrySaveTest, InvalidFileLeftInPlaceAtStartUpIsNeverReplaced)
 
     EXPECT_EQ(entry.lastSaveProblem(), start.saveRefusal);
     EXPECT_TRUE(entry.lastSaveProblem().contains(HistoryPath()));
-    EXPECT_EQ(session.state.viewState, 13);
+    EXPECT_EQ(session.state.viewState, viewEntry);
     EXPECT_EQ(session.state.history, BuiltInHistory());
     EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
 }
@@ -723,7 +723,7 @@ TEST_F(EntrySaveTest, SaveOverAFileChangedOnDiskIsRefused)
     EXPECT_TRUE(again.lastSaveProblem().contains(HistoryPath() + " has been changed on disk"))
         << again.lastSaveProblem().toStdString();
     EXPECT_TRUE(again.lastSaveProblem().contains("start it again"));
-    EXPECT_EQ(session.state.viewState, 13);
+    EXPECT_EQ(session.state.viewState, viewEntry);
     EXPECT_EQ(session.shell.secondLevelWindow(), &again);
     EXPECT_EQ(session.state.history, ours);
     EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, theirs);

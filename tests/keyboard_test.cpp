@@ -116,24 +116,24 @@ protected:
 TEST_F(KeyboardTest, EnterPressesTheFocusedButton)
 {
     CanvasWindow& frequency = Open(idFrequency);
-    EXPECT_EQ(state.viewState, 1);
+    EXPECT_EQ(state.viewState, viewFrequency);
     frequency.Button(idSpan26)->setFocus();
     Type(frequency, Qt::Key_Enter); // the keypad's Enter too
     EXPECT_EQ(state.drawsToTest, 4);
     frequency.Button(idExit)->setFocus();
     Type(frequency, Qt::Key_Return);
-    EXPECT_EQ(state.viewState, 0);
+    EXPECT_EQ(state.viewState, viewMain);
 }
 
 TEST_F(KeyboardTest, TypedNumbersChooseAndClearAsClicksDo)
 {
     CanvasWindow& entry = OpenEntry();
-    ASSERT_EQ(state.viewState, 13);
+    ASSERT_EQ(state.viewState, viewEntry);
     entry.Button(idExitToDate)->setFocus(); // Enter must not press it while a digit is pending
     for (const Qt::Key key : { Qt::Key_1, Qt::Key_2, Qt::Key_7, Qt::Key_3, Qt::Key_Return })
         Type(entry, key);
     EXPECT_EQ(state.entryNumbers, (EntryNumbers { 0, 0, 3, 7, 12 }));
-    EXPECT_EQ(state.viewState, 13);
+    EXPECT_EQ(state.viewState, viewEntry);
 
     // The picture is the one that clicks on the same cells leave.
     AppState clickedState { BuiltInHistory() };
@@ -157,7 +157,7 @@ TEST_F(KeyboardTest, TypedNumbersChooseAndClearAsClicksDo)
         Type(entry, key);
     EXPECT_EQ(state.entryNumbers, (EntryNumbers { 0, 0, 0, 3, 12 }));
     Type(entry, Qt::Key_Return);
-    EXPECT_EQ(state.viewState, 7);
+    EXPECT_EQ(state.viewState, viewEntryDate);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     clickedMain.close();
 }

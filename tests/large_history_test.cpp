@@ -242,7 +242,7 @@ TEST(LargeHistoryTest, EntryWindowRefusesADrawPastTheLimitAndChangesNothing)
     EXPECT_EQ(entry->lastSaveProblem().toStdString(),
         "The new draw cannot be added: the history already holds 32767 draws, the most it can "
         "keep.");
-    EXPECT_EQ(session.state.viewState, 13);
+    EXPECT_EQ(session.state.viewState, viewEntry);
     EXPECT_EQ(session.shell.secondLevelWindow(), entry);
     EXPECT_EQ(session.state.history, FullHistory());
     EXPECT_EQ(session.state.history.CheckInvariants(), "");
@@ -323,7 +323,7 @@ TEST(LargeHistoryTest, FrequencyChartAtTheFirstAndTheLastDraw)
         WindowSession::Click(dates, idViewSecondLevel);
         CanvasWindow& chart = *session.shell.secondLevelWindow();
         chart.canvasWidget().PaintPending();
-        EXPECT_EQ(session.state.viewState, 11);
+        EXPECT_EQ(session.state.viewState, viewFrequencyChart);
         const FrequencyChartResult result = AnalyzeFrequencyChart(FullHistory(), c.index);
         EXPECT_EQ(result.drawCounts[alwaysDrawn], c.index + 1);
         EXPECT_EQ(std::accumulate(result.drawCounts.begin(), result.drawCounts.end(), 0),
@@ -375,7 +375,7 @@ TEST(LargeHistoryTest, TrendGraphUpToTheLastDraw)
         WindowSession::Click(dates, idViewSecondLevel);
         CanvasWindow& graph = *session.shell.secondLevelWindow();
         graph.canvasWidget().PaintPending();
-        EXPECT_EQ(session.state.viewState, 12);
+        EXPECT_EQ(session.state.viewState, viewTrendGraph);
         const TrendGraphResult result
             = AnalyzeTrendGraph(FullHistory(), c.index, session.state.testedNumber);
         EXPECT_EQ(result.endDraw, c.endIndex);
@@ -473,7 +473,7 @@ std::string* LargeHistoryCliTest::fullText = nullptr;
 // The entry date window on the next draw after the last, as first shown.
 void PaintNextDrawPage(Canvas& canvas, const CalendarPageResult& page)
 {
-    CalendarFrame(canvas, 7);
+    CalendarFrame(canvas, viewEntryDate);
     CalendarPage(canvas, page);
 }
 

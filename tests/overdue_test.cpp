@@ -220,7 +220,7 @@ TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
     session.state.drawsToTest = 6;
     CanvasWindow* window = session.Open(idOverdue);
     ASSERT_EQ(session.shell.firstLevelWindow(), window);
-    EXPECT_EQ(session.state.viewState, 4);
+    EXPECT_EQ(session.state.viewState, viewOverdue);
     EXPECT_EQ(session.state.drawsToTest, 1);
     // Its caption, buttons and help item: window_openings_test.cpp.
     const QImage expected = Painted(AnalyzeOverdue(session.state.history));
@@ -241,7 +241,7 @@ TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(session.state.viewState, 0);
+    EXPECT_EQ(session.state.viewState, viewMain);
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
     session.state.testedNumber = 23;
     session.state.drawsToTest = 6;
     CanvasWindow& window = Open();
-    EXPECT_EQ(session.state.viewState, 6);
+    EXPECT_EQ(session.state.viewState, viewPatterns);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 23);
     EXPECT_EQ(window.canvasWidget().image(), Expected());
@@ -189,7 +189,7 @@ TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
 
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.viewState, 0);
+    EXPECT_EQ(session.state.viewState, viewMain);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
 }
 

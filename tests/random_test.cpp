@@ -210,7 +210,7 @@ TEST_F(RandomWindowTest, ShowsTheProgramsSetInOrderAndKeepsIt)
 {
     CanvasWindow* window = session.Open(idRandom);
     ASSERT_NE(window, &session.main);
-    EXPECT_EQ(session.state.viewState, 10);
+    EXPECT_EQ(session.state.viewState, viewRandom);
     // Its caption, buttons and help item: window_openings_test.cpp.
     // Opening draws no new set; the first paint puts the set in order for good.
     const RandomSet shown { 3, 9, 17, 22, 35 };
@@ -220,7 +220,7 @@ TEST_F(RandomWindowTest, ShowsTheProgramsSetInOrderAndKeepsIt)
 
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.viewState, 0);
+    EXPECT_EQ(session.state.viewState, viewMain);
     CanvasWindow* reopened = session.Open(idRandom);
     EXPECT_EQ(session.state.randomNumbers, shown);
     EXPECT_EQ(reopened->canvasWidget().image(), picture);

@@ -91,7 +91,7 @@ constexpr std::uint16_t entryNavigation[] = {
 // What a disabled menu item must leave exactly as it was.
 struct Snapshot {
     const CanvasWindow* front = nullptr;
-    std::int16_t viewState = 0;
+    std::int16_t viewState = viewMain;
     std::int16_t testedNumber = 0;
     std::int16_t drawsToTest = 0;
     std::int16_t selectedDraw = 0;
@@ -164,8 +164,8 @@ public:
                     return "a second-level window is shown that the shell does not know";
             }
         }
-        const int expectedFirst = m_state.viewState >= 1 ? 1 : 0;
-        const int expectedSecond = m_state.viewState >= 11 ? 1 : 0;
+        const int expectedFirst = m_state.viewState >= viewFrequency ? 1 : 0;
+        const int expectedSecond = m_state.viewState >= viewFrequencyChart ? 1 : 0;
         if (firstLevel != expectedFirst || secondLevel != expectedSecond)
             return std::to_string(firstLevel) + " first- and " + std::to_string(secondLevel)
                 + " second-level windows are shown in ViewState "
@@ -248,19 +248,19 @@ private:
             return {};
         std::vector<std::uint16_t> ids;
         switch (dates->viewState()) {
-        case 5:
+        case viewChartDate:
             ids = { cmChartDateHelp };
             break;
-        case 7:
+        case viewEntryDate:
             ids = { cmEntryDateHelp };
             break;
-        case 8:
+        case viewGraphDate:
             ids = { cmGraphDateHelp };
             break;
         default:
             return {};
         }
-        if (dates->viewState() != 7) {
+        if (dates->viewState() != viewEntryDate) {
             for (std::uint16_t id = cmFirstGoBack; id <= cmLastGoBack; ++id)
                 ids.push_back(id);
             for (std::uint16_t id = cmFirstGoForward; id <= cmLastGoForward; ++id)
@@ -287,13 +287,13 @@ private:
         if (state.drawsToTest < 0 || state.drawsToTest > 6)
             return "drawsToTest is " + std::to_string(state.drawsToTest);
         const CanvasWindow* dates = m_shell.firstLevelWindow();
-        const std::int16_t dateView = dates ? dates->viewState() : 0;
+        const std::int16_t dateView = dates ? dates->viewState() : viewMain;
         const int total = state.history.totalDraws();
-        if ((dateView == 5 || dateView == 8)
+        if ((dateView == viewChartDate || dateView == viewGraphDate)
             && (state.selectedDraw < 0 || state.selectedDraw >= total))
             return "the date window selects draw " + std::to_string(state.selectedDraw) + " of "
                 + std::to_string(total);
-        if (dateView == 7
+        if (dateView == viewEntryDate
             && (state.entrySlot < 1 || state.entrySlot > blankRecord
                 || state.entryTotalDraws != total
                 || state.selectedDraw != state.entryTotalDraws - blankRecord + state.entrySlot))
@@ -517,7 +517,7 @@ private:
         QPoint point(Uniform(0, clientWidth - 1), Uniform(0, clientHeight - 1));
         // In the entry window, half the clicks go to the grid of numbers, so that draws get
         // entered by chance too.
-        if (m_state.viewState == 13 && Uniform(0, 1) == 0)
+        if (m_state.viewState == viewEntry && Uniform(0, 1) == 0)
             point = CellCentre(Uniform(lowestNumber, highestNumber));
         PressAt(front, point);
         return {};
@@ -546,14 +546,14 @@ private:
         }
         CanvasWindow& front = *m_shell.FrontWindow();
         const std::int16_t view = m_state.viewState;
-        if (view == 11 || view == 12) {
+        if (view == viewFrequencyChart || view == viewTrendGraph) {
             Press(front, idExitToDate);
-        } else if (view >= 1 && view <= 10 && view != 7) {
+        } else if (view >= viewFrequency && view <= viewRandom && view != viewEntryDate) {
             Press(front, idExit);
-        } else if (view == 0) {
+        } else if (view == viewMain) {
             Press(front, idEnterData);
             m_calendarMoves = Uniform(0, 5);
-        } else if (view == 7) {
+        } else if (view == viewEntryDate) {
             if (m_calendarMoves > 0) {
                 --m_calendarMoves;
                 Press(front,
@@ -561,7 +561,7 @@ private:
             } else {
                 Press(front, idViewSecondLevel);
             }
-        } else if (view == 13) {
+        } else if (view == viewEntry) {
             return ChooseOrSave(front);
         }
         return {};
@@ -595,10 +595,10 @@ private:
         const int totalBefore = m_state.history.totalDraws();
         QPointer<EntryWindow> entry = dynamic_cast<EntryWindow*>(&front);
         if (entry == nullptr)
-            return "the window in ViewState 13 is no entry window";
+            return "the window in viewEntry is no entry window";
         Press(front, idSaveEntry);
         m_saveTarget.reset();
-        if (m_state.viewState != 7)
+        if (m_state.viewState != viewEntryDate)
             return "the save did not return to the date window: "
                 + (entry ? entry->lastSaveProblem().toStdString() : std::string("(window gone)"));
         ++m_saves;

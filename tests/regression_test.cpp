@@ -336,7 +336,7 @@ TEST_F(RegressionWindowTest, OpensOnTheTestedNumberWithItsButtons)
     session.state.drawsToTest = 6;
     session.state.testedNumber = 12; // kept from an earlier view
     CanvasWindow& window = Open();
-    EXPECT_EQ(session.state.viewState, 2);
+    EXPECT_EQ(session.state.viewState, viewRegression);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
     // Its caption, buttons and help item: window_openings_test.cpp.
@@ -394,10 +394,10 @@ TEST_F(RegressionWindowTest, NumberToTestMenuChoosesAndRepaints)
     ASSERT_NE(corner, nullptr);
     ASSERT_EQ(corner->actions().size(), 1);
     EXPECT_EQ(corner->actions()[0]->text(), "Help");
-    ASSERT_NE(window.MenuAction(110), nullptr);
-    EXPECT_EQ(window.MenuAction(110)->text(), "Regression Analyzer Help");
-    window.MenuAction(110)->trigger();
-    EXPECT_EQ(session.dialogs.lastCommand, 110);
+    ASSERT_NE(window.MenuAction(cmRegressionHelp), nullptr);
+    EXPECT_EQ(window.MenuAction(cmRegressionHelp)->text(), "Regression Analyzer Help");
+    window.MenuAction(cmRegressionHelp)->trigger();
+    EXPECT_EQ(session.dialogs.lastCommand, cmRegressionHelp);
 }
 
 TEST_F(RegressionWindowTest, ExitReturnsToTheMainWindowKeepingTheNumber)
@@ -408,7 +408,7 @@ TEST_F(RegressionWindowTest, ExitReturnsToTheMainWindowKeepingTheNumber)
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(session.state.viewState, 0);
+    EXPECT_EQ(session.state.viewState, viewMain);
     EXPECT_EQ(session.state.testedNumber, 2);
 }
 

@@ -1,5 +1,7 @@
 #include "resources.h"
 
+#include "command_ids.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -53,27 +55,33 @@ TEST(MenuResources, EveryWindowMenuHasItsPopupsAndHelpItems)
     };
     const std::vector<Case> cases {
         { "menum", { "About", "Help" },
-            { { 109, "Frequency Analyzer Help" }, { 110, "Regression Analyzer Help" },
-                { 111, "Conjunction Analyzer Help" }, { 112, "'OVERDUE' Chart Help" },
-                { 113, "Frequency Chart Help" }, { 114, "'Patterns' Help" },
-                { 117, "Skipping Habit Table Help" }, { 116, "Archives and Trend Graph Help" },
-                { 115, "Enter New or Change Old Data Help" }, { 118, "Random Generator Help" } } },
-        { "menu1", { "Help" }, { { 109, "Frequency Analyzer Help" } } },
-        { "menu2", { "Number to Test", "Help" }, { { 110, "Regression Analyzer Help" } } },
-        { "menu3", { "Help" }, { { 111, "Conjunction Analyzer Help" } } },
-        { "menu4", { "Help" }, { { 112, "'OVERDUE Chart Help" } } },
+            { { cmFrequencyHelp, "Frequency Analyzer Help" },
+                { cmRegressionHelp, "Regression Analyzer Help" },
+                { cmConjunctionHelp, "Conjunction Analyzer Help" },
+                { cmOverdueHelp, "'OVERDUE' Chart Help" },
+                { cmFrequencyChartMainHelp, "Frequency Chart Help" },
+                { cmPatternsHelp, "'Patterns' Help" },
+                { cmSkipTableHelp, "Skipping Habit Table Help" },
+                { cmArchivesHelp, "Archives and Trend Graph Help" },
+                { cmEnterDataHelp, "Enter New or Change Old Data Help" },
+                { cmRandomHelp, "Random Generator Help" } } },
+        { "menu1", { "Help" }, { { cmFrequencyHelp, "Frequency Analyzer Help" } } },
+        { "menu2", { "Number to Test", "Help" },
+            { { cmRegressionHelp, "Regression Analyzer Help" } } },
+        { "menu3", { "Help" }, { { cmConjunctionHelp, "Conjunction Analyzer Help" } } },
+        { "menu4", { "Help" }, { { cmOverdueHelp, "'OVERDUE Chart Help" } } },
         { "menu5", { "Go Back", "Go Forward", "Help" },
-            { { 1131, "Frequency Chart - Select Date Help" } } },
-        { "menu6", { "Help" }, { { 114, "Patterns Help" } } },
-        { "menu7", { "Help" }, { { 1151, "Entering New or Changing Old Data Help" } } },
+            { { cmChartDateHelp, "Frequency Chart - Select Date Help" } } },
+        { "menu6", { "Help" }, { { cmPatternsHelp, "Patterns Help" } } },
+        { "menu7", { "Help" }, { { cmEntryDateHelp, "Entering New or Changing Old Data Help" } } },
         { "menu8", { "Go Back", "Go Forward", "Help" },
-            { { 1161, "Archives and Trend Graph - Select Date Help" } } },
+            { { cmGraphDateHelp, "Archives and Trend Graph - Select Date Help" } } },
         { "menu9", { "Number to Test", "Draws to Test", "Help" },
-            { { 117, "Skipping Habit Table Help" } } },
-        { "menu0", { "Help" }, { { 118, "Random Number Generator Help" } } },
-        { "menu_1", { "Help" }, { { 1132, "Frequency Chart Help" } } },
-        { "menu_2", { "Number to Test", "Help" }, { { 1162, "Trend Graph Help" } } },
-        { "menu_3", { "Help" }, { { 1152, "Enter New or Change Old Data Help" } } },
+            { { cmSkipTableHelp, "Skipping Habit Table Help" } } },
+        { "menu0", { "Help" }, { { cmRandomHelp, "Random Number Generator Help" } } },
+        { "menu_1", { "Help" }, { { cmFrequencyChartHelp, "Frequency Chart Help" } } },
+        { "menu_2", { "Number to Test", "Help" }, { { cmTrendGraphHelp, "Trend Graph Help" } } },
+        { "menu_3", { "Help" }, { { cmEntryHelp, "Enter New or Change Old Data Help" } } },
     };
 
     ASSERT_EQ(MenuResources().size(), cases.size());
@@ -140,7 +148,7 @@ TEST(MenuResources, NumberToTestOffersAllThirtyFiveNumbersInFiveGroups)
             ASSERT_EQ(group.children.size(), 7u);
             for (const MenuEntry& item : group.children) {
                 ++n;
-                EXPECT_EQ(item.id, 600 + n);
+                EXPECT_EQ(item.id, cmTestNumber1 + n - 1);
                 const std::string text = (n == 8 || n == 9 ? "  " : "") + std::to_string(n);
                 EXPECT_EQ(item.text, text);
             }
@@ -151,17 +159,17 @@ TEST(MenuResources, NumberToTestOffersAllThirtyFiveNumbersInFiveGroups)
 
 TEST(MenuResources, SpanAndNavigationPopups)
 {
-    const Items draws { { 101, "Past 208 Draws" }, { 102, "Past 104 Draws" },
-        { 103, "Past   52 Draws" }, { 104, "Past   26 Draws" }, { 105, "Past   13 Draws" },
-        { 106, "Since April 17, 1993" } };
+    const Items draws { { cmPast208Draws, "Past 208 Draws" }, { cmPast104Draws, "Past 104 Draws" },
+        { cmPast52Draws, "Past   52 Draws" }, { cmPast26Draws, "Past   26 Draws" },
+        { cmPast13Draws, "Past   13 Draws" }, { cmSinceFirstDraw, "Since April 17, 1993" } };
     const MenuEntry* drawsPopup = FindPopup(*FindMenuResource("menu9"), "Draws to Test");
     ASSERT_NE(drawsPopup, nullptr);
     EXPECT_EQ(CommandItems(*drawsPopup), draws);
 
-    const Items back { { 301, "  100 Draws" }, { 302, "  200 Draws" }, { 303, "  500 Draws" },
-        { 304, "1000 Draws" } };
-    const Items forward { { 401, "  100 Draws" }, { 402, "  200 Draws" }, { 403, "  500 Draws" },
-        { 404, "1000 Draws" } };
+    const Items back { { cmGoBack100, "  100 Draws" }, { cmGoBack200, "  200 Draws" },
+        { cmGoBack500, "  500 Draws" }, { cmGoBack1000, "1000 Draws" } };
+    const Items forward { { cmGoForward100, "  100 Draws" }, { cmGoForward200, "  200 Draws" },
+        { cmGoForward500, "  500 Draws" }, { cmGoForward1000, "1000 Draws" } };
     for (std::string_view name : { "menu5", "menu8" }) {
         SCOPED_TRACE(std::string(name));
         const MenuResource& menu = *FindMenuResource(name);
@@ -193,8 +201,8 @@ TEST(HelpDialogs, EveryHelpItemOpensADialogAndEveryDialogIsOffered)
     EXPECT_EQ(commands, offered);
     EXPECT_EQ(commands.size(), HelpDialogResources().size());
     EXPECT_EQ(names.size(), HelpDialogResources().size());
-    EXPECT_EQ(FindHelpDialog(12), nullptr);
-    EXPECT_EQ(FindHelpDialog(119), nullptr);
+    EXPECT_EQ(FindHelpDialog(cmAbout), nullptr);
+    EXPECT_EQ(FindHelpDialog(cmLastMainHelp + 1), nullptr);
 }
 
 TEST(HelpDialogs, TextsStandOneToARowExceptTheSkipTableSelections)
@@ -206,7 +214,7 @@ TEST(HelpDialogs, TextsStandOneToARowExceptTheSkipTableSelections)
         EXPECT_GT(dialog.heightUnits, 0);
         ASSERT_FALSE(dialog.rows.empty());
         for (const DialogRow& row : dialog.rows) {
-            if (dialog.command != 117) {
+            if (dialog.command != cmSkipTableHelp) {
                 EXPECT_EQ(row.texts.size(), 1u);
             }
             for (std::string_view text : row.texts) {
@@ -217,7 +225,7 @@ TEST(HelpDialogs, TextsStandOneToARowExceptTheSkipTableSelections)
         }
     }
 
-    const HelpDialogResource& skip = *FindHelpDialog(117);
+    const HelpDialogResource& skip = *FindHelpDialog(cmSkipTableHelp);
     const std::vector<std::vector<std::string>> rows {
         { "Analyze Skipping Habit of Drawing of Particular Number during Indicated Number of "
           "Draws." },
@@ -244,13 +252,13 @@ TEST(HelpDialogs, PinnedResources)
         std::size_t rows;
     };
     const Case cases[] = {
-        { 109, "DIALOG_1", "Frequency Analyses Help", 164, 39, 1 },
-        { 110, "DIALOG_2", "Regression Analyses Help", 274, 151, 7 },
-        { 112, "DIALOG_4", "'OVERDUE' Chart Analyses Help", 186, 86, 2 },
-        { 1131, "DIALOG_5a", "Frequency Chart - Select Date Help", 191, 149, 6 },
-        { 1152, "DIALOG_7b", "Enter New or Change Old Data Help", 280, 121, 5 },
-        { 117, "DIALOG_9", "Skipping Habit Table Help", 217, 117, 6 },
-        { 118, "DIALOG_0", "Random Number Generator Help", 163, 61, 2 },
+        { cmFrequencyHelp, "DIALOG_1", "Frequency Analyses Help", 164, 39, 1 },
+        { cmRegressionHelp, "DIALOG_2", "Regression Analyses Help", 274, 151, 7 },
+        { cmOverdueHelp, "DIALOG_4", "'OVERDUE' Chart Analyses Help", 186, 86, 2 },
+        { cmChartDateHelp, "DIALOG_5a", "Frequency Chart - Select Date Help", 191, 149, 6 },
+        { cmEntryHelp, "DIALOG_7b", "Enter New or Change Old Data Help", 280, 121, 5 },
+        { cmSkipTableHelp, "DIALOG_9", "Skipping Habit Table Help", 217, 117, 6 },
+        { cmRandomHelp, "DIALOG_0", "Random Number Generator Help", 163, 61, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -264,11 +272,11 @@ TEST(HelpDialogs, PinnedResources)
     }
 
     // The two date-selection helps differ by one blank after "Ahead,".
-    EXPECT_EQ(FindHelpDialog(1131)->rows[4].texts[0],
+    EXPECT_EQ(FindHelpDialog(cmChartDateHelp)->rows[4].texts[0],
         "Click Left Mouse Button over Buttons Indicating to go: 1 Draw Back, 8 Draws Back, 1 "
         "Draw Ahead,8 Draws Ahead, to First Entered Draw (Saturday April 17, 1993), or to Last "
         "Entered Draw.");
-    EXPECT_EQ(FindHelpDialog(1161)->rows[4].texts[0],
+    EXPECT_EQ(FindHelpDialog(cmGraphDateHelp)->rows[4].texts[0],
         "Click Left Mouse Button over Buttons Indicating to go: 1 Draw Back, 8 Draws Back, 1 "
         "Draw Ahead, 8 Draws Ahead, to First Entered Draw (Saturday April 17, 1993), or to the "
         "Last Entered Draw.");

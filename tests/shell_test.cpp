@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ShellTest, StartsOnTheMainWindow)
 {
-    EXPECT_EQ(state.viewState, 0);
+    EXPECT_EQ(state.viewState, viewMain);
     EXPECT_EQ(state.testedNumber, 1);
     EXPECT_EQ(state.drawsToTest, 0);
     EXPECT_EQ(state.history.RecentDraws(208), state.history.Archive().back());
@@ -134,7 +134,7 @@ TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
 {
     state.drawsToTest = 6; // left so by another window: the frequency window resets it
     CanvasWindow& window = OpenFrequency();
-    EXPECT_EQ(state.viewState, 1);
+    EXPECT_EQ(state.viewState, viewFrequency);
     EXPECT_EQ(state.drawsToTest, 1);
     EXPECT_TRUE(window.isWindow());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
@@ -156,7 +156,7 @@ TEST_F(ShellTest, MainButtonsDoNothingWhileAWindowIsOpen)
     Click(main, idFrequency);
     Click(main, idRegression);
     Click(main, idExitProgram);
-    EXPECT_EQ(state.viewState, 1);
+    EXPECT_EQ(state.viewState, viewFrequency);
     EXPECT_EQ(shell.firstLevelWindow(), &window);
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(window.isVisible());
@@ -194,13 +194,13 @@ TEST_F(ShellTest, ExitReturnsToTheMainWindow)
     QPointer<CanvasWindow> watch(&window);
     Click(window, idExit);
     Settle();
-    EXPECT_EQ(state.viewState, 0);
+    EXPECT_EQ(state.viewState, viewMain);
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(shell.firstLevelWindow(), nullptr);
     EXPECT_TRUE(MainMenuEnabled());
     EXPECT_EQ(state.drawsToTest, 1); // kept for the next window
     OpenFrequency(); // and it opens again
-    EXPECT_EQ(state.viewState, 1);
+    EXPECT_EQ(state.viewState, viewFrequency);
 }
 
 TEST_F(ShellTest, CloseRequestActsAsExit)
@@ -208,16 +208,17 @@ TEST_F(ShellTest, CloseRequestActsAsExit)
     CanvasWindow& window = OpenFrequency();
     QPointer<CanvasWindow> watch(&window);
 
-    state.viewState = 11; // as if a second-level window were in front: Exit is ignored
+    // As if a second-level window were in front: Exit is ignored.
+    state.viewState = viewFrequencyChart;
     EXPECT_FALSE(window.close());
     EXPECT_FALSE(watch.isNull());
-    EXPECT_EQ(state.viewState, 11);
+    EXPECT_EQ(state.viewState, viewFrequencyChart);
 
-    state.viewState = 1;
+    state.viewState = viewFrequency;
     window.close();
     Settle();
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(state.viewState, 0);
+    EXPECT_EQ(state.viewState, viewMain);
     EXPECT_TRUE(MainMenuEnabled());
 }
 
@@ -258,16 +259,16 @@ TEST_F(ShellTest, MenusFollowTheirResources)
     ASSERT_EQ(corner->actions().size(), 1);
     EXPECT_EQ(corner->actions()[0]->text(), "Help");
     EXPECT_EQ(corner->actions()[0]->menu()->actions().size(), 10);
-    ASSERT_NE(main.MenuAction(117), nullptr);
-    EXPECT_EQ(main.MenuAction(117)->text(), "Skipping Habit Table Help");
+    ASSERT_NE(main.MenuAction(cmSkipTableHelp), nullptr);
+    EXPECT_EQ(main.MenuAction(cmSkipTableHelp)->text(), "Skipping Habit Table Help");
 
     CanvasWindow& window = OpenFrequency();
-    ASSERT_NE(window.MenuAction(109), nullptr);
-    EXPECT_EQ(window.MenuAction(109)->text(), "Frequency Analyzer Help");
-    window.MenuAction(109)->trigger();
-    EXPECT_EQ(dialogs.lastCommand, 109);
+    ASSERT_NE(window.MenuAction(cmFrequencyHelp), nullptr);
+    EXPECT_EQ(window.MenuAction(cmFrequencyHelp)->text(), "Frequency Analyzer Help");
+    window.MenuAction(cmFrequencyHelp)->trigger();
+    EXPECT_EQ(dialogs.lastCommand, cmFrequencyHelp);
     main.MenuAction(cmAbout)->trigger(); // greyed: nothing happens
-    EXPECT_EQ(dialogs.lastCommand, 109);
+    EXPECT_EQ(dialogs.lastCommand, cmFrequencyHelp);
 }
 
 TEST(HelpDialogs, ShowTheirTextsInOrderWithTheirCaption)

@@ -251,12 +251,12 @@ protected:
 
 TEST_F(SkipTableWindowTest, OpensOverTheLast208DrawsOfTheNumberLastTested)
 {
-    EXPECT_EQ(session.state.viewState, 9);
+    EXPECT_EQ(session.state.viewState, viewSkipTable);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 17);
     // Its caption, buttons and help item: window_openings_test.cpp.
     for (const std::uint16_t item :
-        { cmTestNumber1, cmTestNumber35, cmPast208Draws, cmSinceFirstDraw, std::uint16_t { 117 } })
+        { cmTestNumber1, cmTestNumber35, cmPast208Draws, cmSinceFirstDraw, cmSkipTableHelp })
         EXPECT_NE(window->MenuAction(item), nullptr) << item;
     EXPECT_EQ(window->canvasWidget().image(), Expected());
 }
@@ -311,16 +311,16 @@ TEST_F(SkipTableWindowTest, EveryChangeIsDrawnAtOnceAndNeverRepainted)
 
 TEST_F(SkipTableWindowTest, HelpAndExit)
 {
-    window->MenuAction(117)->trigger();
-    EXPECT_EQ(session.dialogs.lastCommand, 117);
+    window->MenuAction(cmSkipTableHelp)->trigger();
+    EXPECT_EQ(session.dialogs.lastCommand, cmSkipTableHelp);
     window->MenuAction(cmSinceFirstDraw)->trigger();
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.viewState, 0);
+    EXPECT_EQ(session.state.viewState, viewMain);
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
     // Opened again, it starts over the last 208 draws.
     session.Open(idSkipTable);
-    EXPECT_EQ(session.state.viewState, 9);
+    EXPECT_EQ(session.state.viewState, viewSkipTable);
     EXPECT_EQ(session.state.drawsToTest, 1);
 }
 

@@ -296,7 +296,7 @@ TEST_F(OnTheWindowManager, AMinimizedWindowComesBackWithTheWindowItCovers)
                    .toStdString();
         EXPECT_EQ(XProperty(entry, "WM_STATE").contains(QLatin1String("Iconic")), false);
     }
-    EXPECT_EQ(state.viewState, 13);
+    EXPECT_EQ(state.viewState, viewEntry);
 }
 
 TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
@@ -319,11 +319,11 @@ TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
     QPointer<CanvasWindow> watch(&entry);
     ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") })); // openbox's close
     ASSERT_TRUE(WaitUntil([&] { return watch.isNull(); }));
-    EXPECT_EQ(state.viewState, 7);
+    EXPECT_EQ(state.viewState, viewEntryDate);
     EXPECT_EQ(state.history.Archive(), before);
     EXPECT_TRUE(WaitUntilActive(dates));
     ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") }));
-    EXPECT_TRUE(WaitUntil([&] { return state.viewState == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return state.viewState == viewMain; }));
 }
 
 TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
@@ -331,7 +331,7 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     // Enter on the focused "Frequency Analyses" button, which has the focus first.
     ASSERT_TRUE(WaitUntil([&] { return main.focusWidget() == main.Button(idFrequency); }));
     ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
-    ASSERT_TRUE(WaitUntil([&] { return state.viewState == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return state.viewState == viewFrequency; }));
     CanvasWindow& frequency = *shell.FrontWindow();
     ASSERT_TRUE(WaitUntilActive(frequency));
     // F1: the window's own help.
@@ -348,7 +348,7 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     CanvasWindow& dates = Open(idEnterData);
     ASSERT_TRUE(PressKeys({ QStringLiteral("F10"), QStringLiteral("Escape") }));
     ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
-    ASSERT_TRUE(WaitUntil([&] { return state.viewState == 13; }));
+    ASSERT_TRUE(WaitUntil([&] { return state.viewState == viewEntry; }));
     CanvasWindow& entry = *shell.FrontWindow();
     ASSERT_TRUE(WaitUntilActive(entry));
     // Digits: the draw's five numbers typed clear them; then 2 and 3 make 23, 4 stands alone,

@@ -31,13 +31,15 @@ CalendarPageResult AnalyzeCalendarPage(int selectedDraw, const Draw& shownDraw);
 // the newest draw.
 Draw ArchiveDrawOrBlank(const std::vector<Draw>& archive, int selectedDraw);
 
-// Where a navigation command (1021..1026, 301..304, 401..404) moves the selection of a date
-// window whose range is the whole archive, 0..totalDraws - 1: single steps stop at the bounds,
-// longer moves stop on them. Any other id leaves the selection as it is.
+// Where a navigation command (idFirstCalendarMove..idLastCalendarMove, cmFirstGoBack..
+// cmLastGoBack, cmFirstGoForward..cmLastGoForward) moves the selection of a date window whose
+// range is the whole archive, 0..totalDraws - 1: single steps stop at the bounds, longer moves
+// stop on them. Any other id leaves the selection as it is.
 int MoveArchiveSelection(int selectedDraw, int totalDraws, std::uint16_t id);
 
 // The static part of a date window: frames, the grid with its number boxes and day names, and
-// the prompt that `viewState` (5 or 11, 7 or 13, 8 or 12) picks.
+// the prompt that `viewState` (viewChartDate or viewFrequencyChart, viewEntryDate or
+// viewEntry, viewGraphDate or viewTrendGraph) picks.
 void CalendarFrame(Canvas& canvas, int viewState);
 
 // The changing part: the caption, the month title, the day cells with the selected day framed

@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "format_number.h"
+#include "selection.h"
 
 #include <string>
 #include <string_view>
@@ -29,11 +30,11 @@ struct Prompt {
 Prompt PromptFor(int viewState)
 {
     switch (viewState) {
-    case 7:
-    case 13:
+    case viewEntryDate:
+    case viewEntry:
         return { 350, "Please use Calendar to Select the Date" };
-    case 8:
-    case 12:
+    case viewGraphDate:
+    case viewTrendGraph:
         return { 324, "Select Start-Date for the Graph using Calendar" };
     default:
         return { 330, "Select End-Date for the Chart using Calendar" };

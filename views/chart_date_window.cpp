@@ -8,8 +8,8 @@ namespace {
 
 constexpr auto chartDateButtons = ArchiveDateButtons("View Chart");
 
-constexpr WindowLayout chartDateWindowLayout { 5, "Frequency Chart - Select Date", "menu5",
-    chartDateButtons };
+constexpr WindowLayout chartDateWindowLayout { viewChartDate, "Frequency Chart - Select Date",
+    "menu5", chartDateButtons };
 
 } // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr WindowLayout conjunctionWindowLayout { 3, "Conjunction Analyzer", "menu3",
+constexpr WindowLayout conjunctionWindowLayout { viewConjunction, "Conjunction Analyzer", "menu3",
     spanButtonRow };
 
 } // namespace

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr WindowLayout frequencyWindowLayout { 1, "Frequency Analyzer", "menu1", spanButtonRow };
+constexpr WindowLayout frequencyWindowLayout { viewFrequency, "Frequency Analyzer", "menu1",
+    spanButtonRow };
 
 } // namespace
 

@@ -8,8 +8,8 @@ namespace {
 
 constexpr auto graphDateButtons = ArchiveDateButtons("View Graph");
 
-constexpr WindowLayout graphDateWindowLayout { 8, "Archives - Trend Graph Select Date", "menu8",
-    graphDateButtons };
+constexpr WindowLayout graphDateWindowLayout { viewGraphDate, "Archives - Trend Graph Select Date",
+    "menu8", graphDateButtons };
 
 } // namespace
 

@@ -10,7 +10,8 @@ constexpr ButtonLayout overdueButtons[] = {
     { idExit, "Exit", 7, 395, 625, 40 },
 };
 
-constexpr WindowLayout overdueWindowLayout { 4, "'OVERDUE' Chart", "menu4", overdueButtons };
+constexpr WindowLayout overdueWindowLayout { viewOverdue, "'OVERDUE' Chart", "menu4",
+    overdueButtons };
 
 } // namespace
 

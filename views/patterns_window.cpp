@@ -12,7 +12,7 @@ constexpr ButtonLayout patternsButtons[] = {
     { idExit, "Exit", 7, 395, 625, 40 },
 };
 
-constexpr WindowLayout patternsWindowLayout { 6, "Patterns", "menu6", patternsButtons };
+constexpr WindowLayout patternsWindowLayout { viewPatterns, "Patterns", "menu6", patternsButtons };
 
 } // namespace
 

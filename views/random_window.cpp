@@ -11,7 +11,7 @@ constexpr ButtonLayout randomButtons[] = {
     { idExit, "Exit", 417, 386, 215, 50 },
 };
 
-constexpr WindowLayout randomWindowLayout { 10, "Random Numbers Generator", "menu0",
+constexpr WindowLayout randomWindowLayout { viewRandom, "Random Numbers Generator", "menu0",
     randomButtons };
 
 } // namespace

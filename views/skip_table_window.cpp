@@ -12,7 +12,7 @@ constexpr ButtonLayout skipTableButtons[] = {
     { idExit, "Exit", 423, 395, 209, 40 },
 };
 
-constexpr WindowLayout skipTableWindowLayout { 9, "Skipping Habit Table", "menu9",
+constexpr WindowLayout skipTableWindowLayout { viewSkipTable, "Skipping Habit Table", "menu9",
     skipTableButtons };
 
 } // namespace

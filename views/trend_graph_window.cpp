@@ -12,7 +12,8 @@ constexpr ButtonLayout trendGraphButtons[] = {
     { idExitToDate, "Exit", 423, 395, 209, 40 },
 };
 
-constexpr WindowLayout trendGraphWindowLayout { 12, "Trend Graph", "menu_2", trendGraphButtons };
+constexpr WindowLayout trendGraphWindowLayout { viewTrendGraph, "Trend Graph", "menu_2",
+    trendGraphButtons };
 
 } // namespace
 
