@@ -4,13 +4,15 @@
 # run this again only to change them:
 #   fuzz/make_corpus.sh build/bin/tallgrass-cli
 set -euo pipefail
-cd "$(dirname "$0")"
 cli=${1:?usage: fuzz/make_corpus.sh PATH-TO-tallgrass-cli}
+# The path is the caller's, so it is resolved before the script moves into fuzz/; and the
+# companion runs before the kept corpus is removed.
+cli=$(realpath -- "$cli")
+builtin=$("$cli" history export --builtin)
+cd "$(dirname "$0")"
 out=corpus
 rm -rf "$out"
 mkdir -p "$out"
-
-builtin=$("$cli" history export --builtin)
 # The header and the first 208 draws: the smallest valid history.
 short=$(printf '%s\n' "$builtin" | head -n 209)
 
