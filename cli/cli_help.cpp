@@ -149,7 +149,7 @@ usage errors as FILE.
   tallgrass-cli history export --builtin > builtin.csv
 )" },
     { "history check", "history check FILE",
-        R"(Validates FILE as a history file. On success prints one line
+        R"(Validates FILE (- reads stdin) as a history file. On success prints one line
 "FILE: N draws, 1993-04-17 to YYYY-MM-DD"; otherwise prints every error found as
 "FILE:LINE: message" (at most 20) on stderr.
 )",
@@ -205,8 +205,8 @@ conflict or the limit.
      analyzer is running; nothing changed
   2  invalid usage (--history and --builtin do not apply)
 )",
-        R"(  tallgrass-cli history merge backup.csv --dry-run
-  tallgrass-cli history merge backup.csv --day-first --json
+        R"(  tallgrass-cli history merge results.csv --dry-run
+  tallgrass-cli history merge results.csv --day-first --json
 )" },
 };
 
@@ -234,8 +234,8 @@ QString TopHelp()
                R"(Usage: tallgrass-cli COMMAND [options]
 
 The command-line companion of the Tallgrass Lottery Analyzer: renders the analyzer's views to
-PNG, prints their computations as JSON, and exports, checks and imports the draw history.
-It runs without a display.
+PNG, prints their computations as JSON or CSV, and exports, checks, imports and merges the draw
+history. It runs without a display.
 
 Commands:
   render VIEW --out FILE.png   write the client area of VIEW's window as a PNG
@@ -255,8 +255,9 @@ VIEW is one of:
         + QLatin1Char('\n') + QLatin1String(historyChoice) + QStringLiteral(R"(
 Exit status:
   0  success
-  1  invalid data: an invalid history file (FILE:LINE: message on stderr), a file or a
-     stdout that cannot be written (the reason on stderr)
+  1  invalid data: an invalid history file (FILE:LINE: message on stderr), or a command that
+     could not be carried out: a file or a stdout that cannot be written, a busy lock, a
+     refused merge (the reason on stderr)
   2  invalid usage: an unknown command, option or value; stderr gets a line saying what is
      wrong and a line naming the help to read, for example
        tallgrass-cli: unknown view 'frequencies'

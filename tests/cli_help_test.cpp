@@ -148,9 +148,13 @@ TEST(CliHelp, EveryExampleRuns)
 {
     QTemporaryDir folder;
     // The examples of the helps and of the man page. Those that check and import a file use the
-    // one an export example writes.
+    // one an export example writes; the merge examples a results file of the last draws.
     ASSERT_EQ(
         Cli({ "history", "export", "--builtin", "--out", "backup.csv" }, folder.path()).status, 0);
+    QFile results(folder.filePath("results.csv"));
+    ASSERT_TRUE(results.open(QIODevice::WriteOnly));
+    results.write("Date,Numbers\n22/2/1997,6 9 10 11 26\n26/2/1997,8 17 19 28 29\n");
+    results.close();
     QStringList examples;
     for (const QString& command : QStringList { QString() } + commands) {
         for (const QString& line : Section(Help(command), "Examples:").split('\n').mid(1))
