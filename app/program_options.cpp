@@ -23,11 +23,11 @@ constexpr const char* helpText = "Usage: tallgrass [--help | --version]\n"
                                  "\n"
                                  "The history is kept in $XDG_DATA_HOME/tallgrass/draws.csv "
                                  "(~/.local/share when\n"
-                                 "XDG_DATA_HOME is unset). The program needs a display; without "
-                                 "one, run it under\n"
-                                 "xvfb-run, or with QT_QPA_PLATFORM=offscreen. tallgrass-cli "
-                                 "renders the views and\n"
-                                 "handles the history without a display.\n";
+                                 "XDG_DATA_HOME is unset, empty or relative). The program needs "
+                                 "a display; without\n"
+                                 "one, run it under xvfb-run, or with QT_QPA_PLATFORM=offscreen. "
+                                 "tallgrass-cli\n"
+                                 "renders the views and handles the history without a display.\n";
 
 void PrintNoDisplay(const char* why)
 {
