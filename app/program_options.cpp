@@ -18,8 +18,8 @@ constexpr const char* helpText = "Usage: tallgrass [--help | --version]\n"
                                  "game shown through analysis views, with the entry of new "
                                  "draws.\n"
                                  "\n"
-                                 "  --help     print this help and exit\n"
-                                 "  --version  print the version and exit\n"
+                                 "  -h, --help  print this help and exit\n"
+                                 "  --version   print the version and exit\n"
                                  "\n"
                                  "The history is kept in $XDG_DATA_HOME/tallgrass/draws.csv "
                                  "(~/.local/share when\n"
@@ -70,18 +70,23 @@ std::optional<int> HandleProgramArguments(int argc, char** argv)
 {
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
-        if (argument == "--help" || argument == "-h") {
+        // --help and --version stand alone: anything beside them is a usage error too.
+        const bool alone = argc == 2;
+        if (alone && (argument == "--help" || argument == "-h")) {
             std::fputs(helpText, stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
-        if (argument == "--version") {
+        if (alone && argument == "--version") {
             std::printf("tallgrass %s\nThe Tallgrass Lottery Analyzer, released under the MIT "
                         "licence.\n",
                 TG_VERSION);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
+        const bool known = argument == "--help" || argument == "-h" || argument == "--version";
+        // The first word that is not the program's own, or the word beside --help or --version.
+        const char* wrong = known ? argv[index == 1 ? 2 : 1] : argv[index];
         std::fprintf(stderr, "tallgrass: unknown %s '%s'\nUsage: tallgrass [--help | --version]\n",
-            argument.starts_with('-') ? "option" : "argument", argv[index]);
+            std::string_view(wrong).starts_with('-') ? "option" : "argument", wrong);
         return 2;
     }
     return std::nullopt;

@@ -127,7 +127,7 @@ DrawHistory ReadChosenHistory(const QCommandLineParser& parser, const QString& c
     return std::move(*read.history);
 }
 
-void AddViewOptions(QCommandLineParser& parser)
+void AddViewOptions(QCommandLineParser& parser, ViewCommand command)
 {
     AddHistoryOptions(parser);
     parser.addOption({ QStringLiteral("span"),
@@ -145,8 +145,10 @@ void AddViewOptions(QCommandLineParser& parser)
         QStringLiteral("K") });
     parser.addOption({ QStringLiteral("numbers"),
         QStringLiteral(
-            "The random set shown, five distinct numbers 1..35. Default a freshly generated set. "
-            "For ticket, the ticket's five numbers (no default)."),
+            "The random set shown, five distinct numbers 1..35. Default a freshly generated set.")
+            + (command == ViewCommand::Analyze
+                    ? QStringLiteral(" For ticket, the ticket's five numbers (no default).")
+                    : QString()),
         QStringLiteral("A,B,C,D,E") });
     parser.addOption({ QStringLiteral("click"),
         QStringLiteral(

@@ -31,8 +31,10 @@ void AddHistoryOptions(QCommandLineParser& parser);
 // command with status 1 and its errors; so does a user's history that has no place (HOME unset).
 DrawHistory ReadChosenHistory(const QCommandLineParser& parser, const QString& command);
 
+// Which command the view options are for: analyze also takes the answers that have no window.
+enum class ViewCommand { Render, Analyze };
 // The view options (--span, --number, ...) and the history options.
-void AddViewOptions(QCommandLineParser& parser);
+void AddViewOptions(QCommandLineParser& parser, ViewCommand command);
 const CliView& ChosenView(const QCommandLineParser& parser, const QString& command);
 // The view options given, checked against what `view` takes.
 ViewOptions ReadViewOptions(

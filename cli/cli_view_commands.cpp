@@ -68,7 +68,7 @@ int Render(const QStringList& arguments)
 {
     const QString command = QStringLiteral("render");
     QCommandLineParser parser;
-    AddViewOptions(parser);
+    AddViewOptions(parser, ViewCommand::Render);
     parser.addOption({ QStringLiteral("out"),
         QStringLiteral("The PNG file to write; - writes stdout."), QStringLiteral("FILE.png") });
     parser.addOption({ QStringLiteral("window"),
@@ -105,7 +105,7 @@ int Analyze(const QStringList& arguments)
 {
     const QString command = QStringLiteral("analyze");
     QCommandLineParser parser;
-    AddViewOptions(parser);
+    AddViewOptions(parser, ViewCommand::Analyze);
     AddFormatOption(parser);
     ParseOrFail(parser, arguments, command);
     // ticket, backtest and fairness open no window: they print straight from the history.

@@ -54,12 +54,26 @@ TEST(ProgramArguments, HelpAndVersionPrintAndEndWithoutADisplay)
 TEST(ProgramArguments, AnythingElseIsAUsageError)
 {
     // Qt's own options too: the program takes only its two.
-    for (const char* argument : { "--bogus", "-platform", "history.csv", "-h2" }) {
-        SCOPED_TRACE(argument);
-        const ProgramRun run = RunProgram({ QString::fromLatin1(argument) }, WithoutDisplay());
+    struct Case {
+        QStringList arguments;
+        const char* wrong; // the word the message names
+    };
+    const Case cases[] = {
+        { { "--bogus" }, "--bogus" },
+        { { "-platform" }, "-platform" },
+        { { "history.csv" }, "history.csv" },
+        { { "-h2" }, "-h2" },
+        // --help and --version stand alone.
+        { { "--version", "extra" }, "extra" },
+        { { "--help", "--bogus" }, "--bogus" },
+        { { "--bogus", "--help" }, "--bogus" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun run = RunProgram(c.arguments, WithoutDisplay());
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.contains(QString::fromLatin1(argument)));
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.wrong)));
         EXPECT_TRUE(run.err.contains(QLatin1String("Usage: tallgrass")));
     }
 }
