@@ -276,11 +276,15 @@ void WindowKeyboard::SaveClientArea()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(&m_window, QStringLiteral("Save as PNG"),
+    QFileDialog dialog(&m_window, QStringLiteral("Save as PNG"),
         QDir(folder).filePath(m_window.windowTitle() + QStringLiteral(".png")),
         QStringLiteral("PNG image (*.png)"));
-    if (path.isEmpty())
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an ending gets ".png", as the user who typed "chart" expects.
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    const QString path = dialog.selectedFiles().constFirst();
     QSaveFile file(path);
     QString problem;
     if (!file.open(QIODevice::WriteOnly))
