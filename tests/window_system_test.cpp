@@ -372,25 +372,30 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
 TEST_F(OnTheWindowManager, CtrlShiftSSavesTheClientAreaAsPng)
 {
     CanvasWindow& random = Open(idRandom);
-    QTemporaryDir folder;
-    // The name the dialog offers (the caption's), then a name typed without its ending.
+    // The name the dialog offers (the caption's), then a name typed without its ending; each
+    // into a folder of its own, so that no answer can be a file that is there already.
     for (const char* typed : { "", "chart" }) {
         SCOPED_TRACE(typed);
+        QTemporaryDir folder;
         const QString path
             = folder.filePath(*typed == '\0' ? QStringLiteral("Random Numbers Generator.png")
                                              : QString::fromLatin1(typed) + QStringLiteral(".png"));
         // The file dialog is modal: a timer answers it once it is up.
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                answer.stop();
-                dialog->setDirectory(folder.path());
-                // Typed into the name field, which has the focus.
-                if (auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                    name != nullptr && *typed != '\0')
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            answer.stop();
+            dialog->setDirectory(folder.path());
+            // Typed into the name field, where the dialog puts the focus.
+            if (*typed != '\0') {
+                auto* name = qobject_cast<QLineEdit*>(dialog->focusWidget());
+                EXPECT_NE(name, nullptr);
+                if (name != nullptr)
                     name->setText(QString::fromLatin1(typed));
-                static_cast<QDialog*>(dialog)->accept();
             }
+            static_cast<QDialog*>(dialog)->accept();
         });
         answer.start(50);
         ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+shift+s") }));
