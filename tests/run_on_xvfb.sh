@@ -54,6 +54,11 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
+# In a sanitizer build, a full unwind for every allocation (it costs the X tests a second): the
+# fast one stops at the first frame of a library built without frame pointers (libdbus), and
+# scripts/lsan.supp names the libdbus function below it. Other builds ignore the variable.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0"
+
 timeout --kill-after=10 "$limit" "$@"
 status=$?
 if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
