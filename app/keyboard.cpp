@@ -187,7 +187,9 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
     const Qt::KeyboardModifiers modifiers
         = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int code = key.key();
-    if (m_typed && modifiers == Qt::NoModifier && code >= Qt::Key_0 && code <= Qt::Key_9) {
+    // With Shift too: some layouts (the French one) type the digits of the main row with it.
+    if (m_typed && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && code >= Qt::Key_0
+        && code <= Qt::Key_9) {
         // A digit held down would choose and clear its number over and over.
         if (!key.isAutoRepeat())
             m_typed->Digit(code - Qt::Key_0);
