@@ -187,7 +187,9 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
     const Qt::KeyboardModifiers modifiers
         = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int code = key.key();
-    if (m_typed && modifiers == Qt::NoModifier && code >= Qt::Key_0 && code <= Qt::Key_9) {
+    // With Shift too: some layouts (the French one) type the digits of the main row with it.
+    if (m_typed && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && code >= Qt::Key_0
+        && code <= Qt::Key_9) {
         // A digit held down would choose and clear its number over and over.
         if (!key.isAutoRepeat())
             m_typed->Digit(code - Qt::Key_0);
@@ -276,11 +278,15 @@ void WindowKeyboard::SaveClientArea()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(&m_window, QStringLiteral("Save as PNG"),
+    QFileDialog dialog(&m_window, QStringLiteral("Save as PNG"),
         QDir(folder).filePath(m_window.windowTitle() + QStringLiteral(".png")),
         QStringLiteral("PNG image (*.png)"));
-    if (path.isEmpty())
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an ending gets ".png", as the user who typed "chart" expects.
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    const QString path = dialog.selectedFiles().constFirst();
     QSaveFile file(path);
     QString problem;
     if (!file.open(QIODevice::WriteOnly))

@@ -167,8 +167,9 @@ TEST_F(KeyboardTest, TypedNumbersChooseTheTestedNumberWhereAClickDoes)
     for (const std::uint16_t view : { idConjunction, idPatterns }) {
         SCOPED_TRACE(view);
         CanvasWindow& window = Open(view);
-        for (const Qt::Key key : { Qt::Key_2, Qt::Key_7 })
-            Type(window, key);
+        // The 2 as a layout that types digits with Shift gives it.
+        Type(window, Qt::Key_2, Qt::ShiftModifier);
+        Type(window, Qt::Key_7);
         EXPECT_EQ(state.testedNumber, 27);
         Type(window, Qt::Key_8);
         window.canvasWidget().PaintPending();

@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -371,21 +372,37 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
 TEST_F(OnTheWindowManager, CtrlShiftSSavesTheClientAreaAsPng)
 {
     CanvasWindow& random = Open(idRandom);
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Random Numbers Generator.png"));
-    // The file dialog is modal: a timer answers it once it is up.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+    // The name the dialog offers (the caption's), then a name typed without its ending; each
+    // into a folder of its own, so that no answer can be a file that is there already.
+    for (const char* typed : { "", "chart" }) {
+        SCOPED_TRACE(typed);
+        QTemporaryDir folder;
+        const QString path
+            = folder.filePath(*typed == '\0' ? QStringLiteral("Random Numbers Generator.png")
+                                             : QString::fromLatin1(typed) + QStringLiteral(".png"));
+        // The file dialog is modal: a timer answers it once it is up.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
             answer.stop();
-            dialog->setDirectory(folder.path()); // the name it offers is the caption's
+            dialog->setDirectory(folder.path());
+            // Typed into the name field, where the dialog puts the focus.
+            if (*typed != '\0') {
+                auto* name = qobject_cast<QLineEdit*>(dialog->focusWidget());
+                EXPECT_NE(name, nullptr);
+                if (name != nullptr)
+                    name->setText(QString::fromLatin1(typed));
+            }
             static_cast<QDialog*>(dialog)->accept();
-        }
-    });
-    answer.start(50);
-    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+shift+s") }));
-    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(path); }));
-    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), random.canvasWidget().image());
+        });
+        answer.start(50);
+        ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+shift+s") }));
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(path); }));
+        EXPECT_EQ(
+            QImage(path).convertToFormat(QImage::Format_RGB32), random.canvasWidget().image());
+    }
 }
 
 // The real program, started as a user starts it and driven from the X keyboard alone: the
