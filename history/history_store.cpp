@@ -245,15 +245,20 @@ HistoryReadResult ReadHistoryFile(const QString& path, int maxErrors)
         result.errorText = path + QStringLiteral(": ") + reading.unreadable + reading.tooLarge;
         return result;
     }
+    result.errorText = FileErrorLines(path, reading.errors);
+    return result;
+}
+
+QString FileErrorLines(const QString& path, const std::vector<HistoryFileError>& errors)
+{
     QStringList lines;
-    for (const HistoryFileError& error : reading.errors) {
+    for (const HistoryFileError& error : errors) {
         lines << QStringLiteral("%1:%2: %3")
                      .arg(path)
                      .arg(error.line)
                      .arg(QString::fromStdString(error.message));
     }
-    result.errorText = lines.join(QLatin1Char('\n'));
-    return result;
+    return lines.join(QLatin1Char('\n'));
 }
 
 HistoryFileStamp StampHistoryFile(const QString& path)

@@ -6,6 +6,7 @@
 
 #include "draw_history.h"
 #include "file_writer.h"
+#include "history_csv.h"
 #include "history_file_stamp.h"
 #include "history_lock.h"
 
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Where the user's history file lives: $XDG_DATA_HOME/tallgrass/draws.csv when XDG_DATA_HOME is
 // an absolute path, else $HOME/.local/share/tallgrass/draws.csv (an empty or relative
@@ -31,6 +33,10 @@ struct HistoryReadResult {
     std::optional<DrawHistory> history; // set when the file was read and is valid
     QString errorText; // "FILE:LINE: message" lines, one per error, when it is not
 };
+
+// The errors of a file as the readers report them: one "FILE:LINE: message" line each, joined
+// by newlines; empty when there are none.
+QString FileErrorLines(const QString& path, const std::vector<HistoryFileError>& errors);
 
 // Reads and checks a history file; "-" reads standard input. A missing or unreadable file is an
 // error too.

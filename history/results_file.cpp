@@ -1,8 +1,9 @@
 #include "results_file.h"
 
+#include "history_store.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
 namespace {
 
@@ -54,12 +55,6 @@ ResultsFilePlan PlanMergeOfBytes(const DrawHistory& ours, const QString& path,
     ResultsFilePlan result;
     result.plan = PlanMerge(
         ours, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options);
-    QStringList lines;
-    for (const HistoryFileError& error : result.plan.errors)
-        lines << QStringLiteral("%1:%2: %3")
-                     .arg(path)
-                     .arg(error.line)
-                     .arg(QString::fromStdString(error.message));
-    result.problem = lines.join(QLatin1Char('\n'));
+    result.problem = FileErrorLines(path, result.plan.errors);
     return result;
 }
