@@ -1,6 +1,8 @@
 #include "keyboard.h"
 
 #include "canvas_window.h"
+#include "png_file.h"
+#include "shell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,9 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 TypedNumber::TypedNumber(std::function<void(int)> choose, int pauseMilliseconds)
@@ -286,17 +286,7 @@ void WindowKeyboard::SaveClientArea()
     dialog.setDefaultSuffix(QStringLiteral("png"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
-    QSaveFile file(path);
-    QString problem;
-    if (!file.open(QIODevice::WriteOnly))
-        problem = file.errorString();
-    else if (!picture.save(&file, "PNG"))
-        problem = file.errorString().isEmpty() ? QStringLiteral("the picture could not be written")
-                                               : file.errorString();
-    else if (!file.commit())
-        problem = file.errorString();
+    const QString problem = WritePngFile(dialog.selectedFiles().constFirst(), picture);
     if (!problem.isEmpty())
-        QMessageBox::warning(
-            &m_window, m_window.windowTitle(), QStringLiteral("%1: %2").arg(path, problem));
+        m_window.shell().dialogs().ShowWarning(m_window, m_window.windowTitle(), problem);
 }

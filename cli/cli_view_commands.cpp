@@ -8,13 +8,12 @@
 #include "cli_views.h"
 #include "command_ids.h"
 #include "csv_tables.h"
-#include "file_writer.h"
 #include "main_window.h"
+#include "png_file.h"
 #include "shell.h"
 #include "window_factory.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QJsonDocument>
 
 namespace {
@@ -89,13 +88,7 @@ int Render(const QStringList& arguments)
         QApplication::processEvents();
         picture = window.grab().toImage();
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
-        DataError(QStringLiteral("tallgrass-cli: cannot encode the picture as PNG"));
-    const QString problem = WriteFileChecked(
-        out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    const QString problem = WritePngFile(out, picture);
     if (!problem.isEmpty())
         DataError(QStringLiteral("tallgrass-cli: ") + problem);
     return exitSuccess;

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -26,11 +27,6 @@ const QLatin1String temporaryInfix(".tmp-");
 QString CannotWrite(const QString& path, const QString& reason)
 {
     return QStringLiteral("cannot write %1: %2").arg(path, reason);
-}
-
-QByteArray Native(const QString& path)
-{
-    return QFile::encodeName(path);
 }
 
 QString RandomName()
@@ -76,6 +72,83 @@ QString ErrnoText(int error)
     return QString::fromStdString(std::generic_category().message(error));
 }
 
+QByteArray NativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString MakeFolder(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(NativePath(folder).toStdString(), error);
+    if (error)
+        return QStringLiteral("cannot create folder %1: %2")
+            .arg(folder, QString::fromStdString(error.message()));
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("cannot create folder %1: Not a directory").arg(folder);
+    return {};
+}
+
+namespace {
+
+// Reads at most `limit` + 1 bytes from the descriptor; returns the reason on failure.
+QString ReadUpTo(int descriptor, qint64 limit, QByteArray& bytes)
+{
+    bytes.clear();
+    constexpr qint64 chunk = 64 * 1024;
+    while (bytes.size() <= limit) {
+        const qsizetype before = bytes.size();
+        bytes.resize(before + chunk);
+        const ssize_t got = ::read(descriptor, bytes.data() + before, chunk);
+        if (got < 0) {
+            bytes.resize(before);
+            if (errno == EINTR)
+                continue;
+            return ErrnoText(errno);
+        }
+        bytes.resize(before + got);
+        if (got == 0)
+            break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString ReadFileUpTo(const QString& path, qint64 limit, QByteArray& bytes, struct stat* info)
+{
+    if (path == QLatin1String("-")) {
+        if (const QString problem = ReadUpTo(STDIN_FILENO, limit, bytes); !problem.isEmpty())
+            return QStringLiteral("cannot read standard input: ") + problem;
+        return {};
+    }
+    struct stat status { };
+    if (::stat(NativePath(path).constData(), &status) != 0) {
+        const int error = errno;
+        struct stat link { };
+        if (error == ENOENT && ::lstat(NativePath(path).constData(), &link) == 0
+            && S_ISLNK(link.st_mode))
+            return QStringLiteral("it is a symbolic link to %1, which does not exist")
+                .arg(QFile::symLinkTarget(path));
+        return QStringLiteral("cannot read the file: ") + ErrnoText(error);
+    }
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a regular file");
+    const int descriptor = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return QStringLiteral("cannot read the file: ") + ErrnoText(errno);
+    const QString problem = ReadUpTo(descriptor, limit, bytes);
+    ::fstat(descriptor, &status);
+    ::close(descriptor);
+    if (!problem.isEmpty())
+        return QStringLiteral("cannot read the file: ") + problem;
+    if (info)
+        *info = status;
+    return {};
+}
+
 QString WriteAll(int descriptor, std::string_view bytes)
 {
     const char* data = bytes.data();
@@ -108,7 +181,7 @@ FileTarget ResolveFileTarget(const QString& path)
     // A FIFO or a device is opened by the name given: the kernel follows links such as
     // /dev/stdout -> /proc/self/fd/1 -> pipe:[…] that no path spells.
     struct stat followed { };
-    if (::stat(Native(current).constData(), &followed) == 0
+    if (::stat(NativePath(current).constData(), &followed) == 0
         && (S_ISFIFO(followed.st_mode) || S_ISCHR(followed.st_mode))) {
         target.kind = FileTarget::Kind::Stream;
         target.resolved = current;
@@ -116,7 +189,7 @@ FileTarget ResolveFileTarget(const QString& path)
     }
     for (int hop = 0; hop <= maxLinkHops; ++hop) {
         struct stat info { };
-        if (::lstat(Native(current).constData(), &info) != 0) {
+        if (::lstat(NativePath(current).constData(), &info) != 0) {
             const int error = errno;
             if (error == ENOENT) {
                 target.kind = FileTarget::Kind::Missing;
@@ -130,7 +203,7 @@ FileTarget ResolveFileTarget(const QString& path)
         if (S_ISLNK(info.st_mode)) {
             char buffer[PATH_MAX];
             const ssize_t length
-                = ::readlink(Native(current).constData(), buffer, sizeof buffer - 1);
+                = ::readlink(NativePath(current).constData(), buffer, sizeof buffer - 1);
             if (length <= 0) {
                 target.kind = FileTarget::Kind::Unusable;
                 target.problem = ErrnoText(length < 0 ? errno : EINVAL);
@@ -169,9 +242,9 @@ bool SameFile(const QString& first, const QString& second)
     struct stat infoA { };
     struct stat infoB { };
     const bool aExists = a.kind != FileTarget::Kind::Missing
-        && ::stat(Native(a.resolved).constData(), &infoA) == 0;
+        && ::stat(NativePath(a.resolved).constData(), &infoA) == 0;
     const bool bExists = b.kind != FileTarget::Kind::Missing
-        && ::stat(Native(b.resolved).constData(), &infoB) == 0;
+        && ::stat(NativePath(b.resolved).constData(), &infoB) == 0;
     if (aExists && bExists)
         return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
     if (aExists || bExists)
@@ -227,11 +300,11 @@ QString StagedFile::Stage(const QString& target, std::string_view bytes, std::op
     // on a read-only mount); that is refused as writing into it would be. The effective ids
     // decide, as they do for every other access.
     if (resolved.kind == FileTarget::Kind::Regular
-        && ::faccessat(AT_FDCWD, Native(m_resolved).constData(), W_OK, AT_EACCESS) != 0)
+        && ::faccessat(AT_FDCWD, NativePath(m_resolved).constData(), W_OK, AT_EACCESS) != 0)
         return CannotWrite(target, ErrnoText(errno));
     if (!mode && resolved.kind == FileTarget::Kind::Regular) {
         struct stat info { };
-        if (::stat(Native(m_resolved).constData(), &info) == 0)
+        if (::stat(NativePath(m_resolved).constData(), &info) == 0)
             mode = info.st_mode & 07777;
     }
 
@@ -242,8 +315,8 @@ QString StagedFile::Stage(const QString& target, std::string_view bytes, std::op
         temporary = prefix + RandomName();
         if (const int injected = InjectedError(WriteStep::Create, target); injected != 0)
             return CannotWrite(target, ErrnoText(injected));
-        descriptor
-            = ::open(Native(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor = ::open(
+            NativePath(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST)
             return CannotWrite(target, ErrnoText(errno));
     }
@@ -280,7 +353,7 @@ QString StagedFile::Commit()
         return CannotWrite(m_named, QStringLiteral("nothing was staged"));
     const int injected = InjectedError(WriteStep::Rename, m_named);
     if (injected != 0
-        || ::rename(Native(m_temporary).constData(), Native(m_resolved).constData()) != 0) {
+        || ::rename(NativePath(m_temporary).constData(), NativePath(m_resolved).constData()) != 0) {
         const int error = injected != 0 ? injected : errno;
         Discard();
         return CannotWrite(m_named, ErrnoText(error));
@@ -292,7 +365,8 @@ QString StagedFile::Commit()
 QString StagedFile::SyncFolder() const
 {
     const QString folder = QFileInfo(m_resolved).absolutePath();
-    const int descriptor = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor
+        = ::open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return QStringLiteral("wrote %1, but cannot open its folder to sync it: %2")
             .arg(m_named, ErrnoText(errno));
@@ -310,7 +384,7 @@ void StagedFile::Discard()
 {
     if (m_temporary.isEmpty())
         return;
-    ::unlink(Native(m_temporary).constData());
+    ::unlink(NativePath(m_temporary).constData());
     m_temporary.clear();
 }
 
@@ -328,7 +402,7 @@ QString WriteFileChecked(const QString& path, std::string_view bytes)
     if (target.kind == FileTarget::Kind::Stream) {
         // No O_CREAT and no O_TRUNC: the node is written into, never made or replaced.
         const int descriptor
-            = ::open(Native(target.resolved).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            = ::open(NativePath(target.resolved).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (descriptor < 0)
             return CannotWrite(path, ErrnoText(errno));
         struct stat info { };

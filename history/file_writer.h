@@ -11,9 +11,14 @@
 //
 // A FIFO, a character device and "-" (standard output) cannot be replaced; they are written
 // straight into, and every write is still checked.
+//
+// Beside the writer stand the few file helpers every part of the store shares: the system's
+// error texts, making a folder, and reading a file of bounded size.
 
+#include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -102,6 +107,23 @@ QString WriteAll(int descriptor, std::string_view bytes);
 
 // The system's text for an errno value.
 QString ErrnoText(int error);
+
+// The path as the system calls take it.
+QByteArray NativePath(const QString& path);
+
+// Creates `folder` and its parents. Returns an empty string, or "cannot create folder FOLDER:
+// reason".
+QString MakeFolder(const QString& folder);
+
+// Reads the file at `path` ("-": standard input) into `bytes`, at most `limit` + 1 bytes, so
+// that the caller can tell a file larger than `limit` and refuse it. Links are followed; only a
+// regular file is opened, since opening a FIFO would block until something writes to it.
+// Returns an empty string, or why the file could not be read: "cannot read the file: reason",
+// "it is a folder, not a file", "it is not a regular file", "it is a symbolic link to TARGET,
+// which does not exist", "cannot read standard input: reason". `info`, when given, gets the
+// status of the file as it was read (left alone for "-").
+QString ReadFileUpTo(
+    const QString& path, qint64 limit, QByteArray& bytes, struct stat* info = nullptr);
 
 // For the tests of every failure path, as a disk would fail: while set, `step` of every staged
 // write whose target, as named, ends with `targetSuffix` fails with `error`.

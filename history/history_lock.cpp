@@ -13,8 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -22,11 +20,6 @@ namespace {
 // that is no longer at the path; then we try again, a few times.
 constexpr int lockAttempts = 10;
 constexpr qint64 holderTextLimit = 512;
-
-QByteArray Native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
 
 // "process 4242 (tallgrass)", from what the holder wrote into the lock file.
 QString DescribeHolder(int descriptor)
@@ -58,9 +51,10 @@ HistoryLock::~HistoryLock()
     // program's lock file is ever removed.
     struct stat ours { };
     struct stat atPath { };
-    if (::fstat(m_descriptor, &ours) == 0 && ::stat(Native(m_lockPath).constData(), &atPath) == 0
-        && ours.st_dev == atPath.st_dev && ours.st_ino == atPath.st_ino)
-        ::unlink(Native(m_lockPath).constData());
+    if (::fstat(m_descriptor, &ours) == 0
+        && ::stat(NativePath(m_lockPath).constData(), &atPath) == 0 && ours.st_dev == atPath.st_dev
+        && ours.st_ino == atPath.st_ino)
+        ::unlink(NativePath(m_lockPath).constData());
     ::close(m_descriptor);
 }
 
@@ -75,20 +69,17 @@ HistoryLock::Outcome HistoryLock::TryLock()
     };
 
     const QString folder = QFileInfo(m_lockPath).absolutePath();
-    std::error_code made;
-    std::filesystem::create_directories(Native(folder).toStdString(), made);
-    if (made)
-        return unavailable(QStringLiteral("cannot create folder %1: %2")
-                               .arg(folder, QString::fromStdString(made.message())));
+    if (QString problem = MakeFolder(folder); !problem.isEmpty())
+        return unavailable(problem);
 
     for (int attempt = 0; attempt < lockAttempts; ++attempt) {
         // O_NOFOLLOW: a link in the lock's place is not followed to truncate some other file.
-        int descriptor = ::open(Native(m_lockPath).constData(),
+        int descriptor = ::open(NativePath(m_lockPath).constData(),
             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
         // A lock file left read-only can still be locked; only its text cannot be renewed.
         if (descriptor < 0 && errno == EACCES) {
             descriptor = ::open(
-                Native(m_lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+                NativePath(m_lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
             if (descriptor < 0)
                 errno = EACCES;
         }
@@ -97,10 +88,11 @@ HistoryLock::Outcome HistoryLock::TryLock()
         // process holds it.
         if (descriptor < 0 && errno == EACCES) {
             struct stat link { };
-            if (::lstat(Native(m_lockPath).constData(), &link) == 0 && S_ISREG(link.st_mode)
-                && link.st_uid == ::geteuid() && ::chmod(Native(m_lockPath).constData(), 0644) == 0)
+            if (::lstat(NativePath(m_lockPath).constData(), &link) == 0 && S_ISREG(link.st_mode)
+                && link.st_uid == ::geteuid()
+                && ::chmod(NativePath(m_lockPath).constData(), 0644) == 0)
                 descriptor = ::open(
-                    Native(m_lockPath).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+                    NativePath(m_lockPath).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
             if (descriptor < 0)
                 errno = EACCES;
         }
@@ -129,8 +121,8 @@ HistoryLock::Outcome HistoryLock::TryLock()
             return unavailable(ErrnoText(error));
         }
         struct stat atPath { };
-        if (::stat(Native(m_lockPath).constData(), &atPath) != 0 || atPath.st_dev != opened.st_dev
-            || atPath.st_ino != opened.st_ino) {
+        if (::stat(NativePath(m_lockPath).constData(), &atPath) != 0
+            || atPath.st_dev != opened.st_dev || atPath.st_ino != opened.st_ino) {
             ::close(descriptor);
             continue;
         }

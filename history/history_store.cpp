@@ -13,9 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -26,11 +24,6 @@ constexpr qint64 maxFileBytes = 8 * 1024 * 1024;
 // Errors shown at start-up; the rest are summed up in one line.
 constexpr int startupErrorsShown = 5;
 constexpr int startupErrorsRead = 20;
-
-QByteArray Native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
 
 struct FileReading {
     std::optional<DrawHistory> history;
@@ -49,79 +42,17 @@ HistoryFileStamp StampOf(const struct stat& info)
         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
 }
 
-// Reads at most `limit` + 1 bytes from the descriptor; returns the reason on failure.
-QString ReadUpTo(int descriptor, qint64 limit, QByteArray& bytes)
-{
-    bytes.clear();
-    constexpr qint64 chunk = 64 * 1024;
-    while (bytes.size() <= limit) {
-        const qsizetype before = bytes.size();
-        bytes.resize(before + chunk);
-        const ssize_t got = ::read(descriptor, bytes.data() + before, chunk);
-        if (got < 0) {
-            bytes.resize(before);
-            if (errno == EINTR)
-                continue;
-            return ErrnoText(errno);
-        }
-        bytes.resize(before + got);
-        if (got == 0)
-            break;
-    }
-    return {};
-}
-
-// Why `path` cannot be opened as a file to read, or an empty string when it can; `descriptor`
-// is then open. Links are followed; opening a FIFO would block until something writes to it,
-// so only regular files are opened.
-QString OpenToRead(const QString& path, int& descriptor, struct stat& info)
-{
-    descriptor = -1;
-    if (::stat(Native(path).constData(), &info) != 0) {
-        const int error = errno;
-        struct stat link { };
-        if (error == ENOENT && ::lstat(Native(path).constData(), &link) == 0
-            && S_ISLNK(link.st_mode))
-            return QStringLiteral("it is a symbolic link to %1, which does not exist")
-                .arg(QFile::symLinkTarget(path));
-        return QStringLiteral("cannot read the file: ") + ErrnoText(error);
-    }
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("it is a folder, not a file");
-    if (!S_ISREG(info.st_mode))
-        return QStringLiteral("it is not a regular file");
-    descriptor = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0)
-        return QStringLiteral("cannot read the file: ") + ErrnoText(errno);
-    return {};
-}
-
 FileReading ReadAndParse(const QString& path, int maxErrors)
 {
     FileReading reading;
     QByteArray bytes;
-    if (path == QLatin1String("-")) {
-        if (const QString problem = ReadUpTo(STDIN_FILENO, maxFileBytes, bytes);
-            !problem.isEmpty()) {
-            reading.unreadable = QStringLiteral("cannot read standard input: ") + problem;
-            return reading;
-        }
-    } else {
-        int descriptor = -1;
-        struct stat info { };
-        if (QString problem = OpenToRead(path, descriptor, info); !problem.isEmpty()) {
-            reading.unreadable = problem;
-            return reading;
-        }
-        const QString problem = ReadUpTo(descriptor, maxFileBytes, bytes);
-        ::fstat(descriptor, &info);
-        ::close(descriptor);
-        if (!problem.isEmpty()) {
-            reading.unreadable = QStringLiteral("cannot read the file: ") + problem;
-            return reading;
-        }
-        reading.stamp = StampOf(info);
+    struct stat info { };
+    if (QString problem = ReadFileUpTo(path, maxFileBytes, bytes, &info); !problem.isEmpty()) {
+        reading.unreadable = problem;
+        return reading;
     }
+    if (path != QLatin1String("-"))
+        reading.stamp = StampOf(info);
     if (bytes.size() > maxFileBytes) {
         reading.tooLarge = QStringLiteral("the file is larger than %1 MiB, far larger than a "
                                           "history of %2 draws")
@@ -134,19 +65,6 @@ FileReading ReadAndParse(const QString& path, int maxErrors)
     reading.history = std::move(parsed.history);
     reading.errors = std::move(parsed.errors);
     return reading;
-}
-
-// Creates `folder` and its parents; returns why not when that fails.
-QString MakeFolder(const QString& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(Native(folder).toStdString(), error);
-    if (error)
-        return QStringLiteral("cannot create folder %1: %2")
-            .arg(folder, QString::fromStdString(error.message()));
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("cannot create folder %1: Not a directory").arg(folder);
-    return {};
 }
 
 // Moves the file at `path` to the first free name path.invalid-YYYYMMDD-HHMMSS[-N]. Returns the
@@ -264,7 +182,7 @@ QString FileErrorLines(const QString& path, const std::vector<HistoryFileError>&
 HistoryFileStamp StampHistoryFile(const QString& path)
 {
     struct stat info { };
-    if (::stat(Native(path).constData(), &info) != 0)
+    if (::stat(NativePath(path).constData(), &info) != 0)
         return {};
     return StampOf(info);
 }
@@ -278,7 +196,7 @@ StartupHistory LoadStartupHistory(const QString& path, const QDateTime& now)
 {
     // Absent means no entry at all; a link to nothing is the user's and cannot be read.
     struct stat entry { };
-    if (::lstat(Native(path).constData(), &entry) != 0 && errno == ENOENT)
+    if (::lstat(NativePath(path).constData(), &entry) != 0 && errno == ENOENT)
         return { BuiltInHistory(), {}, {}, {} };
     FileReading reading = ReadAndParse(path, startupErrorsRead);
     if (reading.history)
@@ -404,9 +322,10 @@ int RemoveLeftoverTemporaries(const QString& path)
                     && IsTemporaryOf(target.resolved, name));
             const QString file = folder + QLatin1Char('/') + name;
             struct stat info { };
-            if (!ours || ::lstat(Native(file).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            if (!ours || ::lstat(NativePath(file).constData(), &info) != 0
+                || !S_ISREG(info.st_mode))
                 continue;
-            removed += ::unlink(Native(file).constData()) == 0;
+            removed += ::unlink(NativePath(file).constData()) == 0;
         }
     }
     return removed;
@@ -448,14 +367,9 @@ HistoryReplacement ReplaceHistoryFile(
         break;
     case FileTarget::Kind::Regular: {
         outcome.backupPath = path + QStringLiteral(".bak");
-        int descriptor = -1;
         struct stat info { };
-        QString problem = OpenToRead(current.resolved, descriptor, info);
         QByteArray bytes;
-        if (problem.isEmpty()) {
-            problem = ReadUpTo(descriptor, maxFileBytes, bytes);
-            ::close(descriptor);
-        }
+        QString problem = ReadFileUpTo(current.resolved, maxFileBytes, bytes, &info);
         if (problem.isEmpty() && bytes.size() > maxFileBytes)
             problem = QStringLiteral("it is larger than %1 MiB").arg(maxFileBytes / (1024 * 1024));
         if (!problem.isEmpty())

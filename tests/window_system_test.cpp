@@ -11,12 +11,14 @@
 #include "calendar.h"
 #include "dialogs.h"
 #include "entry_grid.h"
+#include "file_writer.h"
 #include "main_window.h"
 #include "resources.h"
 #include "window_factory.h"
 #include "x11_support.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -403,6 +406,31 @@ TEST_F(OnTheWindowManager, CtrlShiftSSavesTheClientAreaAsPng)
         EXPECT_EQ(
             QImage(path).convertToFormat(QImage::Format_RGB32), random.canvasWidget().image());
     }
+}
+
+TEST_F(OnTheWindowManager, CtrlShiftSThatCannotWriteSaysWhyAndLeavesNoFile)
+{
+    CanvasWindow& random = Open(idRandom);
+    QTemporaryDir folder;
+    // The disk fills up while the picture is written.
+    SetWriteFault(WriteFault { WriteStep::Write, QStringLiteral(".png"), ENOSPC });
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        answer.stop();
+        dialog->setDirectory(folder.path());
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(50);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+shift+s") }));
+    EXPECT_TRUE(WaitUntil([&] { return !dialogs.lastWarning.isEmpty(); }));
+    SetWriteFault(std::nullopt);
+    EXPECT_TRUE(dialogs.lastWarning.contains(QLatin1String("No space left on device")))
+        << dialogs.lastWarning.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(random.viewState(), state.viewState);
 }
 
 // The real program, started as a user starts it and driven from the X keyboard alone: the
