@@ -37,9 +37,13 @@ DrawDateInfo DrawDate(int index)
 
 std::string IsoDrawDate(int index)
 {
+    return IsoDate(DrawDate(index).date);
+}
+
+std::string IsoDate(const year_month_day& date)
+{
     // Put together by hand: every line of the history file has a date, and formatting it with
     // snprintf took nearly half the time of reading a long file.
-    const year_month_day date = DrawDate(index).date;
     std::string text = std::to_string(static_cast<int>(date.year()));
     if (text.size() < 4)
         text.insert(0, 4 - text.size(), '0');

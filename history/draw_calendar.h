@@ -44,7 +44,10 @@ struct DrawDateInfo {
 // Saturday three days later. Dates come from the Gregorian calendar, so 2100 is no leap year.
 DrawDateInfo DrawDate(int index);
 
-// The draw's date as YYYY-MM-DD, the form the history file keeps.
+// The date as YYYY-MM-DD, the form the history file keeps.
+std::string IsoDate(const std::chrono::year_month_day& date);
+
+// The draw's date as YYYY-MM-DD: IsoDate(DrawDate(index).date).
 std::string IsoDrawDate(int index);
 
 // The inverse of DrawDate: the archive index of the draw held on `date`, or nothing when no draw

@@ -1,43 +1,13 @@
 #include "history_csv.h"
 
 #include "draw_calendar.h"
+#include "text_fields.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
 namespace {
-
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-// A field known to hold only digits, as it appears in a message; a very long one is cut short.
-std::string Digits(std::string_view digits)
-{
-    constexpr std::size_t shownDigits = 12;
-    if (digits.size() <= shownDigits)
-        return std::string(digits);
-    return std::string(digits.substr(0, shownDigits)) + "...";
-}
-
-bool IsPlainNumber(std::string_view field)
-{
-    return !field.empty()
-        && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The value of a field of digits. Saturates, so that a long run of digits cannot overflow; any
-// saturated value is out of range for every field anyway.
-int NumberValue(std::string_view digits)
-{
-    constexpr int ceiling = 1'000'000;
-    int value = 0;
-    for (const char c : digits) {
-        value = value * 10 + (c - '0');
-        if (value >= ceiling)
-            return ceiling;
-    }
-    return value;
-}
 
 bool LooksLikeIsoDate(std::string_view field)
 {
@@ -71,10 +41,10 @@ std::string ParseDrawLine(std::string_view line, int index, Draw& draw)
         if (fieldIndex == 0) {
             if (field.empty())
                 return "the draw number is missing";
-            if (!IsPlainNumber(field))
+            if (!IsDigits(field))
                 return "stray text in the draw number: " + QuotedForMessage(field);
-            if (NumberValue(field) != drawNumber) {
-                return "draw number " + Digits(field) + " is out of sequence (expected "
+            if (DigitsValue(field) != drawNumber) {
+                return "draw number " + DigitsForMessage(field) + " is out of sequence (expected "
                     + std::to_string(drawNumber) + ")";
             }
         } else if (fieldIndex == 1) {
@@ -90,7 +60,7 @@ std::string ParseDrawLine(std::string_view line, int index, Draw& draw)
                 + expectedDate + ")";
         } else {
             const std::size_t place = fieldIndex - 1; // 1-based place among the numbers
-            if (!IsPlainNumber(field)) {
+            if (!IsDigits(field)) {
                 if (place > numbersPerDraw)
                     return "stray text after the fifth number: " + QuotedForMessage(field);
                 if (field.empty())
@@ -111,20 +81,7 @@ std::string ParseDrawLine(std::string_view line, int index, Draw& draw)
     if (numbersFound > numberFields.size())
         return "more than five numbers (found " + std::to_string(numbersFound) + ")";
 
-    Draw read;
-    for (std::size_t place = 0; place < numberFields.size(); ++place) {
-        const int value = NumberValue(numberFields[place]);
-        if (value < lowestNumber || value > highestNumber)
-            return "number " + Digits(numberFields[place]) + " is outside 1 to 35";
-        read.numbers[place] = static_cast<std::uint8_t>(value);
-    }
-    read = SortedDraw(read);
-    for (std::size_t place = 1; place < read.numbers.size(); ++place) {
-        if (read.numbers[place] == read.numbers[place - 1])
-            return "number " + std::to_string(read.numbers[place]) + " is repeated";
-    }
-    draw = read;
-    return {};
+    return ReadDrawNumbers(numberFields, draw);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "results_reader.h"
 
 #include "draw_calendar.h"
+#include "history_csv.h"
+#include "text_fields.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -13,47 +14,14 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
 bool IsSeparator(char c)
 {
     return c == ' ' || c == '\t' || c == ',' || c == ';';
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsDigits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
-}
-
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Saturates, so that a long run of digits cannot overflow; a saturated value is out of range
-// for every field.
-int Value(std::string_view digits)
-{
-    int value = 0;
-    for (const char c : digits) {
-        value = value * 10 + (c - '0');
-        if (value >= 1'000'000)
-            return 1'000'000;
-    }
-    return value;
-}
-
-std::string Iso(const year_month_day& date)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
 }
 
 // The index (1..12, or 0..6 for days) of the name that `word` spells in full or shortens to at
@@ -184,14 +152,15 @@ struct LineItems {
     std::string dateText; // the date as written, for messages
     int weekday = -1;
     std::string_view weekdayText;
-    std::array<int, 8> numbers {};
+    // The numbers' digits as written, for their values and for messages.
+    std::array<std::string_view, 8> numbers {};
     int numberCount = 0; // may exceed numbers.size(); only the first ones are kept
     int numbersBeforeDate = 0;
 
-    void AddNumber(int value)
+    void AddNumber(std::string_view digits)
     {
         if (numberCount < static_cast<int>(numbers.size()))
-            numbers[static_cast<std::size_t>(numberCount)] = value;
+            numbers[static_cast<std::size_t>(numberCount)] = digits;
         ++numberCount;
         if (!date)
             ++numbersBeforeDate;
@@ -219,13 +188,13 @@ public:
         for (std::size_t place = first; place < last; ++place) {
             const std::string_view text = tokens[place].text;
             if ((allowed & kindNumbers) && IsDigits(text)) {
-                items.AddNumber(Value(text));
+                items.AddNumber(text);
                 continue;
             }
             if ((allowed & kindNumbers) && IsDashedNumbers(text)) {
                 for (std::size_t start = 0; start < text.size();) {
                     const std::size_t end = std::min(text.find('-', start), text.size());
-                    items.AddNumber(Value(text.substr(start, end - start)));
+                    items.AddNumber(text.substr(start, end - start));
                     start = end + 1;
                 }
                 continue;
@@ -252,8 +221,8 @@ public:
                         + std::string(tokens[place + 1].text) + ", "
                         + std::string(tokens[place + 2].text);
                     if (std::string problem = SetDate(items,
-                            year { Value(tokens[place + 2].text) } / namedMonth
-                                / Value(tokens[place + 1].text),
+                            year { DigitsValue(tokens[place + 2].text) } / namedMonth
+                                / DigitsValue(tokens[place + 1].text),
                             written);
                         !problem.empty())
                         return problem;
@@ -290,17 +259,18 @@ private:
     {
         const auto [a, b, c] = numeric.parts;
         if (a.size() == 4 && numeric.separator != '.' && b.size() <= 2 && c.size() <= 2)
-            return SetDate(items, year { Value(a) } / Value(b) / Value(c), std::string(text));
+            return SetDate(items, year { DigitsValue(a) } / DigitsValue(b) / DigitsValue(c),
+                std::string(text));
         if (c.size() != 4 || a.size() > 2 || b.size() > 2)
             return QuotedForMessage(text)
                 + " is not a date in a known form (the year needs four digits)";
         const bool dayFirst = numeric.separator == '.' || m_dayFirst;
-        const int dayValue = Value(dayFirst ? a : b);
-        const int monthValue = Value(dayFirst ? b : a);
+        const int dayValue = DigitsValue(dayFirst ? a : b);
+        const int monthValue = DigitsValue(dayFirst ? b : a);
         if (monthValue > 12 && numeric.separator != '.')
             return QuotedForMessage(text) + " is not a date read " + (dayFirst ? "day" : "month")
                 + " first, as this file's dates are";
-        return SetDate(items, year { Value(c) } / monthValue / dayValue, std::string(text));
+        return SetDate(items, year { DigitsValue(c) } / monthValue / dayValue, std::string(text));
     }
 
     bool m_dayFirst;
@@ -440,11 +410,11 @@ OrderEvidence FindOrderEvidence(const std::vector<std::string_view>& lines, std:
             if (!date || !ReadsEitherWay(*date))
                 continue;
             const int line = static_cast<int>(place) + 1;
-            if (Value(date->parts[0]) > 12 && evidence.dayFirstLine == 0) {
+            if (DigitsValue(date->parts[0]) > 12 && evidence.dayFirstLine == 0) {
                 evidence.dayFirstLine = line;
                 evidence.dayFirstText = token.text;
             }
-            if (Value(date->parts[1]) > 12 && evidence.monthFirstLine == 0) {
+            if (DigitsValue(date->parts[1]) > 12 && evidence.monthFirstLine == 0) {
                 evidence.monthFirstLine = line;
                 evidence.monthFirstText = token.text;
             }
@@ -482,30 +452,24 @@ std::string MakeDraw(const LineItems& items, bool drawNumberColumnAllowed, Resul
     if (drawNumberColumnAllowed && before != 0 && before != numbersPerDraw)
         return "numbers on both sides of the date (" + std::to_string(before) + " before it, "
             + std::to_string(numbersPerDraw - before) + " after); the five belong together";
+    std::array<std::string_view, numbersPerDraw> fields;
+    std::copy_n(
+        items.numbers.begin() + static_cast<std::ptrdiff_t>(first), fields.size(), fields.begin());
     Draw draw;
-    for (std::size_t place = 0; place < draw.numbers.size(); ++place) {
-        const int value = items.numbers[first + place];
-        if (value < lowestNumber || value > highestNumber)
-            return "number " + std::to_string(value) + " is outside 1 to 35";
-        draw.numbers[place] = static_cast<std::uint8_t>(value);
-    }
-    draw = SortedDraw(draw);
-    for (std::size_t place = 1; place < draw.numbers.size(); ++place) {
-        if (draw.numbers[place] == draw.numbers[place - 1])
-            return "number " + std::to_string(draw.numbers[place]) + " is repeated";
-    }
+    if (std::string problem = ReadDrawNumbers(fields, draw); !problem.empty())
+        return problem;
     const year_month_day date = *items.date;
     const auto dayOfWeek = static_cast<std::size_t>(weekday { sys_days { date } }.c_encoding());
     if (items.weekday >= 0 && static_cast<std::size_t>(items.weekday) != dayOfWeek)
-        return "the weekday " + QuotedForMessage(items.weekdayText) + " does not match " + Iso(date)
-            + ", a " + dayNames[dayOfWeek];
+        return "the weekday " + QuotedForMessage(items.weekdayText) + " does not match "
+            + IsoDate(date) + ", a " + dayNames[dayOfWeek];
     const std::optional<int> index = DrawIndexOfDate(date);
     if (!index) {
         if (sys_days { date } < sys_days { DrawDate(0).date })
             return QuotedForMessage(items.dateText) + " is before the first draw, "
                 + IsoDrawDate(0);
-        return QuotedForMessage(items.dateText) + " (" + Iso(date) + ", a " + dayNames[dayOfWeek]
-            + ") is not a draw date";
+        return QuotedForMessage(items.dateText) + " (" + IsoDate(date) + ", a "
+            + dayNames[dayOfWeek] + ") is not a draw date";
     }
     out.index = *index;
     out.draw = draw;
@@ -591,7 +555,7 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
             // In our own format the draw number must agree with the date; other files number
             // their draws in their own ways.
             if (problem.empty() && header.ownFormat && drawNumberColumn
-                && (!IsDigits(drawNumberText) || Value(drawNumberText) != draw.index + 1)) {
+                && (!IsDigits(drawNumberText) || DigitsValue(drawNumberText) != draw.index + 1)) {
                 problem = "draw number " + QuotedForMessage(drawNumberText)
                     + " does not match the date " + IsoDrawDate(draw.index) + ", which is draw "
                     + std::to_string(draw.index + 1);

@@ -89,6 +89,9 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
             "1: \"1993-04-10\" is before the first draw, 1993-04-17", 1 },
         { "number_out_of_range.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "1: number 36 is outside 1 to 35", 1 },
+        // Shown as written, not as the value it was cut to.
+        { "number_huge.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "1: number 99999999 is outside 1 to 35", 1 },
         { "repeated_number.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "1: number 24 is repeated", 1 },
         { "four_numbers.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
