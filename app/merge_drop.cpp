@@ -47,9 +47,10 @@ QString MissingList(const MergePlan& plan)
     return lines.join(QLatin1Char('\n'));
 }
 
-// Writes `merged` where the session's saves go and makes it the session's history; returns why
-// not, with nothing changed.
-QString ApplyMerge(AppState& state, DrawHistory merged)
+// Writes `merged` where the session's saves go and makes it the session's history. Returns why
+// not, with nothing changed; or, when the merge went through but its file could not be made sure
+// of, says so in `warning`.
+QString ApplyMerge(AppState& state, DrawHistory merged, QString& warning)
 {
     // "Replace ours" overwrites draws the user may have entered by hand, so the file as it was
     // is kept, as history merge keeps it.
@@ -60,6 +61,10 @@ QString ApplyMerge(AppState& state, DrawHistory merged)
     if (!save.writeProblem.isEmpty())
         return QStringLiteral("The merge could not be saved: %1.").arg(save.writeProblem);
     state.history = std::move(merged);
+    if (!save.unsynced.isEmpty())
+        warning = QStringLiteral(
+            "The merge is saved, though not yet for certain: %1. A power cut now could undo it.")
+                      .arg(save.unsynced);
     return {};
 }
 
@@ -148,15 +153,17 @@ private:
         QPushButton* apply = m_buttons->addButton(caption, QDialogButtonBox::AcceptRole);
         apply->setDefault(true);
         connect(apply, &QPushButton::clicked, this, [this, apply] {
-            const QString refused = ApplyMerge(m_state, std::move(*m_plan.merged));
-            if (refused.isEmpty()) {
+            QString warning;
+            const QString refused = ApplyMerge(m_state, std::move(*m_plan.merged), warning);
+            if (refused.isEmpty() && warning.isEmpty()) {
                 accept();
                 return;
             }
-            // The plan is spent; the dialog now only says why and can be closed.
+            // The plan is spent; the dialog now only says why, or what to beware of, and can be
+            // closed.
             m_buttons->removeButton(apply);
             apply->deleteLater();
-            Show(refused, {});
+            Show(refused.isEmpty() ? warning : refused, {});
         });
     }
 

@@ -9,16 +9,21 @@ namespace {
 template <typename Write> SessionSave SaveChecked(AppState& state, const Write& write)
 {
     if (!state.historySaveRefusal.empty())
-        return { QString::fromStdString(state.historySaveRefusal), {} };
+        return { QString::fromStdString(state.historySaveRefusal), {}, {} };
     if (state.historyPath.empty())
         return {};
     const QString path = QString::fromStdString(state.historyPath);
     if (QString changed = HistoryChangedRefusal(path, state.historyStamp); !changed.isEmpty())
-        return { changed, {} };
-    QString problem = write(path);
-    // Even a save whose folder sync failed has put the new file in place.
+        return { changed, {}, {} };
+    const QString problem = write(path);
+    // Whether the file was replaced is told by the file itself, whatever the write reported: a
+    // save whose folder sync failed has put the new file in place, and the session must then
+    // hold what the file holds, or its next save would silently undo this one.
+    const HistoryFileStamp before = state.historyStamp;
     state.historyStamp = StampHistoryFile(path);
-    return { {}, problem };
+    if (!problem.isEmpty() && state.historyStamp != before)
+        return { {}, {}, problem };
+    return { {}, problem, {} };
 }
 
 } // namespace

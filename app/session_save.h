@@ -11,10 +11,13 @@ struct SessionSave {
     // Why the save was not even tried, in words for the user: saves are refused for this run
     // (state.historySaveRefusal), or the file changed on disk since the program read or wrote it.
     QString refusal;
-    // Why the file could not be written ("cannot write PATH: No space left on device").
+    // Why the file could not be written ("cannot write PATH: No space left on device"); the
+    // file is then as it was.
     QString writeProblem;
-
-    bool saved() const { return refusal.isEmpty() && writeProblem.isEmpty(); }
+    // Set when the new file is in place but the store could not make sure of it (its folder
+    // could not be synced): the save went through, so the caller takes the new history all the
+    // same and tells the user that a power cut now could undo it.
+    QString unsynced;
 };
 
 // Writes `updated` to state.historyPath (nowhere when it is empty) with the checks every save of

@@ -12,9 +12,15 @@ struct AppState;
 // then does it become state.history. After an append the entry date window's selection names the
 // new draw: entrySlot 208 of the grown history, with entryTotalDraws and selectedDraw to match.
 //
-// Returns an empty string on success. Otherwise returns why the draw was not stored, in words
-// for the user, and nothing has changed: not the history, the selection or the file. A save is
+// `stored` tells whether the draw was stored. When it was not, `message` says why, in words for
+// the user, and nothing has changed: not the history, the selection or the file. A save is
 // refused when state.historySaveRefusal is set, when the store is full (32767 draws), when the
 // file has been changed on disk since state.historyStamp was taken (the stamp is renewed by
-// every save that puts a file in place), and when the file cannot be written.
-QString StoreEntry(AppState& state, const Draw& draw);
+// every save that puts a file in place), and when the file cannot be written. When it was
+// stored, `message` is empty, or a warning that the file is in place but could not be made sure
+// of (its folder could not be synced to disk).
+struct StoredEntry {
+    bool stored = false;
+    QString message;
+};
+StoredEntry StoreEntry(AppState& state, const Draw& draw);

@@ -71,12 +71,16 @@ void EntryWindow::GridUpdate(Canvas& canvas)
 
 void EntryWindow::Save()
 {
-    m_lastSaveProblem = StoreEntry(state(), Draw { state().entryNumbers });
-    if (m_lastSaveProblem.isEmpty()) {
+    const StoredEntry entry = StoreEntry(state(), Draw { state().entryNumbers });
+    if (entry.stored) {
+        m_lastSaveProblem.clear();
+        if (!entry.message.isEmpty())
+            shell().dialogs().ShowWarning(*this, windowTitle(), entry.message);
         // Saved: the window leaves as its exit does.
         shell().Deliver(idExitToDate, *this);
         return;
     }
+    m_lastSaveProblem = entry.message;
     // The window stays open, so the user can try again or leave without saving.
     shell().dialogs().ShowWarning(*this, windowTitle(), m_lastSaveProblem);
 }

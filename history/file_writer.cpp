@@ -370,8 +370,9 @@ QString StagedFile::SyncFolder() const
     if (descriptor < 0)
         return QStringLiteral("wrote %1, but cannot open its folder to sync it: %2")
             .arg(m_named, ErrnoText(errno));
-    const int result = ::fsync(descriptor);
-    const int error = errno;
+    const int injected = InjectedError(WriteStep::SyncFolder, m_named);
+    const int result = injected != 0 ? -1 : ::fsync(descriptor);
+    const int error = injected != 0 ? injected : errno;
     ::close(descriptor);
     // EINVAL: the file system does not sync folders, and there is nothing more to be done.
     if (result != 0 && error != EINVAL)

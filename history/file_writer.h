@@ -127,7 +127,7 @@ QString ReadFileUpTo(
 
 // For the tests of every failure path, as a disk would fail: while set, `step` of every staged
 // write whose target, as named, ends with `targetSuffix` fails with `error`.
-enum class WriteStep { Create, Write, Sync, Close, Rename };
+enum class WriteStep { Create, Write, Sync, Close, Rename, SyncFolder };
 struct WriteFault {
     WriteStep step;
     QString targetSuffix;

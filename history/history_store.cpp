@@ -103,7 +103,7 @@ StartupHistory UnreadableAtStartup(const QString& path, const QString& why)
               .arg(path, why)
               .arg(builtIn.totalDraws());
     const QString refusal
-        = QStringLiteral("The draw cannot be saved: the history file %1 could not be read at "
+        = QStringLiteral("Changes cannot be saved: the history file %1 could not be read at "
                          "start-up (%2), and saving would replace it. Fix the file (or move it "
                          "away), then start the program again.")
               .arg(path, why);
@@ -234,7 +234,7 @@ StartupHistory LoadStartupHistory(const QString& path, const QDateTime& now)
                                 "cannot be saved until it is moved away or repaired and the "
                                 "program is started again.")
                      .arg(reason);
-        saveRefusal = QStringLiteral("The draw cannot be saved: the history file %1 could not be "
+        saveRefusal = QStringLiteral("Changes cannot be saved: the history file %1 could not be "
                                      "used at start-up and is still there, and saving would "
                                      "replace it. Move it away or repair it, then start the "
                                      "program again.")
@@ -263,7 +263,7 @@ ProgramHistory OpenProgramHistory(const HistoryLocation& location, const QDateTi
                               .arg(location.problem)
                               .arg(builtIn.totalDraws());
         program.start = { std::move(builtIn), {},
-            QStringLiteral("The draw cannot be saved: %1. Set HOME to your home folder, then "
+            QStringLiteral("Changes cannot be saved: %1. Set HOME to your home folder, then "
                            "start the program again.")
                 .arg(location.problem),
             {} };
@@ -292,7 +292,7 @@ ProgramHistory OpenProgramHistory(const HistoryLocation& location, const QDateTi
                         .arg(program.lock->problem());
         if (program.start.saveRefusal.isEmpty())
             program.start.saveRefusal
-                = QStringLiteral("The draw cannot be saved: %1, and without it another copy of "
+                = QStringLiteral("Changes cannot be saved: %1, and without it another copy of "
                                  "the program could write the same history. Fix that, then "
                                  "start the program again.")
                       .arg(program.lock->problem());
@@ -343,7 +343,7 @@ QString HistoryChangedRefusal(const QString& path, const HistoryFileStamp& stamp
 {
     if (StampHistoryFile(path) == stamp)
         return {};
-    return QStringLiteral("The draw cannot be saved: the history file %1 has been changed on disk "
+    return QStringLiteral("Changes cannot be saved: the history file %1 has been changed on disk "
                           "since the program read it (by another program, or by hand), and "
                           "saving would undo that change. To use the file as it is now, leave "
                           "the program and start it again.")

@@ -7,6 +7,7 @@
 #include "command_ids.h"
 #include "draw_calendar.h"
 #include "file_size_limit.h"
+#include "file_writer.h"
 #include "fixtures.h"
 #include "history_csv.h"
 #include "history_store.h"
@@ -690,6 +691,41 @@ TEST_F(EntrySaveTest, InvalidFileLeftInPlaceAtStartUpIsNeverReplaced)
     EXPECT_EQ(session.state.viewState, viewEntry);
     EXPECT_EQ(session.state.history, BuiltInHistory());
     EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
+}
+
+// The new file is in place but its folder cannot be synced: the draw is saved (the session holds
+// what the file holds, and says so with a warning), so that the next save builds on it rather
+// than silently undoing it.
+TEST_F(EntrySaveTest, SaveWhoseFolderCannotBeSyncedIsKeptAndSaysSo)
+{
+    ASSERT_EQ(SaveHistoryFile(HistoryPath(), BuiltInHistory()), "");
+    const StartupHistory start = LoadStartupHistory(HistoryPath());
+    EntrySession session(start.history);
+    session.state.historyPath = HistoryPath().toStdString();
+    session.state.historyStamp = start.stamp;
+    EntryWindow& entry = session.OpenEntry(209);
+    Choose(entry, Draw {}, Draw { { 1, 3, 5, 7, 9 } });
+    SetWriteFault(WriteFault { WriteStep::SyncFolder, QStringLiteral("draws.csv"), EIO });
+    WindowSession::Click(entry, idSaveEntry);
+    SetWriteFault(std::nullopt);
+    WindowSession::Settle();
+
+    EXPECT_EQ(session.state.viewState, viewEntryDate);
+    EXPECT_TRUE(session.dialogs.lastWarning.contains("cannot sync its folder"))
+        << session.dialogs.lastWarning.toStdString();
+    EXPECT_EQ(session.state.history.totalDraws(), 372);
+    EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, session.state.history);
+
+    // The next save is no "change on disk" of someone else's.
+    CanvasWindow& dates = *session.shell.firstLevelWindow();
+    WindowSession::Click(dates, idViewSecondLevel);
+    auto& again = dynamic_cast<EntryWindow&>(*session.shell.secondLevelWindow());
+    again.canvasWidget().PaintPending();
+    Choose(again, session.state.history.RecentDraws(session.state.entrySlot),
+        Draw { { 11, 12, 13, 14, 15 } });
+    WindowSession::Click(again, idSaveEntry);
+    EXPECT_EQ(again.lastSaveProblem(), "");
+    EXPECT_EQ(ReadHistoryFile(HistoryPath()).history->totalDraws(), 372);
 }
 
 // Another program (or a hand edit) changed the file after the program read it: the next save

@@ -176,7 +176,7 @@ TEST_F(MergeDropTest, RefusedFilesSayWhyAndOfferNoMerge)
 // Where a save of a draw would be refused, so is the merge, with the same reason.
 TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
 {
-    session.state.historySaveRefusal = "The draw cannot be saved: the history file is in the way.";
+    session.state.historySaveRefusal = "Changes cannot be saved: the history file is in the way.";
     ASSERT_TRUE(Drop(Fixture("iso_no_header.csv")));
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
     ASSERT_NE(Dialog(), nullptr);
