@@ -28,7 +28,6 @@ public:
     // What InvalidateAnalysisArea marks: the analysis area, unless a view that draws beyond it
     // on a change of selection sets a larger one, so that no part of an earlier picture stays.
     void SetRepaintArea(PixelRect area) { m_repaintArea = area; }
-    PixelRect repaintArea() const { return m_repaintArea; }
     // Runs a pending paint now instead of waiting for the event loop.
     void PaintPending();
     // Draws at once on the whole client area, outside any paint, and shows the result.

@@ -24,7 +24,6 @@ public:
     void Digit(int digit);
     // Ends a pending number; false when no digit was pending.
     bool EndNumber();
-    bool pending() const { return m_pending != 0; }
 
 private:
     void Choose(int number);
@@ -47,7 +46,6 @@ public:
     explicit WindowKeyboard(CanvasWindow& window);
 
     void SetTypedNumbers(std::function<void(int)> choose);
-    TypedNumber* typedNumber() const { return m_typed.get(); }
 
     // Opens the popup at `index` of the bar's popups, left to right with Help last.
     void OpenPopup(int index);

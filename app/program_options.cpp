@@ -5,8 +5,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -66,30 +69,39 @@ void HoldPlatformMessages(QtMsgType type, const QMessageLogContext&, const QStri
 
 } // namespace
 
+namespace {
+
+// Prints `text` on stdout; 0 when it was written, else 1 with the reason on stderr.
+int PrintOrSayWhy(const char* text)
+{
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "tallgrass: cannot write to stdout: %s\n", std::strerror(errno));
+    return 1;
+}
+
+} // namespace
+
 std::optional<int> HandleProgramArguments(int argc, char** argv)
 {
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        // --help and --version stand alone: anything beside them is a usage error too.
-        const bool alone = argc == 2;
-        if (alone && (argument == "--help" || argument == "-h")) {
-            std::fputs(helpText, stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+    if (argc < 2)
+        return std::nullopt;
+    const std::string_view first = argv[1];
+    const bool known = first == "--help" || first == "-h" || first == "--version";
+    // --help and --version stand alone: anything beside them is a usage error too.
+    if (known && argc == 2) {
+        if (first == "--version") {
+            const std::string version = std::string("tallgrass ") + TG_VERSION
+                + "\nThe Tallgrass Lottery Analyzer, released under the MIT licence.\n";
+            return PrintOrSayWhy(version.c_str());
         }
-        if (alone && argument == "--version") {
-            std::printf("tallgrass %s\nThe Tallgrass Lottery Analyzer, released under the MIT "
-                        "licence.\n",
-                TG_VERSION);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
-        const bool known = argument == "--help" || argument == "-h" || argument == "--version";
-        // The first word that is not the program's own, or the word beside --help or --version.
-        const char* wrong = known ? argv[index == 1 ? 2 : 1] : argv[index];
-        std::fprintf(stderr, "tallgrass: unknown %s '%s'\nUsage: tallgrass [--help | --version]\n",
-            std::string_view(wrong).starts_with('-') ? "option" : "argument", wrong);
-        return 2;
+        return PrintOrSayWhy(helpText);
     }
-    return std::nullopt;
+    // The first word that is not the program's own.
+    const char* wrong = known ? argv[2] : argv[1];
+    std::fprintf(stderr, "tallgrass: unknown %s '%s'\nUsage: tallgrass [--help | --version]\n",
+        std::string_view(wrong).starts_with('-') ? "option" : "argument", wrong);
+    return 2;
 }
 
 bool CheckDisplayVariables()

@@ -12,10 +12,14 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& environment)
+// Runs the program; with `outputFile`, its stdout goes there instead of to the test.
+ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& environment,
+    const QString& outputFile = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(QStringLiteral(TG_PROGRAM_PATH), arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
     if (process.state() != QProcess::NotRunning) {
@@ -49,6 +53,18 @@ TEST(ProgramArguments, HelpAndVersionPrintAndEndWithoutADisplay)
     EXPECT_TRUE(version.out.startsWith(QLatin1String("tallgrass 0.")));
     EXPECT_TRUE(version.out.contains(QLatin1String("MIT licence")));
     EXPECT_EQ(version.err, "");
+}
+
+TEST(ProgramArguments, HelpAndVersionThatCannotBeWrittenSayWhy)
+{
+    for (const char* argument : { "--help", "--version" }) {
+        SCOPED_TRACE(argument);
+        const ProgramRun run = RunProgram(
+            { QString::fromLatin1(argument) }, WithoutDisplay(), QStringLiteral("/dev/full"));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(QLatin1String("No space left on device")))
+            << run.err.toStdString();
+    }
 }
 
 TEST(ProgramArguments, AnythingElseIsAUsageError)

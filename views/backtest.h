@@ -35,7 +35,6 @@ class BacktestPicker {
 public:
     BacktestPicker(std::span<const Draw> archive, int next);
 
-    int next() const { return m_next; }
     StrategyPicks Picks() const;
     // Takes draw `next` in: afterwards the picks are for the draw after it. `next` must be a
     // draw of the archive.
