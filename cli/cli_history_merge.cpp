@@ -8,7 +8,6 @@
 #include "results_file.h"
 
 #include <QCommandLineOption>
-#include <QFileInfo>
 
 #include <memory>
 
@@ -65,17 +64,11 @@ QString PlanLists(const MergePlan& plan)
     return text;
 }
 
-// The user's history file, or the built-in history when there is none; an invalid or unreadable
-// file ends the command.
+// The user's history to merge onto; an invalid or unreadable file ends the command.
 DrawHistory UsersHistory(const QString& path)
 {
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return BuiltInHistory();
-    HistoryReadResult read = ReadHistoryFile(path);
-    if (!read.history)
-        DataError(read.errorText
-            + QStringLiteral("\ntallgrass-cli: the history is not valid; nothing merged"));
-    return std::move(*read.history);
+    return ReadUsersHistory(
+        path, QStringLiteral("tallgrass-cli: the history is not valid; nothing merged"));
 }
 
 } // namespace
@@ -146,15 +139,15 @@ int HistoryMerge(const QStringList& arguments)
             message + QStringLiteral("; nothing changed\n") + (json ? QString() : PlanLists(plan)));
     }
 
+    const bool written = plan.merged && !dryRun;
     QString kept;
-    if (plan.merged && !dryRun) {
+    if (written) {
         const HistoryReplacement done = ReplaceHistoryFile(*lock, location.path, *plan.merged);
         if (done.result != HistoryReplacement::Result::Replaced)
             DataError(QStringLiteral("tallgrass-cli: ") + done.message);
         if (!done.backupPath.isEmpty())
             kept = QStringLiteral(" (the previous history is kept as %1)").arg(done.backupPath);
     }
-    const bool written = plan.merged && !dryRun;
     QString report = PlanJson(plan);
     if (!json)
         report = QString::fromStdString(MergeSummary(plan, dryRun && plan.merged))

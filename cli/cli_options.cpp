@@ -115,15 +115,24 @@ DrawHistory ReadChosenHistory(const QCommandLineParser& parser, const QString& c
         if (location.path.isEmpty())
             DataError(QStringLiteral("tallgrass-cli: %1; give --history FILE or --builtin")
                           .arg(location.problem));
-        // Only no file at all means the built-in history; a link to nothing is reported.
-        const QFileInfo info(location.path);
-        if (!info.exists() && !info.isSymLink())
-            return BuiltInHistory();
-        path = location.path;
+        return ReadUsersHistory(location.path);
     }
     HistoryReadResult read = ReadHistoryFile(path);
     if (!read.history)
         DataError(read.errorText);
+    return std::move(*read.history);
+}
+
+DrawHistory ReadUsersHistory(const QString& path, const QString& whenInvalid)
+{
+    // Only no file at all means the built-in history; a link to nothing is reported.
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return BuiltInHistory();
+    HistoryReadResult read = ReadHistoryFile(path);
+    if (!read.history)
+        DataError(whenInvalid.isEmpty() ? read.errorText
+                                        : read.errorText + QLatin1Char('\n') + whenInvalid);
     return std::move(*read.history);
 }
 

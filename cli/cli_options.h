@@ -30,6 +30,10 @@ void AddHistoryOptions(QCommandLineParser& parser);
 // file when it exists and the built-in history when it does not. An invalid FILE ends the
 // command with status 1 and its errors; so does a user's history that has no place (HOME unset).
 DrawHistory ReadChosenHistory(const QCommandLineParser& parser, const QString& command);
+// The user's history file at `path`, or the built-in history when there is no file at all (a
+// link to nothing is an error). An invalid or unreadable file ends the command with status 1
+// and its errors, followed by `whenInvalid` on a line of its own when that is given.
+DrawHistory ReadUsersHistory(const QString& path, const QString& whenInvalid = {});
 
 // Which command the view options are for: analyze also takes the answers that have no window.
 enum class ViewCommand { Render, Analyze };
