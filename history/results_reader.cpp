@@ -509,6 +509,14 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
                 + std::to_string(evidence.monthFirstLine) + ") its month first" });
         return result;
     }
+    // --day-first against a date that can only be month first: one error that says so, not one
+    // per line blaming the file for what the option asked.
+    if (options.dayFirst && evidence.monthFirstLine != 0) {
+        result.errors.push_back({ evidence.monthFirstLine,
+            "--day-first was given, but " + QuotedForMessage(evidence.monthFirstText)
+                + " has its month first" });
+        return result;
+    }
     const LineReader reader(options.dayFirst || evidence.dayFirstLine != 0);
 
     result.draws.reserve(lines.size() - firstData);

@@ -36,8 +36,10 @@ struct ResultsDraw {
 
 struct ResultsReadResult {
     std::vector<ResultsDraw> draws; // in file order; empty when there are errors
-    // At most one per line, in line order, at most `maxErrors`. A file that reads two ways or
-    // whose header cannot be used gives a single error and nothing else.
+    // At most one per line, in line order, at most `maxErrors`. A file whose dates read two
+    // ways, or read month first where --day-first was given, gives a single error and nothing
+    // else. A header that names no usable columns is passed over, and the lines are read as
+    // they come.
     std::vector<HistoryFileError> errors;
 };
 

@@ -78,6 +78,9 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
         { "conflict.csv", plain, MergeRefusal::Conflicts, 0, 1, 0, 1 },
         { "day_first_by_option.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "1: \"01/03/1997\" (1997-01-03, a Friday) is not a draw date", 2 },
+        // --day-first against a date that can only be month first: one error, not one a line.
+        { "day_first_contradicted.csv", dayFirst, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+            "2: --day-first was given, but \"3/15/1997\" has its month first", 1 },
         { "gap.csv", plain, MergeRefusal::Gap, 0, 0, 0, 0, { "1997-03-05", "1997-03-12" } },
         { "ambiguous_dates.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "3: the dates read two ways: \"22/02/1997\" (line 2) has its day first, but "
