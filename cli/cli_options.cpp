@@ -4,6 +4,7 @@
 #include "cli_support.h"
 #include "file_writer.h"
 #include "history_store.h"
+#include "span_name.h"
 
 #include <QFileInfo>
 
@@ -24,14 +25,12 @@ QString OnlyPositional(
     return positional[0];
 }
 
-// The names --span takes, in the order of drawsToTest 1..6: each span's draws, and "all" for the
-// span since the first draw, the last row.
+// The names --span takes, in the order of drawsToTest 1..6.
 QStringList SpanNames()
 {
     QStringList names;
     for (std::size_t row = 1; row < spanTable.size(); ++row)
-        names << (row + 1 < spanTable.size() ? QString::number(spanTable[row].spanLength)
-                                             : QStringLiteral("all"));
+        names << SpanName(static_cast<int>(row));
     return names;
 }
 

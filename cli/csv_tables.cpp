@@ -9,6 +9,7 @@
 #include "overdue.h"
 #include "regression.h"
 #include "skip_table.h"
+#include "span_name.h"
 #include "ticket.h"
 
 #include <QLocale>
@@ -198,11 +199,9 @@ QString FairnessCsv(const FairnessResult& result)
         QStringLiteral("degreesOfFreedom"), QStringLiteral("pValue") });
     for (std::size_t row = 0; row < result.spans.size(); ++row) {
         const FairnessSpan& span = result.spans[row];
-        if (row + 1 < result.spans.size())
-            csv << spanTable[row + 1].spanLength;
-        else
-            csv << "all";
-        csv << span.draws << span.chiSquare << span.degreesOfFreedom << span.pValue;
+        // The spans in the table's order, the last since the first draw.
+        csv << SpanName(static_cast<int>(row) + 1) << span.draws << span.chiSquare
+            << span.degreesOfFreedom << span.pValue;
         csv.EndRow();
     }
     return csv.text();

@@ -1,7 +1,6 @@
 #include "json_answers.h"
 
 #include "backtest.h"
-#include "draw_calendar.h"
 #include "fairness.h"
 #include "json_support.h"
 #include "ticket.h"
@@ -12,12 +11,11 @@
 QJsonObject TicketJson(const TicketResult& result)
 {
     QJsonArray hits;
-    for (const TicketHit& hit : result.draws3OrMore)
-        hits.append(QJsonObject {
-            { "draw", hit.archiveIndex + 1 },
-            { "date", QString::fromStdString(IsoDrawDate(hit.archiveIndex)) },
-            { "matches", hit.matches },
-        });
+    for (const TicketHit& hit : result.draws3OrMore) {
+        QJsonObject row = DrawAndDate(hit.archiveIndex);
+        row.insert("matches", hit.matches);
+        hits.append(row);
+    }
     return {
         { "numbers", InOrder(result.numbers.numbers) },
         { "totalDraws", result.totalDraws },

@@ -12,15 +12,12 @@ QJsonObject AnalyzePatternsView(const AppState& state)
     QJsonArray strip;
     for (int record = 1; record <= 208; ++record) {
         const Draw& draw = result.recentDraws[record];
-        const int index = state.history.totalDraws() - 209 + record;
-        strip.append(QJsonObject {
-            { "draw", index + 1 },
-            { "date", QString::fromStdString(IsoDrawDate(index)) },
-            { "numbers", InOrder(draw.numbers) },
-            { "hasTestedNumber",
-                std::find(draw.numbers.begin(), draw.numbers.end(), result.testedNumber)
-                    != draw.numbers.end() },
-        });
+        QJsonObject row = DrawAndDate(RecordArchiveIndex(state.history.totalDraws(), record));
+        row.insert("numbers", InOrder(draw.numbers));
+        row.insert("hasTestedNumber",
+            std::find(draw.numbers.begin(), draw.numbers.end(), result.testedNumber)
+                != draw.numbers.end());
+        strip.append(row);
     }
     return {
         { "testedNumber", result.testedNumber },

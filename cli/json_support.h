@@ -35,6 +35,13 @@ inline QJsonValue OrNull(const std::optional<double>& value)
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
+// The draw with archive index `index` as a script means it: {"draw": index + 1, "date":
+// "YYYY-MM-DD"}, to which a caller adds its own fields.
+inline QJsonObject DrawAndDate(int index)
+{
+    return { { "draw", index + 1 }, { "date", QString::fromStdString(IsoDrawDate(index)) } };
+}
+
 // Puts `<name>Number` and `<name>Date` beside the 0-based index field `name`, as a script means
 // the draw: the draw with archive index `index` counted from 1, like the history file's `draw`
 // column, and its date as YYYY-MM-DD by the draw schedule. Both are null without an index.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "draw_history.h"
+
 #include <cstdint>
 
 // Where a navigation command of the entry date window moves `entrySlot` (1..208 the last 208
@@ -13,5 +15,5 @@ int MoveEntrySlot(int entrySlot, std::uint16_t id);
 // draws: slot 208 is the newest draw, totalDraws - 1, and slot 209 the next, totalDraws.
 inline int EntrySlotDraw(int entryTotalDraws, int entrySlot)
 {
-    return entryTotalDraws - 209 + entrySlot;
+    return RecordArchiveIndex(entryTotalDraws, entrySlot);
 }

@@ -90,6 +90,14 @@ private:
     std::array<Draw, blankRecord + 1> m_recentDraws {}; // record 0 unused
 };
 
+// The archive index of RecentDraws record `record` (1..209) in a history of `totalDraws` draws,
+// as invariant 3 has it: record 208 is the newest draw, totalDraws - 1, and the blank record 209
+// the next one, totalDraws.
+inline int RecordArchiveIndex(int totalDraws, int record)
+{
+    return totalDraws - 209 + record;
+}
+
 // The built-in history of 371 draws, Saturday April 17, 1993 to Wednesday February 26, 1997.
 DrawHistory BuiltInHistory();
 
