@@ -24,9 +24,9 @@ void CanvasWidget::PaintAsUncovered()
 void CanvasWidget::InvalidateAnalysisArea()
 {
     if (m_pendingRepaint.IsEmpty())
-        m_pendingRepaint = m_repaintArea;
-    update(m_repaintArea.left, m_repaintArea.top, m_repaintArea.right - m_repaintArea.left,
-        m_repaintArea.bottom - m_repaintArea.top);
+        m_pendingRepaint = analysisArea;
+    update(analysisArea.left, analysisArea.top, analysisArea.right - analysisArea.left,
+        analysisArea.bottom - analysisArea.top);
 }
 
 void CanvasWidget::PaintPending()

@@ -22,12 +22,8 @@ public:
 
     // The paint the platform asks for: clear to LightGray, then paint the whole view.
     void PaintAsUncovered();
-    // Marks the analysis area (or the repaint area set below) for the next paint, without
-    // erasing it.
+    // Marks the analysis area for the next paint, without erasing it.
     void InvalidateAnalysisArea();
-    // What InvalidateAnalysisArea marks: the analysis area, unless a view that draws beyond it
-    // on a change of selection sets a larger one, so that no part of an earlier picture stays.
-    void SetRepaintArea(PixelRect area) { m_repaintArea = area; }
     // Runs a pending paint now instead of waiting for the event loop.
     void PaintPending();
     // Draws at once on the whole client area, outside any paint, and shows the result.
@@ -42,5 +38,4 @@ private:
     QImage m_image;
     bool m_platformPaintDue = true;
     PixelRect m_pendingRepaint {};
-    PixelRect m_repaintArea = analysisArea;
 };

@@ -63,7 +63,9 @@ public:
     // child; nullptr for windows that open none.
     virtual CanvasWindow* CreateSecondLevel();
 
-    void InvalidateAnalysisArea() { m_canvas->InvalidateAnalysisArea(); }
+    // Marks the analysis area for the next paint (a view whose picture reaches beyond it
+    // repaints more).
+    virtual void InvalidateAnalysisArea() { m_canvas->InvalidateAnalysisArea(); }
 
     // Greys or enables the menu items with these ids (ids the menu lacks are passed over).
     void SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool enabled);

@@ -161,6 +161,17 @@ TEST(ConjunctionNumberAt, ColumnsOfSixteenPixelsInsideTheAcceptedArea)
     }
 }
 
+TEST(ConjunctionNumberAt, EachNumbersCellChoosesIt)
+{
+    for (int number = 1; number <= 35; ++number) {
+        const ConjunctionCell cell = ConjunctionNumberCell(number);
+        EXPECT_EQ(ConjunctionNumberAt(cell.x, cell.y), number);
+        // The first pixel that does: the one before it chooses another number or none.
+        EXPECT_NE(ConjunctionNumberAt(cell.x - 1, cell.y), number);
+        EXPECT_NE(ConjunctionNumberAt(cell.x, cell.y - 1), number);
+    }
+}
+
 TEST(PaintConjunction, BarsStubsGuidesAndLabelsOfTheBuiltInHistory)
 {
     const ConjunctionResult result = AnalyzeConjunction(BuiltInHistory(), 1, 1);

@@ -74,6 +74,14 @@ TEST(PatternsNumberAt, RowsOfNinePixelsFrom34To348)
     }
 }
 
+TEST(PatternsNumberAt, EachNumbersTopRowChoosesIt)
+{
+    for (int number = 1; number <= 35; ++number) {
+        EXPECT_EQ(PatternsNumberAt(PatternsNumberRow(number)), number);
+        EXPECT_NE(PatternsNumberAt(PatternsNumberRow(number) - 1), number);
+    }
+}
+
 TEST(AnalyzePatterns, TakesTheLast208DrawsAsStored)
 {
     const DrawHistory history = BuiltInHistory();

@@ -47,3 +47,8 @@ std::optional<std::int16_t> ConjunctionNumberAt(int x, int y)
         return std::nullopt;
     return static_cast<std::int16_t>((x - 60) / 16 + 1);
 }
+
+ConjunctionCell ConjunctionNumberCell(int number)
+{
+    return { 16 * number + 44, 31 };
+}

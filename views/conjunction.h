@@ -30,5 +30,13 @@ ConjunctionResult AnalyzeConjunction(const DrawHistory& history, int testedNumbe
 // within y = 31..392; nothing elsewhere.
 std::optional<std::int16_t> ConjunctionNumberAt(int x, int y);
 
+// The top left pixel of number `number`'s column (1..35): (16n + 44, 31), where a press chooses
+// it, as a typed number does.
+struct ConjunctionCell {
+    int x;
+    int y;
+};
+ConjunctionCell ConjunctionNumberCell(int number);
+
 // The bar chart of `result`, in drawing order.
 void PaintConjunction(Canvas& canvas, const ConjunctionResult& result);

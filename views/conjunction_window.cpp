@@ -17,16 +17,10 @@ ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, conjunctionWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
-    // A typed number is a click on the first pixel that chooses it.
+    // A typed number is a click on its column.
     keyboard().SetTypedNumbers([this](int number) {
-        for (int y = 0; y < clientHeight; ++y) {
-            for (int x = 0; x < clientWidth; ++x) {
-                if (ConjunctionNumberAt(x, y) == number) {
-                    LeftButtonPress(x, y);
-                    return;
-                }
-            }
-        }
+        const ConjunctionCell cell = ConjunctionNumberCell(number);
+        LeftButtonPress(cell.x, cell.y);
     });
 }
 

@@ -17,3 +17,8 @@ std::optional<std::int16_t> PatternsNumberAt(int y)
         return std::nullopt;
     return static_cast<std::int16_t>((y - 34) / 9 + 1);
 }
+
+int PatternsNumberRow(int number)
+{
+    return 9 * number + 25;
+}

@@ -23,6 +23,10 @@ PatternsResult AnalyzePatterns(const DrawHistory& history, int testedNumber);
 // y = 9n + 25 .. 9n + 33 for number n) to y = 348; nothing above or below, whatever x is.
 std::optional<std::int16_t> PatternsNumberAt(int y);
 
+// The top row of number `number` (1..35): y = 9n + 25, where a press chooses it, as a typed
+// number does.
+int PatternsNumberRow(int number);
+
 // The whole view of `result`, in drawing order: frame, time axis, labels, then the strip.
 void PaintPatterns(Canvas& canvas, const PatternsResult& result);
 

@@ -21,14 +21,8 @@ PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
 {
     state().drawsToTest = 1;
     // A typed number is a click on its row.
-    keyboard().SetTypedNumbers([this](int number) {
-        for (int y = 0; y < clientHeight; ++y) {
-            if (PatternsNumberAt(y) == number) {
-                LeftButtonPress(0, y);
-                return;
-            }
-        }
-    });
+    keyboard().SetTypedNumbers(
+        [this](int number) { LeftButtonPress(0, PatternsNumberRow(number)); });
 }
 
 void PatternsWindow::Paint(Canvas& canvas)

@@ -23,16 +23,17 @@ RegressionWindow::RegressionWindow(Shell& shell, QWidget* parent)
 {
     // The view never reads the span, but opening it resets the span like every recent view.
     state().drawsToTest = 1;
+}
+
+void RegressionWindow::InvalidateAnalysisArea()
+{
     // A steep line of a short span can end outside the analysis area, on the frame or among
-    // the buttons; a repaint of the analysis area alone would leave the old line's ends there.
-    // The paint fills the whole frame first, so repainting all of it equals a fresh paint.
-    canvasWidget().SetRepaintArea({ 0, 0, clientWidth, clientHeight });
+    // the buttons, where a repaint of the analysis area alone would leave the old line's ends:
+    // the view is painted afresh instead, as when it is uncovered.
+    canvasWidget().PaintAsUncovered();
 }
 
 void RegressionWindow::Paint(Canvas& canvas)
 {
-    // The outermost pixels lie outside the view's frame: cleared, as a first paint finds them,
-    // so that a repaint of the whole client area leaves no line end there either.
-    FillBox(canvas, 0, 0, clientWidth, clientHeight, 1, LightGray);
     PaintRegression(canvas, AnalyzeRegression(state().history, state().testedNumber));
 }

@@ -9,4 +9,5 @@ public:
     RegressionWindow(Shell& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
+    void InvalidateAnalysisArea() override;
 };
