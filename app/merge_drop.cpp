@@ -98,12 +98,14 @@ private:
         const QString name = QFileInfo(path).fileName();
         // Read once: the plan that "Replace ours" applies must be of the file the dialog shows.
         QByteArray bytes;
+        ResultsFile results;
         ResultsFilePlan read;
         if (QString problem = ReadResultsFile(path, bytes); !problem.isEmpty()) {
             read.plan.refusal = MergeRefusal::BadLines;
             read.problem = std::move(problem);
         } else {
-            read = PlanMergeOfBytes(m_state.history, path, bytes, {});
+            results = ReadResultsOfBytes(path, bytes, {});
+            read = PlanMergeOfFile(m_state.history, results, false);
         }
         const MergePlan& plan = read.plan;
         switch (plan.refusal) {
@@ -122,7 +124,7 @@ private:
                     : QString());
             return;
         case MergeRefusal::Conflicts: {
-            MergePlan replacing = PlanMergeOfBytes(m_state.history, path, bytes, { {}, true }).plan;
+            MergePlan replacing = PlanMergeOfFile(m_state.history, results, true).plan;
             Show(QStringLiteral("%1: %2. With \"Replace ours\" the file's numbers are taken: "
                                 "%3.")
                      .arg(name, QString::fromStdString(MergeRefusalText(plan)),

@@ -116,14 +116,16 @@ int HistoryMerge(const QStringList& arguments)
 
     // A merge that is refused or changes nothing needs no lock and makes nothing; one that
     // writes is planned again under the lock it writes under, on the history as it is then.
-    ResultsFilePlan planned = PlanMergeOfBytes(UsersHistory(location.path), source, bytes, options);
+    const ResultsFile results = ReadResultsOfBytes(source, bytes, options.reading);
+    ResultsFilePlan planned
+        = PlanMergeOfFile(UsersHistory(location.path), results, options.replace);
     std::unique_ptr<HistoryLock> lock;
     if (!dryRun && planned.plan.merged) {
         lock = std::make_unique<HistoryLock>(location.path);
         if (const HistoryLock::Outcome outcome = lock->TryLock();
             outcome != HistoryLock::Outcome::Acquired)
             DataError(QStringLiteral("tallgrass-cli: ") + LockRefusal(*lock, outcome));
-        planned = PlanMergeOfBytes(UsersHistory(location.path), source, bytes, options);
+        planned = PlanMergeOfFile(UsersHistory(location.path), results, options.replace);
     }
     const MergePlan& plan = planned.plan;
     if (plan.refusal == MergeRefusal::BadLines)

@@ -28,12 +28,17 @@ QString ReadResultsFile(const QString& path, QByteArray& bytes)
     return {};
 }
 
-ResultsFilePlan PlanMergeOfBytes(const DrawHistory& ours, const QString& path,
-    const QByteArray& bytes, const MergeOptions& options)
+ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
+{
+    return { path,
+        ReadResults(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options) };
+}
+
+ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace)
 {
     ResultsFilePlan result;
-    result.plan = PlanMerge(
-        ours, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options);
-    result.problem = FileErrorLines(path, result.plan.errors);
+    result.plan = PlanMergeOfResults(ours, file.read, replace);
+    result.problem = FileErrorLines(file.path, result.plan.errors);
     return result;
 }

@@ -19,7 +19,14 @@ struct ResultsFilePlan {
 // "PATH: problem" when it cannot be read.
 QString ReadResultsFile(const QString& path, QByteArray& bytes);
 
-// Plans the merge of the results file read from `path` onto `ours`; `path` names the file in
-// the messages.
-ResultsFilePlan PlanMergeOfBytes(const DrawHistory& ours, const QString& path,
-    const QByteArray& bytes, const MergeOptions& options);
+// A results file's bytes read as results, once, for every plan made of them; `path` names the
+// file in the messages.
+struct ResultsFile {
+    QString path;
+    ResultsReadResult read;
+};
+ResultsFile ReadResultsOfBytes(
+    const QString& path, const QByteArray& bytes, ResultsOptions options);
+
+// Plans the merge of `file` onto `ours`.
+ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace);

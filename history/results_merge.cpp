@@ -23,8 +23,12 @@ std::string Draws(int count)
 
 MergePlan PlanMerge(const DrawHistory& ours, std::string_view text, const MergeOptions& options)
 {
+    return PlanMergeOfResults(ours, ReadResults(text, options.reading), options.replace);
+}
+
+MergePlan PlanMergeOfResults(const DrawHistory& ours, ResultsReadResult read, bool replace)
+{
     MergePlan plan;
-    ResultsReadResult read = ReadResults(text, options.reading);
     if (!read.errors.empty()) {
         plan.refusal = MergeRefusal::BadLines;
         plan.errors = std::move(read.errors);
@@ -67,7 +71,7 @@ MergePlan PlanMerge(const DrawHistory& ours, std::string_view text, const MergeO
         plan.refusal = MergeRefusal::Gap;
         return plan;
     }
-    if (!plan.conflicts.empty() && !options.replace) {
+    if (!plan.conflicts.empty() && !replace) {
         plan.refusal = MergeRefusal::Conflicts;
         return plan;
     }

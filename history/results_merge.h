@@ -49,6 +49,10 @@ struct MergePlan {
 // conflict all the same (missing draws only when the limit holds). Pure.
 MergePlan PlanMerge(const DrawHistory& ours, std::string_view text, const MergeOptions& options);
 
+// The same for a file already read with ReadResults, so that a file read once can be planned
+// onto more than one history, or with and without `replace`. Pure.
+MergePlan PlanMergeOfResults(const DrawHistory& ours, ResultsReadResult read, bool replace);
+
 // The plan's one-line summary: "42 new draws appended, 1997-03-01 .. 1997-07-19; 371 already
 // there", with "; 3 replaced with the file's numbers" when some were, and "nothing new" when
 // nothing is appended or replaced. `wouldBe` words it as what would happen (a dry run).
