@@ -1,9 +1,10 @@
 # Shared set-up of scripts/run and scripts/test: installs the Debian packages the build needs
 # when any is missing, with sudo when not root. Sourced, not run.
 
-# libxcb1-dev: the window manager hints the program writes on X11.
-tg_packages=(g++ cmake ninja-build qt6-base-dev libxcb1-dev libgtest-dev libbenchmark-dev
-    fonts-dejavu-extra)
+# libxcb1-dev: the window manager hints the program writes on X11. libzip-dev and libgumbo-dev
+# (found through pkg-config): results files that are workbooks or saved web pages.
+tg_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libgtest-dev
+    libbenchmark-dev libzip-dev libgumbo-dev fonts-dejavu-extra)
 # The fuzz target of scripts/fuzz (and so scripts/test) needs clang and its libFuzzer.
 tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # The install check of the tests validates the desktop entry; the package check builds the

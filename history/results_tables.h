@@ -1,0 +1,46 @@
+#pragma once
+
+// Results that come as tables rather than as lines of text: the sheets of a workbook, the tables
+// of a web page, the records of a JSON export. Each reader turns its file into tables of cell
+// texts; the row reader then reads a table as lines of tab-separated fields, row for row, so that
+// every kind of file meets the same rules. Qt Core only.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+struct ResultsTable {
+    // How the table is named to the user: "sheet \"Draws\"", "table 2", "the records".
+    QString name;
+    // Row r (0-based) is line r + 1 of the table's text, so that a message's line number is the
+    // row of the sheet or the table. An empty row is a blank line. Cells hold no tabs or line
+    // ends (the readers make them blanks).
+    std::vector<QStringList> rows;
+};
+
+struct ResultsTables {
+    std::vector<ResultsTable> tables; // in the file's order
+    QString problem; // why the file cannot be read, in words; empty when it can
+};
+
+// Longer cells than this are refused: no results cell is near it, and a cell of megabytes is a
+// broken or hostile file.
+inline constexpr qsizetype maxResultsCellCharacters = 4096;
+// No results table has more rows than this (32767 draws and lines around them).
+inline constexpr int maxResultsRows = 100'000;
+
+// An .xlsx or .ods workbook (a zip archive): every sheet, with date cells as yyyy-MM-dd (in the
+// workbook's 1900 or 1904 date system), number cells as numbers written plainly ("5", not "5.0").
+ResultsTables ReadWorkbookTables(const QByteArray& bytes);
+
+// A web page, saved or copied from a browser, already decoded: every <table>.
+ResultsTables ReadPageTables(const QString& html);
+
+// A JSON export, already decoded: an array of objects, or an object holding one.
+ResultsTables ReadJsonTables(const QString& json);
+
+// A table as the row reader reads it: rows joined by LF, cells by tabs, in UTF-8.
+std::string TableText(const ResultsTable& table);

@@ -1,0 +1,3 @@
+#include "results_tables.h"
+
+#include <gtest/gtest.h>
