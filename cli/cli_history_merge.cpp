@@ -102,7 +102,8 @@ int HistoryMerge(const QStringList& arguments)
     const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
     const bool json = parser.isSet(QStringLiteral("json"));
     MergeOptions options;
-    options.reading.dayFirst = parser.isSet(QStringLiteral("day-first"));
+    if (parser.isSet(QStringLiteral("day-first")))
+        options.reading.order = DateOrder::DayFirst;
     options.replace = parser.isSet(QStringLiteral("replace"));
 
     const HistoryLocation location = UserHistoryLocation();

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const bool dayFirst = size > 0 && data[0] % 2 == 1;
-    const ResultsReadResult read = ReadResults(text, { dayFirst }, errorLimit);
+    const ResultsReadResult read = ReadResults(text, { dayFirst ? DateOrder::DayFirst : DateOrder::Auto }, errorLimit);
 
     Require(read.draws.empty() || read.errors.empty(), "both draws and errors");
     Require(!read.draws.empty() || !read.errors.empty(), "neither draws nor errors");
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     static const DrawHistory builtIn = BuiltInHistory();
-    const MergePlan plan = PlanMerge(builtIn, text, { { dayFirst }, size > 1 && data[1] % 2 == 1 });
+    const MergePlan plan = PlanMerge(builtIn, text, { { dayFirst ? DateOrder::DayFirst : DateOrder::Auto }, size > 1 && data[1] % 2 == 1 });
     Require((plan.refusal == MergeRefusal::BadLines) == !read.errors.empty(),
         "the plan and the reader disagree about bad lines");
     if (plan.merged) {

@@ -30,9 +30,11 @@ QString ReadResultsFile(const QString& path, QByteArray& bytes)
 
 ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
 {
-    return { path,
-        ReadResults(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options) };
+    ResultsFile file;
+    file.path = path;
+    file.read = ReadResults(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options);
+    return file;
 }
 
 ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace)
@@ -41,4 +43,21 @@ ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file
     result.plan = PlanMergeOfResults(ours, file.read, replace);
     result.problem = FileErrorLines(file.path, result.plan.errors);
     return result;
+}
+
+const DateWords& LocaleDateWords()
+{
+    return EnglishDateWords();
+}
+
+ResultsFile ReadResultsOfClipboard(
+    const QString& name, const QString& html, const QString& text, ResultsOptions options)
+{
+    (void)html;
+    return ReadResultsOfBytes(name, text.toUtf8(), options);
+}
+
+QString ReadingNotes(const ResultsFile&, bool)
+{
+    return {};
 }

@@ -19,14 +19,35 @@ struct ResultsFilePlan {
 // "PATH: problem" when it cannot be read.
 QString ReadResultsFile(const QString& path, QByteArray& bytes);
 
-// A results file's bytes read as results, once, for every plan made of them; `path` names the
-// file in the messages.
+// A results file read as results, once, for every plan made of it.
 struct ResultsFile {
-    QString path;
+    QString path; // names the file in the messages
+    // What the file was found to be, for the summary: "a workbook (.xlsx), sheet \"Draws\"",
+    // "a web page, table 2", "text in UTF-16LE"; empty for plain UTF-8 (or ASCII) text.
+    QString kind;
+    // Why the file cannot be read at all, in words ("an old Excel workbook (.xls): save it as
+    // CSV or as a workbook"); `read` is then empty. Empty otherwise.
+    QString problem;
     ResultsReadResult read;
 };
+
+// The month and weekday names of the languages results files come in, from the locale data.
+const DateWords& LocaleDateWords();
+
+// Reads a results file's bytes, whatever their kind: text in any encoding, a workbook, a web
+// page or a JSON export; a binary of another kind is refused with its name. Options without
+// words get LocaleDateWords().
 ResultsFile ReadResultsOfBytes(
     const QString& path, const QByteArray& bytes, ResultsOptions options);
+
+// The same for a table pasted from the clipboard: its HTML when it has any (a browser or a
+// spreadsheet copies that beside the text), else its text. `name` names it in the messages.
+ResultsFile ReadResultsOfClipboard(
+    const QString& name, const QString& html, const QString& text, ResultsOptions options);
+
+// How the file was read, for a summary: its kind, how its dates were read and which lines were
+// passed over, a sentence a line; empty when there is nothing to say.
+QString ReadingNotes(const ResultsFile& file, bool optionNames);
 
 // Plans the merge of `file` onto `ours`.
 ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace);

@@ -511,13 +511,13 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
     }
     // --day-first against a date that can only be month first: one error that says so, not one
     // per line blaming the file for what the option asked.
-    if (options.dayFirst && evidence.monthFirstLine != 0) {
+    if (options.order == DateOrder::DayFirst && evidence.monthFirstLine != 0) {
         result.errors.push_back({ evidence.monthFirstLine,
             "--day-first was given, but " + QuotedForMessage(evidence.monthFirstText)
                 + " has its month first" });
         return result;
     }
-    const LineReader reader(options.dayFirst || evidence.dayFirstLine != 0);
+    const LineReader reader(options.order == DateOrder::DayFirst || evidence.dayFirstLine != 0);
 
     result.draws.reserve(lines.size() - firstData);
     for (std::size_t place = firstData; place < lines.size(); ++place) {
@@ -624,4 +624,14 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
     }
     result.draws.resize(kept);
     return result;
+}
+
+std::string DateOrderNote(const ResultsReadResult&, bool)
+{
+    return {};
+}
+
+std::string PassedOverNote(const std::vector<int>&)
+{
+    return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "date_words.h"
 #include "draw.h"
 #include "history_csv.h"
 
@@ -24,8 +25,24 @@
 // leading zeros; lines may be in any order (oldest or newest first), end in LF or CRLF, and the
 // file may start with a UTF-8 byte-order mark. Blank lines are skipped.
 
+// How numeric dates such as 3/1/1997 are read: by the file (a first or second field above 12
+// tells), or else by the draw schedule (the one order that makes every date a draw date), unless
+// the user says.
+enum class DateOrder { Auto, DayFirst, MonthFirst };
+
 struct ResultsOptions {
-    bool dayFirst = false; // numeric dates such as 3/1/1997 read day first
+    DateOrder order = DateOrder::Auto;
+    // Month and weekday names; null for the English ones.
+    const DateWords* words = nullptr;
+};
+
+// How the numeric dates of a file were read, for the summary.
+enum class DateOrderReading {
+    NotNeeded, // no date of the file reads two ways
+    ByFile, // some date has a field above 12
+    Given, // as the options said
+    BySchedule, // only one order makes every date a draw date
+    Open, // both orders do: refused, the user must say
 };
 
 struct ResultsDraw {
@@ -37,11 +54,24 @@ struct ResultsDraw {
 struct ResultsReadResult {
     std::vector<ResultsDraw> draws; // in file order; empty when there are errors
     // At most one per line, in line order, at most `maxErrors`. A file whose dates read two
-    // ways, or read month first where --day-first was given, gives a single error and nothing
-    // else. A header that names no usable columns is passed over, and the lines are read as
-    // they come.
+    // ways, or read against the order the options give, gives a single error and nothing else.
     std::vector<HistoryFileError> errors;
+    // Lines that are not draws before the first draw (titles, a header that names no usable
+    // columns) and after the last (page counters, notices, totals); blank lines are not counted.
+    std::vector<int> passedOver;
+    DateOrderReading dateOrder = DateOrderReading::NotNeeded;
+    bool dayFirst = false; // how the numeric dates were read, where that mattered
+    // The file's numeric dates leave the order open (no field above 12), so the other order is
+    // worth offering.
+    bool orderOpen = false;
 };
+
+// Sentences for the summary: how the dates were read ("dates read day first: only that way is
+// every date a draw date") and which lines were passed over ("passed over, as no draws: lines 1,
+// 2, 40"); empty when there is nothing to say. `optionNames` words the other order as the
+// companion's options (--day-first), else as the dialog's buttons.
+std::string DateOrderNote(const ResultsReadResult& read, bool optionNames);
+std::string PassedOverNote(const std::vector<int>& lines);
 
 // Reads a results file loosely, as described above. Every line's date must be a draw date of the
 // game's schedule, and its numbers five distinct numbers 1..35. Collects at most `maxErrors`

@@ -56,7 +56,7 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
         int errorCount = 0;
     };
     const MergeOptions plain;
-    const MergeOptions dayFirst { { true }, false };
+    const MergeOptions dayFirst { { DateOrder::DayFirst }, false };
     const MergeOptions replace { {}, true };
     const Case cases[] = {
         { "own_format.csv", plain, MergeRefusal::None, 3, 2 },
@@ -122,7 +122,7 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
     const DrawHistory builtIn = BuiltInHistory();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.options.replace ? " --replace" : "")
-            + (c.options.reading.dayFirst ? " --day-first" : ""));
+            + (c.options.reading.order == DateOrder::DayFirst ? " --day-first" : ""));
         const MergePlan plan = PlanMerge(builtIn, FixtureText(c.file), c.options);
         EXPECT_EQ(plan.refusal, c.refusal);
         EXPECT_EQ(plan.appended, c.appended);
