@@ -179,24 +179,32 @@ holds is taken over. The user's history file is $XDG_DATA_HOME/tallgrass/draws.c
 )",
         R"(  tallgrass-cli history import backup.csv
 )" },
-    { "history merge", "history merge FILE [--dry-run] [--replace] [--day-first] [--json]",
+    { "history merge",
+        "history merge FILE [--dry-run] [--replace] [--day-first|--month-first] [--json]",
         R"(Merges a results file, in the shapes players download, onto the user's history (the
-built-in history when there is no history file yet). Each line of FILE holds a draw date and the
-five numbers: our own format; a date and five numbers with or without a header, a draw-number or
-weekday column, in any column order a header names; dates as 1997-03-01, 3/1/1997, 03/01/1997
-(month first, unless --day-first is given or a first field above 12 appears), 1.3.1997 (day
-first), Mar 1, 1997 or Saturday, March 1, 1997; fields separated by commas, semicolons, tabs or
-blanks, quoted or not; the numbers in five fields or one (5 7 24 27 35, 05-07-24-27-35), in any
-order; lines oldest or newest first. A file whose dates read two ways is refused.
+built-in history when there is no history file yet). FILE may be text in any encoding (UTF-8,
+UTF-16 with or without a byte-order mark, Windows-1252), an .xlsx or .ods workbook, a saved web
+page or a JSON export; an old .xls, a PDF or another binary is refused, naming what it is. Each
+row holds a draw date and the five numbers, found by header words in English, German, French,
+Spanish, Italian, Dutch or Portuguese (Date, Datum, Fecha; N1, Ball 1, Zahl 1, Winning Numbers),
+or by their form without a header. Dates as 1997-03-01, 1997/03/01, 3/1/1997, 3/1/97,
+1.3.1997, 01-Mar-1997, Mar 1, 1997, March 1st, 1997, Saturday, March 1, 1997, 1. März 1997,
+samedi 1 mars 1997 or sábado, 1 de marzo de 1997, with a time after them or not; a weekday must
+match its date; a two-digit year is the one from 1993 to 2092. Where no date has a field above
+12, the draw schedule decides whether 3/1/1997 is day or month first, and a file that reads
+both ways is refused: --day-first or --month-first says which. Numbers split by blanks, commas,
+- or /; a bonus ball (a column so named, or + 7 and (7) after the five), money and winner
+counts are passed over. Title lines before the table and notices after it are passed over and
+listed; a line that is not a draw between draws refuses the merge.
 Draws already there with the same numbers are counted; draws after the newest one are appended
 when they follow it without a gap; draws already there with other numbers are conflicts, which
 refuse the merge unless --replace takes the file's numbers. A merge that writes holds
 draws.csv.lock, as history import does, keeps the current file as draws.csv.bak and replaces it
 atomically; the merge never goes past 32767 draws. A dry run, a refused merge and one with
 nothing new write nothing. FILE - reads stdin. --json prints {"appended", "same", "replaced",
-"conflicts": [{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended"}
-(draws counted from 1; dates YYYY-MM-DD or null), also for a merge refused for a gap, a
-conflict or the limit.
+"conflicts": [{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended",
+"passedOver"} (draws counted from 1; dates YYYY-MM-DD or null; passedOver the line numbers
+passed over), with "refused" (the reason) when the merge is refused.
 )",
         false, false,
         R"(  0  merged, or with --dry-run would merge (nothing new: nothing is written)

@@ -32,8 +32,25 @@ QString JsonDate(int index)
                      : QLatin1Char('"') + DateText(index) + QLatin1Char('"');
 }
 
-// The fields in the order the help lists them; draws counted from 1.
-QString PlanJson(const MergePlan& plan)
+QString JsonString(const QString& text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            quoted += QLatin1String("\\n");
+        else if (c.unicode() < 0x20)
+            quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+// The fields in the order the help lists them; draws counted from 1. `refused` is the reason
+// of a refused merge, left out when it went through.
+QString PlanJson(const MergePlan& plan, const std::vector<int>& passedOver, const QString& refused)
 {
     QStringList conflicts;
     for (const MergeConflict& conflict : plan.conflicts)
@@ -44,13 +61,18 @@ QString PlanJson(const MergePlan& plan)
     QStringList missing;
     for (const int index : plan.missing)
         missing << JsonDate(index);
+    QStringList lines;
+    for (const int line : passedOver)
+        lines << QString::number(line);
     return QStringLiteral("{\"appended\":%1,\"same\":%2,\"replaced\":%3,\"conflicts\":[%4],"
-                          "\"missing\":[%5],\"firstAppended\":%6,\"lastAppended\":%7}\n")
+                          "\"missing\":[%5],\"firstAppended\":%6,\"lastAppended\":%7,"
+                          "\"passedOver\":[%8]%9}\n")
         .arg(plan.appended)
         .arg(plan.same)
         .arg(plan.replaced)
         .arg(conflicts.join(QLatin1Char(',')), missing.join(QLatin1Char(',')),
-            JsonDate(plan.firstAppended), JsonDate(plan.lastAppended));
+            JsonDate(plan.firstAppended), JsonDate(plan.lastAppended), lines.join(QLatin1Char(',')),
+            refused.isEmpty() ? QString() : QStringLiteral(",\"refused\":") + JsonString(refused));
 }
 
 // The conflicts and the missing dates, a line each, for the human summary.
@@ -82,7 +104,10 @@ int HistoryMerge(const QStringList& arguments)
     parser.addOption({ QStringLiteral("replace"),
         QStringLiteral("Where a draw in FILE differs from the history, take FILE's numbers.") });
     parser.addOption({ QStringLiteral("day-first"),
-        QStringLiteral("Read dates such as 3/1/1997 day first (default: month first).") });
+        QStringLiteral("Read dates such as 3/1/1997 day first (default: as the file's dates or "
+                       "the draw schedule tell).") });
+    parser.addOption({ QStringLiteral("month-first"),
+        QStringLiteral("Read dates such as 3/1/1997 month first.") });
     parser.addOption({ QStringLiteral("json"), QStringLiteral("Print the outcome as JSON.") });
     // Known, so that they are refused with a reason rather than as unknown options.
     QCommandLineOption history { QStringLiteral("history"), QString(), QStringLiteral("FILE") };
@@ -102,8 +127,12 @@ int HistoryMerge(const QStringList& arguments)
     const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
     const bool json = parser.isSet(QStringLiteral("json"));
     MergeOptions options;
+    if (parser.isSet(QStringLiteral("day-first")) && parser.isSet(QStringLiteral("month-first")))
+        UsageError(QStringLiteral("--day-first and --month-first cannot both be given"), command);
     if (parser.isSet(QStringLiteral("day-first")))
         options.reading.order = DateOrder::DayFirst;
+    if (parser.isSet(QStringLiteral("month-first")))
+        options.reading.order = DateOrder::MonthFirst;
     options.replace = parser.isSet(QStringLiteral("replace"));
 
     const HistoryLocation location = UserHistoryLocation();
@@ -129,17 +158,22 @@ int HistoryMerge(const QStringList& arguments)
         planned = PlanMergeOfFile(UsersHistory(location.path), results, options.replace);
     }
     const MergePlan& plan = planned.plan;
-    if (plan.refusal == MergeRefusal::BadLines)
-        DataError(planned.problem);
-    if (plan.refusal != MergeRefusal::None) {
+    const std::vector<int>& passedOver = results.read.passedOver;
+    const QString notes = ReadingNotes(results, true);
+    if (plan.refusal == MergeRefusal::BadLines) {
         if (json)
-            PrintOut(PlanJson(plan));
-        QString message = QStringLiteral("tallgrass-cli: merge refused: %1")
-                              .arg(QString::fromStdString(MergeRefusalText(plan)));
+            PrintOut(PlanJson(plan, passedOver, planned.problem));
+        DataError(planned.problem);
+    }
+    if (plan.refusal != MergeRefusal::None) {
+        QString reason = QString::fromStdString(MergeRefusalText(plan));
         if (plan.refusal == MergeRefusal::Conflicts)
-            message += QStringLiteral("; --replace takes the file's numbers");
-        DataError(
-            message + QStringLiteral("; nothing changed\n") + (json ? QString() : PlanLists(plan)));
+            reason += QStringLiteral("; --replace takes the file's numbers");
+        if (json)
+            PrintOut(PlanJson(plan, passedOver, reason));
+        DataError(QStringLiteral("tallgrass-cli: merge refused: %1; nothing changed\n").arg(reason)
+            + (json ? QString()
+                    : (notes.isEmpty() ? QString() : notes + QLatin1Char('\n')) + PlanLists(plan)));
     }
 
     const bool written = plan.merged && !dryRun;
@@ -151,11 +185,11 @@ int HistoryMerge(const QStringList& arguments)
         if (!done.backupPath.isEmpty())
             kept = QStringLiteral(" (the previous history is kept as %1)").arg(done.backupPath);
     }
-    QString report = PlanJson(plan);
+    QString report = PlanJson(plan, passedOver, {});
     if (!json)
         report = QString::fromStdString(MergeSummary(plan, dryRun && plan.merged))
             + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept) + QLatin1Char('\n')
-            + PlanLists(plan);
+            + (notes.isEmpty() ? QString() : notes + QLatin1Char('\n')) + PlanLists(plan);
     if (written)
         PrintOutAfterChange(report, QStringLiteral("merged"));
     else

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int errorLimit = 20;
-// The longest message: two quoted pieces of 40 bytes each shown as \xNN, and the words around.
+// The longest message: two quoted pieces of 40 characters each, shown as up to four bytes (a
+// UTF-8 sequence or an escape), and the words around.
 constexpr std::size_t longestMessage = 600;
 
 void Require(bool holds, const char* what, const std::string& detail = {})
@@ -32,12 +33,28 @@ void Require(bool holds, const char* what, const std::string& detail = {})
     std::abort();
 }
 
+// Printable text in UTF-8: no control characters and no broken sequences, since a message
+// shows what a line holds as text.
 bool IsPrintableLine(const std::string& message)
 {
-    return std::all_of(message.begin(), message.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x7f;
-    });
+    for (std::size_t place = 0; place < message.size();) {
+        const auto byte = static_cast<unsigned char>(message[place]);
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == 0x7f)
+                return false;
+            ++place;
+            continue;
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+        if (length == 0 || place + length > message.size())
+            return false;
+        for (std::size_t next = 1; next < length; ++next) {
+            if ((static_cast<unsigned char>(message[place + next]) & 0xC0) != 0x80)
+                return false;
+        }
+        place += length;
+    }
+    return true;
 }
 
 std::vector<ResultsDraw> ByIndex(std::vector<ResultsDraw> draws)

@@ -19,8 +19,14 @@ public:
     // Adds a month (1..12) or weekday (0..6 from Sunday) name, as it is and every beginning of it
     // of three or more letters ("Sept", "Thur"). A word that comes to name two months, or two
     // weekdays, names none: it no longer tells which.
-    void AddMonth(std::string_view name, int month) { Add(m_months, name, month); }
-    void AddWeekday(std::string_view name, int weekday) { Add(m_weekdays, name, weekday); }
+    void AddMonth(std::string_view name, int month)
+    {
+        Add(m_months, m_ambiguousMonths, name, month);
+    }
+    void AddWeekday(std::string_view name, int weekday)
+    {
+        Add(m_weekdays, m_ambiguousWeekdays, name, weekday);
+    }
 
     // `word` in lower case with its accents taken off and one final dot dropped: "März" ->
     // "marz", "Sáb." -> "sab". Bytes that are not UTF-8 are kept as they are.
@@ -31,7 +37,8 @@ public:
 
 private:
     using Names = std::unordered_map<std::string, int>;
-    void Add(Names& names, std::string_view name, int index);
+    using Words = std::unordered_set<std::string>;
+    void Add(Names& names, Words& ambiguous, std::string_view name, int index);
     static int Find(const Names& names, const std::string& folded)
     {
         const auto found = names.find(folded);
@@ -40,7 +47,8 @@ private:
 
     Names m_months;
     Names m_weekdays;
-    std::unordered_set<std::string> m_ambiguous;
+    Words m_ambiguousMonths; // forms that name more than one, kept out for good
+    Words m_ambiguousWeekdays;
     std::unordered_map<char32_t, char> m_baseLetters;
 };
 

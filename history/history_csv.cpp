@@ -86,21 +86,67 @@ std::string ParseDrawLine(std::string_view line, int index, Draw& draw)
 
 } // namespace
 
+namespace {
+
+// The length of the UTF-8 sequence at `place` when it is a visible character beyond ASCII (a
+// letter with an accent, a currency sign), else 0: invisible and control characters, and bytes
+// that are not UTF-8, are shown as escapes so that the message says what is really there.
+std::size_t VisibleSequenceAt(std::string_view text, std::size_t place)
+{
+    const auto lead = static_cast<unsigned char>(text[place]);
+    std::size_t length = 0;
+    char32_t point = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        point = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        point = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        point = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (place + length > text.size())
+        return 0;
+    for (std::size_t next = 1; next < length; ++next) {
+        const auto continuation = static_cast<unsigned char>(text[place + next]);
+        if ((continuation & 0xC0) != 0x80)
+            return 0;
+        point = (point << 6) | (continuation & 0x3F);
+    }
+    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
+    const bool invisible = point < 0xA0 || point == 0xAD || (point >= 0x200B && point <= 0x200F)
+        || (point >= 0x2028 && point <= 0x202E) || (point >= 0x2060 && point <= 0x206F)
+        || point == 0xFEFF || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF;
+    return overlong || invisible ? 0 : length;
+}
+
+} // namespace
+
 std::string QuotedForMessage(std::string_view field)
 {
-    constexpr std::size_t shownBytes = 40;
+    constexpr std::size_t shownCharacters = 40;
     std::string text = "\"";
-    for (std::size_t place = 0; place < field.size() && place < shownBytes; ++place) {
+    std::size_t shown = 0;
+    std::size_t place = 0;
+    for (; place < field.size() && shown < shownCharacters; ++shown) {
         const auto byte = static_cast<unsigned char>(field[place]);
         if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
             text += static_cast<char>(byte);
+            ++place;
+        } else if (const std::size_t length = VisibleSequenceAt(field, place); length > 0) {
+            text.append(field.substr(place, length));
+            place += length;
         } else {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
             text += escaped;
+            ++place;
         }
     }
-    if (field.size() > shownBytes)
+    if (place < field.size())
         text += "...";
     text += '"';
     return text;

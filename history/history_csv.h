@@ -34,9 +34,10 @@ struct HistoryParseResult {
 // one counts as one), then stops; reading also stops at the first line past 32767 draws.
 HistoryParseResult ParseHistoryCsv(std::string_view text, int maxErrors = 20);
 
-// A field as it appears in an error message: quoted, with bytes that are not printable ASCII
-// shown as \xNN and a field longer than 40 bytes cut short with "...", so that a binary or
-// enormous file still gives a readable one-line message.
+// A field as it appears in an error message: quoted, visible UTF-8 characters as they are (a
+// results file in another language is read as text), control and invisible characters and bytes
+// that are not UTF-8 shown as \xNN, and a field longer than 40 characters cut short with "...",
+// so that a binary or enormous file still gives a readable one-line message.
 std::string QuotedForMessage(std::string_view field);
 
 // The text of the history file for `history`.

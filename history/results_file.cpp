@@ -1,6 +1,13 @@
 #include "results_file.h"
 
 #include "history_store.h"
+#include "results_tables.h"
+#include "results_text.h"
+
+#include <QLocale>
+
+#include <array>
+#include <string>
 
 namespace {
 
@@ -28,36 +35,165 @@ QString ReadResultsFile(const QString& path, QByteArray& bytes)
     return {};
 }
 
-ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
+namespace {
+
+// The languages results pages and exports come in, as locales (both Portuguese spellings).
+constexpr std::array<const char*, 9> resultsLocales { "en_US", "en_GB", "de_DE", "fr_FR", "es_ES",
+    "it_IT", "nl_NL", "pt_PT", "pt_BR" };
+
+std::string Utf8(const QString& text)
 {
-    ResultsFile file;
-    file.path = path;
-    file.read = ReadResults(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options);
-    return file;
+    return text.toStdString();
 }
 
-ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace)
+ResultsReadResult ReadText(const std::string& text, const ResultsOptions& options)
 {
-    ResultsFilePlan result;
-    result.plan = PlanMergeOfResults(ours, file.read, replace);
-    result.problem = FileErrorLines(file.path, result.plan.errors);
-    return result;
+    return ReadResults(text, options);
 }
+
+// The table with the most draws, read; on a tie the first. Where no table holds a draw, the
+// first whose lines are wrong in some other way than holding none, so that its errors say what
+// is wrong.
+void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, ResultsFile& file,
+    const QString& kind)
+{
+    if (!tables.problem.isEmpty()) {
+        file.problem = tables.problem;
+        return;
+    }
+    if (tables.tables.empty()) {
+        file.problem = QStringLiteral("it holds no table of draws");
+        return;
+    }
+    int best = -1;
+    ResultsReadResult bestRead;
+    for (std::size_t place = 0; place < tables.tables.size(); ++place) {
+        ResultsReadResult read = ReadText(TableText(tables.tables[place]), options);
+        const bool better = best < 0 || read.draws.size() > bestRead.draws.size()
+            || (bestRead.draws.empty() && read.draws.empty() && !bestRead.errors.empty()
+                && bestRead.errors.front().message == "the file holds no draws"
+                && !read.errors.empty()
+                && read.errors.front().message != "the file holds no draws");
+        if (better) {
+            best = static_cast<int>(place);
+            bestRead = std::move(read);
+        }
+    }
+    file.read = std::move(bestRead);
+    file.kind
+        = QStringLiteral("%1, %2").arg(kind, tables.tables[static_cast<std::size_t>(best)].name);
+}
+
+} // namespace
 
 const DateWords& LocaleDateWords()
 {
-    return EnglishDateWords();
+    static const DateWords words = [] {
+        DateWords names;
+        // Letters with accents, from Unicode's decompositions: é is e with an acute accent.
+        for (char32_t point = 0xC0; point <= 0x24F; ++point) {
+            const QChar letter(static_cast<char16_t>(point));
+            const QString decomposed = letter.decomposition();
+            if (!letter.isLetter() || decomposed.isEmpty())
+                continue;
+            const QChar base = decomposed.front().toLower();
+            if (base.unicode() >= u'a' && base.unicode() <= u'z')
+                names.AddBaseLetter(point, static_cast<char>(base.unicode()));
+        }
+        for (const char* name : resultsLocales) {
+            const QLocale locale(QString::fromLatin1(name));
+            for (int month = 1; month <= 12; ++month) {
+                for (const QLocale::FormatType format :
+                    { QLocale::LongFormat, QLocale::ShortFormat }) {
+                    names.AddMonth(Utf8(locale.monthName(month, format)), month);
+                    names.AddMonth(Utf8(locale.standaloneMonthName(month, format)), month);
+                }
+            }
+            for (int day = 1; day <= 7; ++day) {
+                // Qt counts from Monday (1) to Sunday (7), the calendar from Sunday (0).
+                for (const QLocale::FormatType format :
+                    { QLocale::LongFormat, QLocale::ShortFormat }) {
+                    names.AddWeekday(Utf8(locale.dayName(day, format)), day % 7);
+                    names.AddWeekday(Utf8(locale.standaloneDayName(day, format)), day % 7);
+                }
+            }
+        }
+        return names;
+    }();
+    return words;
+}
+
+ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
+{
+    if (options.words == nullptr)
+        options.words = &LocaleDateWords();
+    ResultsFile file;
+    file.path = path;
+    const SniffedResults sniffed = SniffResults(bytes);
+    switch (sniffed.kind) {
+    case ResultsFileKind::Binary:
+        file.problem = QStringLiteral("this is %1, not a results file this program can read: "
+                                      "save it as CSV or as a workbook (.xlsx, .ods)")
+                           .arg(sniffed.binaryKind);
+        break;
+    case ResultsFileKind::Workbook:
+        ReadBestTable(ReadWorkbookTables(bytes), options, file, QStringLiteral("a workbook"));
+        break;
+    case ResultsFileKind::Page:
+        ReadBestTable(ReadPageTables(sniffed.text), options, file, QStringLiteral("a web page"));
+        break;
+    case ResultsFileKind::Json:
+        ReadBestTable(ReadJsonTables(sniffed.text), options, file, QStringLiteral("a JSON export"));
+        break;
+    case ResultsFileKind::Text:
+        file.read = ReadText(Utf8(sniffed.text), options);
+        if (sniffed.encoding != QLatin1String("UTF-8"))
+            file.kind = QStringLiteral("text in %1").arg(sniffed.encoding);
+        break;
+    }
+    return file;
 }
 
 ResultsFile ReadResultsOfClipboard(
     const QString& name, const QString& html, const QString& text, ResultsOptions options)
 {
-    (void)html;
-    return ReadResultsOfBytes(name, text.toUtf8(), options);
+    if (options.words == nullptr)
+        options.words = &LocaleDateWords();
+    ResultsFile file;
+    file.path = name;
+    if (!html.trimmed().isEmpty()) {
+        ReadBestTable(ReadPageTables(html), options, file, QStringLiteral("a copied table"));
+        if (!file.read.draws.empty() || text.trimmed().isEmpty())
+            return file;
+        file = ResultsFile {};
+        file.path = name;
+    }
+    file.read = ReadText(Utf8(text), options);
+    return file;
 }
 
-QString ReadingNotes(const ResultsFile&, bool)
+QString ReadingNotes(const ResultsFile& file, bool optionNames)
 {
-    return {};
+    QStringList notes;
+    if (!file.kind.isEmpty())
+        notes << QStringLiteral("read as %1").arg(file.kind);
+    for (const std::string& note :
+        { DateOrderNote(file.read, optionNames), PassedOverNote(file.read.passedOver) }) {
+        if (!note.empty())
+            notes << QString::fromStdString(note);
+    }
+    return notes.join(QLatin1Char('\n'));
+}
+
+ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace)
+{
+    ResultsFilePlan result;
+    if (!file.problem.isEmpty()) {
+        result.plan.refusal = MergeRefusal::BadLines;
+        result.problem = file.path + QStringLiteral(": ") + file.problem;
+        return result;
+    }
+    result.plan = PlanMergeOfResults(ours, file.read, replace);
+    result.problem = FileErrorLines(file.path, result.plan.errors);
+    return result;
 }

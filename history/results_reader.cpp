@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 using namespace std::chrono;
 
@@ -19,42 +21,175 @@ bool IsSeparator(char c)
     return c == ' ' || c == '\t' || c == ',' || c == ';';
 }
 
-char Lower(char c)
+bool IsDigit(char c)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return c >= '0' && c <= '9';
 }
 
-// The index (1..12, or 0..6 for days) of the name that `word` spells in full or shortens to at
-// least three letters ("Mar", "Sept", "Sat."); -1 when it names none.
-template <std::size_t count>
-int NameIndex(std::string_view word, const std::array<const char*, count>& names)
+// A letter of a word: ASCII letters, and every byte of a UTF-8 sequence (the letters of the
+// languages results come in).
+bool IsLetter(char c)
 {
-    if (word.ends_with('.'))
-        word.remove_suffix(1);
-    if (word.size() < 3)
-        return -1;
-    for (std::size_t index = 0; index < count; ++index) {
-        const std::string_view name = names[index];
-        if (word.size() > name.size())
-            continue;
-        bool same = true;
-        for (std::size_t place = 0; place < word.size() && same; ++place)
-            same = Lower(word[place]) == Lower(name[place]);
-        if (same)
-            return static_cast<int>(index);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+        || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text before the tokens: blanks that are not ASCII, and money.
+
+// No-break, narrow no-break, thin and figure spaces, which pages and spreadsheets put between
+// numbers and in amounts: as blanks they split fields like any other.
+constexpr std::array<std::string_view, 4> wideBlanks { "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89",
+    "\xE2\x80\x87" };
+
+std::string WithPlainBlanks(std::string_view text)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t place = 0; place < text.size();) {
+        bool wide = false;
+        for (const std::string_view blank : wideBlanks) {
+            if (text.substr(place).starts_with(blank)) {
+                plain += ' ';
+                place += blank.size();
+                wide = true;
+                break;
+            }
+        }
+        if (!wide)
+            plain += text[place++];
     }
-    return -1;
+    return plain;
 }
 
-int MonthOfName(std::string_view word)
+bool HasWideBlanks(std::string_view text)
 {
-    return NameIndex(word, monthNames); // index 0 is "", which nothing matches
+    return text.find("\xC2\xA0") != std::string_view::npos
+        || text.find("\xE2\x80") != std::string_view::npos;
 }
 
-int WeekdayOfName(std::string_view word)
+// The length of a currency sign or code at `place`, or 0.
+std::size_t CurrencyAt(std::string_view line, std::size_t place)
 {
-    return NameIndex(word, dayNames);
+    static constexpr std::array<std::string_view, 12> signs { "\xE2\x82\xAC", "\xC2\xA3",
+        "\xC2\xA5", "\xE2\x82\xB9", "R$", "$", "EUR", "USD", "GBP", "CHF", "CAD", "AUD" };
+    const std::string_view rest = line.substr(place);
+    for (const std::string_view sign : signs) {
+        if (!rest.starts_with(sign))
+            continue;
+        // A code is a word of its own, not the start of one ("EURO" is no amount).
+        if (IsLetter(sign.back()) && sign.size() < rest.size() && IsLetter(rest[sign.size()]))
+            continue;
+        if (IsLetter(sign.front()) && place > 0 && IsLetter(line[place - 1]))
+            continue;
+        return sign.size();
+    }
+    return 0;
 }
+
+struct Amount {
+    std::size_t end = 0;
+    bool grouped = false; // has a thousands separator
+    bool decimals = false; // has one or two decimal digits
+};
+
+// An amount starting at the digit at `place`: 1234567, 1.234.567,00, 1,234,567.00, 1 234 567,00,
+// 1'234'567.50. Groups of three digits after a separator are thousands; one or two digits after
+// another separator are decimals.
+Amount AmountAt(std::string_view line, std::size_t place)
+{
+    Amount amount;
+    std::size_t end = place;
+    while (end < line.size() && IsDigit(line[end]))
+        ++end;
+    const std::size_t leading = end - place;
+    char group = '\0';
+    if (leading <= 3) {
+        for (;;) {
+            if (end + 3 >= line.size())
+                break;
+            const char separator = line[end];
+            if (separator != '.' && separator != ',' && separator != '\'' && separator != ' ')
+                break;
+            if (group != '\0' && separator != group)
+                break;
+            if (!(IsDigit(line[end + 1]) && IsDigit(line[end + 2]) && IsDigit(line[end + 3])))
+                break;
+            if (end + 4 < line.size() && IsDigit(line[end + 4]))
+                break;
+            group = separator;
+            end += 4;
+        }
+    }
+    amount.grouped = group != '\0';
+    if (end + 1 < line.size() && (line[end] == '.' || line[end] == ',') && line[end] != group
+        && IsDigit(line[end + 1])) {
+        std::size_t decimalEnd = end + 1;
+        while (decimalEnd < line.size() && IsDigit(line[decimalEnd]))
+            ++decimalEnd;
+        if (decimalEnd - end - 1 <= 2) {
+            amount.decimals = true;
+            end = decimalEnd;
+        }
+    }
+    amount.end = end;
+    return amount;
+}
+
+// Blanks out money (a currency sign with its amount, or an amount with thousands and decimals,
+// as in a jackpot of 1.234.567,00 €), which is never a date nor a number of a draw. Quotes and
+// field delimiters outside the amounts are kept, so that fields are counted as before. Returns
+// false, and leaves `line` alone, when there is none.
+bool BlankMoney(std::string_view line, std::string& blanked)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::size_t lastSign = std::string_view::npos; // end of the last currency sign
+    for (std::size_t place = 0; place < line.size();) {
+        if (const std::size_t sign = CurrencyAt(line, place); sign > 0) {
+            // The amount before the sign, when it ends just before it (one blank between).
+            std::size_t start = place;
+            if (!spans.empty()) {
+                const std::size_t gap = place - spans.back().second;
+                if (gap <= 1 && (gap == 0 || line[place - 1] == ' '))
+                    start = spans.back().first;
+            }
+            spans.push_back({ start, place + sign });
+            lastSign = place + sign;
+            place += sign;
+            continue;
+        }
+        if (!IsDigit(line[place])
+            || (place > 0 && (IsDigit(line[place - 1]) || IsLetter(line[place - 1])))) {
+            ++place;
+            continue;
+        }
+        const Amount amount = AmountAt(line, place);
+        const bool afterSign = lastSign != std::string_view::npos
+            && (place == lastSign || (place == lastSign + 1 && line[lastSign] == ' '));
+        const bool beforeSign = [&] {
+            std::size_t next = amount.end;
+            if (next < line.size() && line[next] == ' ')
+                ++next;
+            return next < line.size() && CurrencyAt(line, next) > 0;
+        }();
+        if (afterSign || beforeSign || (amount.grouped && amount.decimals))
+            spans.push_back({ afterSign ? spans.back().first : place, amount.end });
+        place = std::max(amount.end, place + 1);
+    }
+    if (spans.empty())
+        return false;
+    blanked.assign(line);
+    for (const auto& [start, end] : spans) {
+        for (std::size_t place = start; place < end; ++place) {
+            if (blanked[place] != '"' && blanked[place] != ';' && blanked[place] != '\t')
+                blanked[place] = ' ';
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tokens.
 
 struct Token {
     std::string_view text;
@@ -99,8 +234,56 @@ int Tokenize(std::string_view line, char delimiter, std::vector<Token>& tokens)
     return field + 1;
 }
 
-// The three digit parts of a numeric date such as 3/1/1997, 1997-03-01 or 1.3.1997, with the
-// character between them; nothing when `text` is not of that form.
+// The parts of `text` split at `separator`; at most `most` parts, else nothing.
+template <std::size_t most>
+std::size_t SplitAt(
+    std::string_view text, char separator, std::array<std::string_view, most>& parts)
+{
+    std::size_t count = 0;
+    std::size_t start = 0;
+    for (;;) {
+        if (count == most)
+            return 0;
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        parts[count++] = text.substr(start, end - start);
+        if (end == text.size())
+            return count;
+        start = end + 1;
+    }
+}
+
+// Five numbers joined by dashes, slashes or dots, as in 05-07-24-27-35 or 3/11/18/22/34; the
+// numbers in `parts`.
+bool SplitJoinedNumbers(std::string_view text, std::array<std::string_view, 5>& parts)
+{
+    if (text.size() > 14)
+        return false;
+    const std::size_t joint = text.find_first_of("-/.");
+    if (joint == std::string_view::npos)
+        return false;
+    std::array<std::string_view, 6> split;
+    if (SplitAt(text, text[joint], split) != numbersPerDraw)
+        return false;
+    for (std::size_t place = 0; place < numbersPerDraw; ++place) {
+        if (!IsDigits(split[place]) || split[place].size() > 2)
+            return false;
+        parts[place] = split[place];
+    }
+    return true;
+}
+
+bool IsJoinedNumbers(std::string_view text)
+{
+    std::array<std::string_view, 5> parts;
+    return SplitJoinedNumbers(text, parts);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates.
+
+// The three digit parts of a numeric date such as 3/1/1997, 1997-03-01, 1997/03/01, 1.3.1997 or
+// 3/1/97, with the character between them; nothing when `text` is not of that form. A time
+// joined on with T (1997-03-01T00:00:00.000Z) is passed over.
 struct NumericDate {
     std::array<std::string_view, 3> parts;
     char separator;
@@ -108,43 +291,123 @@ struct NumericDate {
 
 std::optional<NumericDate> SplitNumericDate(std::string_view text)
 {
+    if (const std::size_t t = text.find('T'); t != std::string_view::npos && t + 1 < text.size()
+        && IsDigit(text[t + 1]) && text.find(':', t) != std::string_view::npos)
+        text = text.substr(0, t);
+    if (text.size() > 10)
+        return std::nullopt;
     const std::size_t first = text.find_first_of("-/.");
     if (first == std::string_view::npos)
         return std::nullopt;
-    const char separator = text[first];
-    const std::size_t second = text.find(separator, first + 1);
-    if (second == std::string_view::npos
-        || text.find(separator, second + 1) != std::string_view::npos)
+    NumericDate date { {}, text[first] };
+    if (SplitAt(text, date.separator, date.parts) != 3)
         return std::nullopt;
-    NumericDate date { { text.substr(0, first), text.substr(first + 1, second - first - 1),
-                           text.substr(second + 1) },
-        separator };
     if (!std::all_of(date.parts.begin(), date.parts.end(), IsDigits))
         return std::nullopt;
     return date;
 }
 
-// True for a date whose first two parts are day and month in either order (3/1/1997, 03-01-1997).
+// True for a date whose first two parts are day and month in either order (3/1/1997, 03-01-97).
 bool ReadsEitherWay(const NumericDate& date)
 {
     return date.separator != '.' && date.parts[0].size() <= 2 && date.parts[1].size() <= 2
-        && date.parts[2].size() == 4;
+        && (date.parts[2].size() == 4 || date.parts[2].size() == 2);
 }
 
-// Five numbers joined by dashes, as in 05-07-24-27-35.
-bool IsDashedNumbers(std::string_view text)
+// A year of four digits, or of two: the year from 1993 (the game's first) to 2092 that ends in
+// them. 0 when `text` is neither.
+int YearOf(std::string_view text)
 {
-    if (text.size() > 14 || std::count(text.begin(), text.end(), '-') != 4)
-        return false;
-    std::size_t start = 0;
-    for (int part = 0; part < 5; ++part) {
-        const std::size_t end = std::min(text.find('-', start), text.size());
-        if (!IsDigits(text.substr(start, end - start)))
-            return false;
-        start = end + 1;
+    if (!IsDigits(text))
+        return 0;
+    if (text.size() == 4)
+        return DigitsValue(text);
+    if (text.size() == 2) {
+        const int ending = DigitsValue(text);
+        return ending >= 93 ? 1900 + ending : 2000 + ending;
     }
-    return true;
+    return 0;
 }
+
+// A day of the month as written before or after a month name: 1, 01, 1., 1st, 2nd, 3rd, 4th,
+// 1er, 1º. 0 when `text` is none.
+int DayOf(std::string_view text)
+{
+    std::size_t digits = 0;
+    while (digits < text.size() && IsDigit(text[digits]))
+        ++digits;
+    if (digits == 0 || digits > 2)
+        return 0;
+    static constexpr std::array<std::string_view, 10> endings { "", ".", "st", "nd", "rd", "th",
+        "er", "e", "\xC2\xBA", "\xC2\xAA" };
+    std::string ending;
+    for (const char c : text.substr(digits))
+        ending += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (std::find(endings.begin(), endings.end(), ending) == endings.end())
+        return 0;
+    return DigitsValue(text.substr(0, digits));
+}
+
+// Words that join the parts of a written date: "1 de marzo de 1997", "the 1st of March".
+bool IsDateJoiner(std::string_view text)
+{
+    return text == "de" || text == "of" || text == "del" || text == "do";
+}
+
+// A time of day after a date (00:00, 12:00:00, 00:00:00.000, 00:00:00Z, 00:00:00+01:00).
+bool IsTime(std::string_view text)
+{
+    std::size_t place = 0;
+    int fields = 0;
+    for (;;) {
+        const std::size_t start = place;
+        while (place < text.size() && IsDigit(text[place]))
+            ++place;
+        if (place - start == 0 || place - start > 2)
+            return false;
+        ++fields;
+        if (place < text.size() && text[place] == ':' && fields < 3) {
+            ++place;
+            continue;
+        }
+        break;
+    }
+    if (fields < 2)
+        return false;
+    if (place < text.size() && (text[place] == '.' || text[place] == ',')) {
+        ++place;
+        while (place < text.size() && IsDigit(text[place]))
+            ++place;
+    }
+    std::string_view zone = text.substr(place);
+    if (zone.empty() || zone == "Z" || zone == "z")
+        return true;
+    if (zone.front() != '+' && zone.front() != '-')
+        return false;
+    zone.remove_prefix(1);
+    return zone.size() <= 5
+        && std::all_of(zone.begin(), zone.end(), [](char c) { return IsDigit(c) || c == ':'; });
+}
+
+// What may follow a time: AM or PM, a zone (GMT, UTC, CET, Z), an offset (+0000, -05:00).
+bool IsTimeSuffix(std::string_view text)
+{
+    std::string word;
+    for (const char c : text)
+        word += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (word == "am" || word == "pm" || word == "a.m." || word == "p.m." || word == "z")
+        return true;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-') && text.size() <= 6
+        && std::all_of(text.begin() + 1, text.end(), [](char c) { return IsDigit(c) || c == ':'; })
+        && text.size() >= 3)
+        return true;
+    // A zone's abbreviation: three or four capitals.
+    return (text.size() == 3 || text.size() == 4)
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading a line.
 
 // What a line is made of once its tokens are read.
 struct LineItems {
@@ -156,6 +419,8 @@ struct LineItems {
     std::array<std::string_view, 8> numbers {};
     int numberCount = 0; // may exceed numbers.size(); only the first ones are kept
     int numbersBeforeDate = 0;
+    bool sawDate = false; // a date was written on the line, even one that is wrong
+    bool dateProblem = false; // the line's problem is its date
 
     void AddNumber(std::string_view digits)
     {
@@ -176,32 +441,79 @@ enum Kinds : unsigned {
 
 class LineReader {
 public:
-    explicit LineReader(bool dayFirst)
+    LineReader(bool dayFirst, const DateWords& words)
         : m_dayFirst(dayFirst)
+        , m_words(words)
     { }
 
-    // Reads tokens[first, last) into `items`, taking only the kinds in `allowed`. Returns an
-    // empty string, or the first thing wrong.
-    std::string Read(const std::vector<Token>& tokens, std::size_t first, std::size_t last,
-        unsigned allowed, LineItems& items) const
+    int MonthOf(std::string_view text) const
     {
+        if (text.empty() || !IsLetter(text.front()))
+            return -1;
+        return m_words.MonthOf(m_words.Fold(text));
+    }
+
+    int WeekdayOf(std::string_view text) const
+    {
+        if (text.empty() || !IsLetter(text.front()))
+            return -1;
+        return m_words.WeekdayOf(m_words.Fold(text));
+    }
+
+    // Reads tokens[first, last) into `items`, taking only the kinds in `allowed`. Returns an
+    // empty string, or the first thing wrong. `lenient` passes over what is wrong instead, to
+    // learn what else the line holds.
+    std::string Read(const std::vector<Token>& tokens, std::size_t first, std::size_t last,
+        unsigned allowed, LineItems& items, bool lenient = false) const
+    {
+        bool afterTime = false;
         for (std::size_t place = first; place < last; ++place) {
             const std::string_view text = tokens[place].text;
-            if ((allowed & kindNumbers) && IsDigits(text)) {
-                items.AddNumber(text);
-                continue;
-            }
-            if ((allowed & kindNumbers) && IsDashedNumbers(text)) {
-                for (std::size_t start = 0; start < text.size();) {
-                    const std::size_t end = std::min(text.find('-', start), text.size());
-                    items.AddNumber(text.substr(start, end - start));
-                    start = end + 1;
+            const bool wasAfterTime = std::exchange(afterTime, false);
+            if (allowed & kindDate) {
+                std::string problem;
+                if (const std::size_t used = ReadWrittenDate(tokens, place, last, items, problem);
+                    used > 0 || !problem.empty()) {
+                    if (!problem.empty() && lenient)
+                        continue;
+                    if (!problem.empty())
+                        return problem;
+                    place += used - 1;
+                    continue;
                 }
-                continue;
+            }
+            if (allowed & kindNumbers) {
+                if (IsDigits(text)) {
+                    items.AddNumber(text);
+                    continue;
+                }
+                if (std::array<std::string_view, 5> parts; SplitJoinedNumbers(text, parts)) {
+                    for (const std::string_view part : parts)
+                        items.AddNumber(part);
+                    continue;
+                }
+                // Numbers split by dashes or slashes with blanks around them.
+                if (text == "-" || text == "/" || text == "|" || text == "\xE2\x80\x93")
+                    continue;
+                // A bonus number after the five: "+ 07", "+07", "(7)", "( 7 )".
+                if (text == "+" && place + 1 < last && IsDigits(tokens[place + 1].text)) {
+                    ++place;
+                    continue;
+                }
+                if (text.size() > 1 && text.front() == '+' && IsDigits(text.substr(1)))
+                    continue;
+                if (text.size() > 2 && text.front() == '(' && text.back() == ')'
+                    && IsDigits(text.substr(1, text.size() - 2)))
+                    continue;
+                if (text == "(" && place + 2 < last && IsDigits(tokens[place + 1].text)
+                    && tokens[place + 2].text == ")") {
+                    place += 2;
+                    continue;
+                }
             }
             if (allowed & kindWeekday) {
-                if (const int named = WeekdayOfName(text); named >= 0) {
-                    if (items.weekday >= 0 && items.weekday != named)
+                if (const int named = WeekdayOf(text); named >= 0) {
+                    if (items.weekday >= 0 && items.weekday != named && !lenient)
                         return "two weekdays on the line: " + QuotedForMessage(items.weekdayText)
                             + " and " + QuotedForMessage(text);
                     items.weekday = named;
@@ -210,33 +522,23 @@ public:
                 }
             }
             if (allowed & kindDate) {
-                if (const int namedMonth = MonthOfName(text); namedMonth > 0) {
-                    // Mar 1, 1997: the day and the year are the next two tokens.
-                    if (place + 2 >= last || !IsDigits(tokens[place + 1].text)
-                        || tokens[place + 1].text.size() > 2 || tokens[place + 2].text.size() != 4
-                        || !IsDigits(tokens[place + 2].text))
-                        return "a month name without a day and a four-digit year after it: "
-                            + QuotedForMessage(text);
-                    const std::string written = std::string(text) + ' '
-                        + std::string(tokens[place + 1].text) + ", "
-                        + std::string(tokens[place + 2].text);
-                    if (std::string problem = SetDate(items,
-                            year { DigitsValue(tokens[place + 2].text) } / namedMonth
-                                / DigitsValue(tokens[place + 1].text),
-                            written);
-                        !problem.empty())
-                        return problem;
-                    place += 2;
+                if (IsTime(text)) {
+                    afterTime = true;
                     continue;
                 }
-                if (const std::optional<NumericDate> numeric = SplitNumericDate(text)) {
-                    if (std::string problem = ReadNumericDate(*numeric, text, items);
-                        !problem.empty())
-                        return problem;
+                if (wasAfterTime && IsTimeSuffix(text)) {
+                    afterTime = true;
                     continue;
+                }
+                if (MonthOf(text) > 0 && !lenient) {
+                    items.sawDate = true;
+                    items.dateProblem = true;
+                    return "a month name without a day and a year beside it: "
+                        + QuotedForMessage(text);
                 }
             }
-            return "stray text " + QuotedForMessage(text);
+            if (!lenient)
+                return "stray text " + QuotedForMessage(text);
         }
         return {};
     }
@@ -244,64 +546,255 @@ public:
 private:
     static std::string SetDate(LineItems& items, const year_month_day& date, std::string written)
     {
-        if (items.date)
+        items.sawDate = true;
+        if (items.date) {
+            items.dateProblem = true;
             return "two dates on the line: " + QuotedForMessage(items.dateText) + " and "
                 + QuotedForMessage(written);
-        if (!date.ok())
+        }
+        if (!date.ok()) {
+            items.dateProblem = true;
             return QuotedForMessage(written) + " is not a date";
+        }
         items.date = date;
         items.dateText = std::move(written);
         return {};
+    }
+
+    // A date starting at tokens[place], in any of its written forms: numeric (1997-03-01,
+    // 3/1/1997), a month name joined in (01-Mar-1997), or spread over tokens (1 March 1997,
+    // Mar 1, 1997, March 1st, 1997, 1. März 1997, 1 de marzo de 1997). Returns the tokens it
+    // takes, or 0 with `problem` set when it is a date gone wrong, or 0 when it is no date.
+    std::size_t ReadWrittenDate(const std::vector<Token>& tokens, std::size_t place,
+        std::size_t last, LineItems& items, std::string& problem) const
+    {
+        const std::string_view text = tokens[place].text;
+        if (text.empty())
+            return 0;
+        if (IsDigit(text.front())) {
+            if (const std::optional<NumericDate> numeric = SplitNumericDate(text)) {
+                problem = ReadNumericDate(*numeric, text, items);
+                return problem.empty() ? 1 : 0;
+            }
+            // 01-Mar-1997, 1.März.1997
+            if (std::size_t used = ReadJoinedNameDate(text, items, problem);
+                used || !problem.empty())
+                return used;
+            // 1 March 1997, 1. März 1997, 1 de marzo de 1997
+            const int day = DayOf(text);
+            if (day == 0)
+                return 0;
+            std::size_t next = place + 1;
+            if (next < last && IsDateJoiner(tokens[next].text))
+                ++next;
+            if (next >= last)
+                return 0;
+            const int month = MonthOf(tokens[next].text);
+            if (month <= 0)
+                return 0;
+            std::size_t yearPlace = next + 1;
+            if (yearPlace < last && IsDateJoiner(tokens[yearPlace].text))
+                ++yearPlace;
+            const int yearValue = yearPlace < last ? YearOf(tokens[yearPlace].text) : 0;
+            if (yearValue == 0) {
+                items.sawDate = true;
+                items.dateProblem = true;
+                problem = "a month name without a day and a year beside it: "
+                    + QuotedForMessage(tokens[next].text);
+                return 0;
+            }
+            problem = SetDate(
+                items, year { yearValue } / month / day, Written(tokens, place, yearPlace + 1));
+            return problem.empty() ? yearPlace + 1 - place : 0;
+        }
+        if (!IsLetter(text.front()))
+            return 0;
+        if (std::size_t used = ReadJoinedNameDate(text, items, problem); used || !problem.empty())
+            return used;
+        // Mar 1, 1997; March 1st, 1997
+        const int month = MonthOf(text);
+        if (month <= 0 || place + 1 >= last)
+            return 0;
+        const int day = DayOf(tokens[place + 1].text);
+        std::size_t yearPlace = place + 2;
+        if (yearPlace < last && IsDateJoiner(tokens[yearPlace].text))
+            ++yearPlace;
+        const int yearValue = yearPlace < last ? YearOf(tokens[yearPlace].text) : 0;
+        if (day == 0 || yearValue == 0)
+            return 0; // maybe a weekday (mar, Tuesday in Spanish); else the caller says what
+        problem = SetDate(
+            items, year { yearValue } / month / day, Written(tokens, place, yearPlace + 1));
+        return problem.empty() ? yearPlace + 1 - place : 0;
+    }
+
+    // 01-Mar-1997, 1-mar-97, Mar-01-1997: a month name joined to its day and year by dashes,
+    // dots or slashes.
+    std::size_t ReadJoinedNameDate(
+        std::string_view text, LineItems& items, std::string& problem) const
+    {
+        const std::size_t joint = text.find_first_of("-/.");
+        if (joint == std::string_view::npos || joint == 0 || text.size() > 24)
+            return 0;
+        std::array<std::string_view, 3> parts;
+        if (SplitAt(text, text[joint], parts) != 3)
+            return 0;
+        int day = 0;
+        int month = 0;
+        if (IsDigits(parts[0]) && parts[0].size() <= 2) {
+            day = DigitsValue(parts[0]);
+            month = MonthOf(parts[1]);
+        } else if (IsDigits(parts[1]) && parts[1].size() <= 2) {
+            month = MonthOf(parts[0]);
+            day = DigitsValue(parts[1]);
+        }
+        const int yearValue = YearOf(parts[2]);
+        if (month <= 0 || yearValue == 0)
+            return 0;
+        problem = SetDate(items, year { yearValue } / month / day, std::string(text));
+        return problem.empty() ? 1 : 0;
+    }
+
+    static std::string Written(const std::vector<Token>& tokens, std::size_t first, std::size_t end)
+    {
+        std::string written;
+        for (std::size_t place = first; place < end; ++place)
+            written += (written.empty() ? "" : " ") + std::string(tokens[place].text);
+        return written;
     }
 
     std::string ReadNumericDate(
         const NumericDate& numeric, std::string_view text, LineItems& items) const
     {
         const auto [a, b, c] = numeric.parts;
-        if (a.size() == 4 && numeric.separator != '.' && b.size() <= 2 && c.size() <= 2)
+        if (a.size() == 4 && b.size() <= 2 && c.size() <= 2)
             return SetDate(items, year { DigitsValue(a) } / DigitsValue(b) / DigitsValue(c),
                 std::string(text));
-        if (c.size() != 4 || a.size() > 2 || b.size() > 2)
-            return QuotedForMessage(text)
-                + " is not a date in a known form (the year needs four digits)";
+        const int yearValue = YearOf(c);
+        if (yearValue == 0 || a.size() > 2 || b.size() > 2) {
+            items.sawDate = true;
+            items.dateProblem = true;
+            return QuotedForMessage(text) + " is not a date in a known form";
+        }
         const bool dayFirst = numeric.separator == '.' || m_dayFirst;
         const int dayValue = DigitsValue(dayFirst ? a : b);
         const int monthValue = DigitsValue(dayFirst ? b : a);
-        if (monthValue > 12 && numeric.separator != '.')
+        if (monthValue > 12 && numeric.separator != '.') {
+            items.sawDate = true;
+            items.dateProblem = true;
             return QuotedForMessage(text) + " is not a date read " + (dayFirst ? "day" : "month")
                 + " first, as this file's dates are";
-        return SetDate(items, year { DigitsValue(c) } / monthValue / dayValue, std::string(text));
+        }
+        return SetDate(items, year { yearValue } / monthValue / dayValue, std::string(text));
     }
 
     bool m_dayFirst;
+    const DateWords& m_words;
 };
 
-enum class Role { Ignored, Date, Weekday, DrawNumber, Numbers };
+// ---------------------------------------------------------------------------------------------
+// The header.
 
-Role HeaderRole(const std::vector<Token>& tokens, int field)
+enum class Role { Date, Weekday, Numbers, DrawNumber, Ignored };
+
+// The words of a header cell, folded: "Draw Date" -> draw, date; "drawDate" and "draw_date"
+// likewise; "Ball1" -> ball, 1; "Numéro complémentaire" -> numero, complementaire.
+std::vector<std::string> HeaderWords(std::string_view cell, const DateWords& words)
 {
-    std::string name;
-    for (const Token& token : tokens) {
-        if (token.field != field)
+    std::vector<std::string> split;
+    std::string word;
+    const auto finish = [&] {
+        if (!word.empty())
+            split.push_back(words.Fold(word));
+        word.clear();
+    };
+    for (std::size_t place = 0; place < cell.size(); ++place) {
+        const char c = cell[place];
+        const bool letter = IsLetter(c);
+        if (!letter && !IsDigit(c)) {
+            // "#", "N°" and "Nº" keep their sign, which says "number".
+            if (c == '#') {
+                finish();
+                split.push_back("#");
+            }
+            finish();
             continue;
-        if (!name.empty())
-            name += ' ';
-        for (const char c : token.text)
-            name += Lower(c);
+        }
+        if (!word.empty()) {
+            const char before = word.back();
+            const bool camel = before >= 'a' && before <= 'z' && c >= 'A' && c <= 'Z';
+            const bool digitTurn = IsDigit(before) != IsDigit(c);
+            if (camel || digitTurn)
+                finish();
+        }
+        word += c;
     }
-    if (name.find("date") != std::string::npos)
+    finish();
+    return split;
+}
+
+bool WordHas(const std::vector<std::string>& words, std::initializer_list<std::string_view> stems)
+{
+    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+        return std::any_of(stems.begin(), stems.end(),
+            [&](std::string_view stem) { return word.find(stem) != std::string::npos; });
+    });
+}
+
+bool WordIs(const std::vector<std::string>& words, std::initializer_list<std::string_view> names)
+{
+    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+        return std::find(names.begin(), names.end(), word) != names.end();
+    });
+}
+
+// What a header cell names, by its words in English, German, French, Spanish, Italian, Dutch or
+// Portuguese. A bonus, extra or additional ball is never one of the five, whatever else the
+// header says ("Bonus Number", "Zusatzzahl", "Numéro complémentaire"); neither are prizes and
+// winners.
+Role HeaderRole(std::string_view cell, const DateWords& dateWords)
+{
+    const std::vector<std::string> words = HeaderWords(cell, dateWords);
+    if (words.empty())
+        return Role::Ignored;
+    if (WordHas(words,
+            { "bonus", "extra", "addition", "zusatz", "super", "power", "mega", "lucky", "compl",
+                "reintegro", "jolly", "joker", "sterne", "etoile", "estrella", "chance", "star" }))
+        return Role::Ignored;
+    if (WordHas(words,
+            { "winner", "gewinner", "gagnant", "ganador", "vincit", "winnaar", "ganhador",
+                "jackpot", "prize", "prix", "premio", "gewinnsumme", "quote", "payout", "amount",
+                "betrag", "montant", "importe", "rank", "rang", "sales", "umsatz", "einsatz" }))
+        return Role::Ignored;
+    if (WordHas(words, { "date", "datum", "fecha" }) || WordIs(words, { "data" }))
         return Role::Date;
-    if (name == "day" || name == "weekday" || name == "day of week" || name == "dow")
+    if (WordIs(words,
+            { "day", "weekday", "dow", "tag", "wochentag", "jour", "dia", "giorno", "dag",
+                "weekdag", "semana" }))
         return Role::Weekday;
-    const auto has = [&name](const char* word) { return name.find(word) != std::string::npos; };
-    // One column of all five ("Numbers", "Winning Numbers", "Draw Numbers"), or one of them
-    // ("n1", "Ball 3", "Number 5"); a single "Draw Number" is the draw's own number.
-    if (has("numbers") || has("ball") || has("result") || has("winning"))
+    // One column of all five ("Winning Numbers", "Gewinnzahlen", "Combinación ganadora").
+    if (WordHas(words,
+            { "numbers", "zahlen", "numeros", "numeri", "nummers", "getallen", "balls", "bolas",
+                "boules", "winning", "result", "ergebnis", "resultado", "risultat", "combina",
+                "dezenas", "estratti", "gewinn", "ganadora", "gagnant", "uitslag" }))
         return Role::Numbers;
-    if (has("draw") || name == "#" || name == "no" || name == "no." || name == "nr" || name == "id")
+    // One of them: "N1", "Ball 3", "Zahl 5", "Boule 1", "Number 2". A lone "Number" or "Numéro"
+    // is the draw's own number, as "No." is.
+    const bool placeOfFive
+        = std::any_of(words.begin() + 1, words.end(), [](const std::string& word) {
+              return word.size() == 1 && word[0] >= '1' && word[0] <= '5';
+          });
+    const bool drawWord = WordHas(words,
+        { "draw", "ziehung", "tirage", "sorteo", "sorteio", "concurso", "estrazione", "concorso",
+            "trekking" });
+    if (!drawWord
+        && (placeOfFive || WordHas(words, { "ball", "zahl", "boule", "bola", "getal" })
+            || (words.size() > 1 && WordHas(words, { "nummer", "numer", "numb" }))))
+        return Role::Numbers;
+    // The draw's own number: "Draw", "Draw No.", "Ziehung Nr.", "Tirage", "Sorteo", "#".
+    if (drawWord
+        || WordIs(words,
+            { "#", "no", "nr", "n", "id", "num", "nro", "number", "numero", "nummer", "ref" }))
         return Role::DrawNumber;
-    if ((!name.empty() && name.back() >= '1' && name.back() <= '5') || has("num"))
-        return Role::Numbers;
     return Role::Ignored;
 }
 
@@ -313,42 +806,42 @@ struct Header {
     std::vector<Role> roles;
 };
 
-Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int fieldCount)
+Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int fieldCount,
+    const LineReader& reader, const DateWords& words)
 {
     Header header;
     // A header holds words where data lines hold a date and numbers. It may number its columns
     // ("Ball 1"), but then it names the date column too, which no data line does.
-    const auto isDate = [](const Token& token) {
-        return SplitNumericDate(token.text) || MonthOfName(token.text) > 0;
+    const auto isDate = [&](const Token& token) {
+        return SplitNumericDate(token.text) || reader.MonthOf(token.text) > 0;
     };
     const auto isNumber
-        = [](const Token& token) { return IsDigits(token.text) || IsDashedNumbers(token.text); };
-    const auto namesDate = [](const Token& token) {
-        std::string word;
-        for (const char c : token.text)
-            word += Lower(c);
-        return word.find("date") != std::string::npos;
-    };
-    header.present = !tokens.empty() && std::none_of(tokens.begin(), tokens.end(), isDate)
-        && (std::none_of(tokens.begin(), tokens.end(), isNumber)
-            || std::any_of(tokens.begin(), tokens.end(), namesDate));
+        = [](const Token& token) { return IsDigits(token.text) || IsJoinedNumbers(token.text); };
+    if (tokens.empty() || std::any_of(tokens.begin(), tokens.end(), isDate))
+        return header;
+    std::vector<std::string> cells(static_cast<std::size_t>(fieldCount));
+    for (const Token& token : tokens) {
+        std::string& cell = cells[static_cast<std::size_t>(token.field)];
+        cell += (cell.empty() ? "" : " ") + std::string(token.text);
+    }
+    int dates = 0;
+    int numbers = 0;
+    for (const std::string& cell : cells) {
+        header.roles.push_back(HeaderRole(cell, words));
+        dates += header.roles.back() == Role::Date;
+        numbers += header.roles.back() == Role::Numbers;
+    }
+    header.present = std::none_of(tokens.begin(), tokens.end(), isNumber) || dates > 0;
     if (!header.present)
         return header;
     header.ownFormat = line == historyHeader;
     header.fieldCount = fieldCount;
-    int dates = 0;
-    int numbers = 0;
-    for (int field = 0; field < fieldCount; ++field) {
-        header.roles.push_back(HeaderRole(tokens, field));
-        dates += header.roles.back() == Role::Date;
-        numbers += header.roles.back() == Role::Numbers;
-    }
     header.usable = dates == 1 && numbers >= 1;
     return header;
 }
 
-// The field delimiter of the file, from its first line: a tab, else a semicolon, else a comma
-// outside quotes; '\0' when fields are only blank-separated.
+// The field delimiter of a line: a tab, else a semicolon, else a comma outside quotes; '\0' when
+// fields are only blank-separated.
 char Delimiter(std::string_view line)
 {
     bool quoted = false;
@@ -388,12 +881,15 @@ std::vector<std::string_view> Lines(std::string_view text)
 }
 
 // Where a numeric date in the file shows which part is the day: the first date with a first
-// part above 12 (day first) and the first with a second part above 12 (month first).
+// part above 12 (day first) and the first with a second part above 12 (month first); and the
+// first date that reads either way.
 struct OrderEvidence {
     int dayFirstLine = 0;
     std::string dayFirstText;
     int monthFirstLine = 0;
     std::string monthFirstText;
+    int eitherWayLine = 0;
+    std::string eitherWayText;
 };
 
 OrderEvidence FindOrderEvidence(const std::vector<std::string_view>& lines, std::size_t firstData)
@@ -410,13 +906,19 @@ OrderEvidence FindOrderEvidence(const std::vector<std::string_view>& lines, std:
             if (!date || !ReadsEitherWay(*date))
                 continue;
             const int line = static_cast<int>(place) + 1;
-            if (DigitsValue(date->parts[0]) > 12 && evidence.dayFirstLine == 0) {
+            const int first = DigitsValue(date->parts[0]);
+            const int second = DigitsValue(date->parts[1]);
+            if (first > 12 && evidence.dayFirstLine == 0) {
                 evidence.dayFirstLine = line;
                 evidence.dayFirstText = token.text;
             }
-            if (DigitsValue(date->parts[1]) > 12 && evidence.monthFirstLine == 0) {
+            if (second > 12 && evidence.monthFirstLine == 0) {
                 evidence.monthFirstLine = line;
                 evidence.monthFirstText = token.text;
+            }
+            if (first <= 12 && second <= 12 && first != second && evidence.eitherWayLine == 0) {
+                evidence.eitherWayLine = line;
+                evidence.eitherWayText = token.text;
             }
         }
         if (evidence.dayFirstLine != 0 && evidence.monthFirstLine != 0)
@@ -426,7 +928,7 @@ OrderEvidence FindOrderEvidence(const std::vector<std::string_view>& lines, std:
 }
 
 // Checks what a line was read into and makes it a draw; returns the first thing wrong.
-std::string MakeDraw(const LineItems& items, bool drawNumberColumnAllowed, ResultsDraw& out)
+std::string MakeDraw(LineItems& items, bool drawNumberColumnAllowed, ResultsDraw& out)
 {
     if (!items.date)
         return "no date on the line";
@@ -460,6 +962,7 @@ std::string MakeDraw(const LineItems& items, bool drawNumberColumnAllowed, Resul
         return problem;
     const year_month_day date = *items.date;
     const auto dayOfWeek = static_cast<std::size_t>(weekday { sys_days { date } }.c_encoding());
+    items.dateProblem = true;
     if (items.weekday >= 0 && static_cast<std::size_t>(items.weekday) != dayOfWeek)
         return "the weekday " + QuotedForMessage(items.weekdayText) + " does not match "
             + IsoDate(date) + ", a " + dayNames[dayOfWeek];
@@ -471,92 +974,83 @@ std::string MakeDraw(const LineItems& items, bool drawNumberColumnAllowed, Resul
         return QuotedForMessage(items.dateText) + " (" + IsoDate(date) + ", a "
             + dayNames[dayOfWeek] + ") is not a draw date";
     }
+    items.dateProblem = false;
     out.index = *index;
     out.draw = draw;
     return {};
 }
 
-} // namespace
+// What one line of the table came to.
+struct LineOutcome {
+    int line = 0; // 1-based
+    bool isDraw = false;
+    ResultsDraw draw {};
+    std::string problem;
+    // A line whose problem is its date: under the other order of day and month it may be right.
+    bool dateProblem = false;
+    // It may be a title, a notice or a page counter, passed over before the first draw or after
+    // the last: it holds no date with numbers, which is what a draw gone wrong looks like.
+    bool passable = false;
+};
 
-ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int maxErrors)
-{
-    maxErrors = std::max(maxErrors, 1);
-    ResultsReadResult result;
-    if (text.starts_with(byteOrderMark))
-        text.remove_prefix(byteOrderMark.size());
-    const std::vector<std::string_view> lines = Lines(text);
+// Where the table begins, and how its lines are split.
+struct TableStart {
+    std::size_t first = 0; // index of the first line after the header, or of the first draw
+    char delimiter = '\0';
+    Header header;
+    std::vector<int> leading; // lines passed over before it (1-based)
+};
 
-    std::size_t first = 0;
-    while (first < lines.size() && IsBlank(lines[first]))
-        ++first;
-    if (first == lines.size()) {
-        result.errors.push_back({ 1, "the file holds no draws" });
-        return result;
-    }
+class TableReader {
+public:
+    TableReader(const std::vector<std::string_view>& lines, const DateWords& words)
+        : m_lines(lines)
+        , m_words(words)
+    { }
 
-    std::vector<Token> tokens;
-    const char delimiter = Delimiter(lines[first]);
-    const int headerFields = Tokenize(lines[first], delimiter, tokens);
-    const Header header = ReadHeader(lines[first], tokens, headerFields);
-    const std::size_t firstData = header.present ? first + 1 : first;
-
-    const OrderEvidence evidence = FindOrderEvidence(lines, firstData);
-    if (evidence.dayFirstLine != 0 && evidence.monthFirstLine != 0) {
-        result.errors.push_back({ std::max(evidence.dayFirstLine, evidence.monthFirstLine),
-            "the dates read two ways: " + QuotedForMessage(evidence.dayFirstText) + " (line "
-                + std::to_string(evidence.dayFirstLine) + ") has its day first, but "
-                + QuotedForMessage(evidence.monthFirstText) + " (line "
-                + std::to_string(evidence.monthFirstLine) + ") its month first" });
-        return result;
-    }
-    // --day-first against a date that can only be month first: one error that says so, not one
-    // per line blaming the file for what the option asked.
-    if (options.order == DateOrder::DayFirst && evidence.monthFirstLine != 0) {
-        result.errors.push_back({ evidence.monthFirstLine,
-            "--day-first was given, but " + QuotedForMessage(evidence.monthFirstText)
-                + " has its month first" });
-        return result;
-    }
-    const LineReader reader(options.order == DateOrder::DayFirst || evidence.dayFirstLine != 0);
-
-    result.draws.reserve(lines.size() - firstData);
-    for (std::size_t place = firstData; place < lines.size(); ++place) {
-        if (IsBlank(lines[place]))
-            continue;
-        const int lineNumber = static_cast<int>(place) + 1;
-        const int fields = Tokenize(lines[place], delimiter, tokens);
+    // Reads the line as a draw: by the header's columns when it has as many fields, else as its
+    // tokens come.
+    LineOutcome ReadLine(std::size_t place, const TableStart& start, const LineReader& reader)
+    {
+        LineOutcome outcome;
+        outcome.line = static_cast<int>(place) + 1;
+        std::string_view line = m_lines[place];
+        if (BlankMoney(line, m_blanked))
+            line = m_blanked;
+        const int fields = Tokenize(line, start.delimiter, m_tokens);
         LineItems items;
         std::string problem;
-        ResultsDraw draw { lineNumber, 0, {} };
-        std::string_view drawNumberText;
-        bool drawNumberColumn = false;
-        if (header.usable && delimiter != '\0' && fields == header.fieldCount) {
+        ResultsDraw draw { outcome.line, 0, {} };
+        const Header& header = start.header;
+        if (header.usable && start.delimiter != '\0' && fields == header.fieldCount) {
+            std::string_view drawNumberText;
+            bool drawNumberColumn = false;
             // The header says which column holds what; other columns are not looked at.
-            for (std::size_t start = 0; start < tokens.size() && problem.empty();) {
-                std::size_t end = start;
-                while (end < tokens.size() && tokens[end].field == tokens[start].field)
+            for (std::size_t first = 0; first < m_tokens.size() && problem.empty();) {
+                std::size_t end = first;
+                while (end < m_tokens.size() && m_tokens[end].field == m_tokens[first].field)
                     ++end;
-                switch (header.roles[static_cast<std::size_t>(tokens[start].field)]) {
+                switch (header.roles[static_cast<std::size_t>(m_tokens[first].field)]) {
                 case Role::Date:
-                    problem = reader.Read(tokens, start, end, kindDate | kindWeekday, items);
+                    problem = reader.Read(m_tokens, first, end, kindDate | kindWeekday, items);
                     break;
                 case Role::Weekday:
-                    problem = reader.Read(tokens, start, end, kindWeekday, items);
+                    problem = reader.Read(m_tokens, first, end, kindWeekday, items);
                     break;
                 case Role::Numbers:
-                    problem = reader.Read(tokens, start, end, kindNumbers, items);
+                    problem = reader.Read(m_tokens, first, end, kindNumbers, items);
                     break;
                 case Role::DrawNumber:
                     drawNumberColumn = true;
-                    drawNumberText = tokens[start].text;
-                    if (end - start > 1)
+                    drawNumberText = m_tokens[first].text;
+                    if (header.ownFormat && end - first > 1)
                         problem = "stray text in the draw number: "
-                            + QuotedForMessage(tokens[start + 1].text);
+                            + QuotedForMessage(m_tokens[first + 1].text);
                     break;
                 case Role::Ignored:
                     break;
                 }
-                start = end;
+                first = end;
             }
             if (problem.empty())
                 problem = MakeDraw(items, false, draw);
@@ -569,21 +1063,232 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
                     + std::to_string(draw.index + 1);
             }
         } else {
-            problem = reader.Read(tokens, 0, tokens.size(), kindAll, items);
+            problem = reader.Read(m_tokens, 0, m_tokens.size(), kindAll, items);
             if (problem.empty())
                 problem = MakeDraw(items, true, draw);
         }
-        if (!problem.empty()) {
-            result.errors.push_back({ lineNumber, std::move(problem) });
-            if (static_cast<int>(result.errors.size()) >= maxErrors)
-                break;
-            continue;
+        if (problem.empty()) {
+            outcome.isDraw = true;
+            outcome.draw = draw;
+        } else {
+            outcome.dateProblem = items.dateProblem;
+            outcome.problem = std::move(problem);
+            // A draw gone wrong still holds a date and most of its numbers; a title, a notice or
+            // a page counter does not.
+            LineItems held;
+            reader.Read(m_tokens, 0, m_tokens.size(), kindAll, held, true);
+            outcome.passable = !(held.date && held.numberCount >= 3);
         }
-        result.draws.push_back(draw);
+        return outcome;
     }
 
-    if (result.draws.empty() && result.errors.empty()) {
-        result.errors.push_back({ static_cast<int>(firstData) + 1, "the file holds no draws" });
+    // Finds the header, or the first line that is a draw (or a draw gone wrong); the lines above
+    // are passed over. A header names the columns; one that names no usable columns is passed
+    // over too, and the lines are read as they come.
+    TableStart FindStart()
+    {
+        TableStart start;
+        const LineReader monthFirst(false, m_words);
+        const LineReader dayFirst(true, m_words);
+        for (std::size_t place = 0; place < m_lines.size(); ++place) {
+            const std::string_view line = m_lines[place];
+            if (IsBlank(line))
+                continue;
+            TableStart here;
+            here.first = place;
+            here.delimiter = Delimiter(line);
+            const int fields = Tokenize(line, here.delimiter, m_tokens);
+            const Header header = ReadHeader(line, m_tokens, fields, monthFirst, m_words);
+            if (header.usable) {
+                here.header = header;
+                here.first = place + 1;
+                here.leading = std::move(start.leading);
+                return here;
+            }
+            const LineOutcome read = ReadLine(place, here, monthFirst);
+            if (read.isDraw || !read.passable
+                || (read.dateProblem && ReadLine(place, here, dayFirst).isDraw)) {
+                here.leading = std::move(start.leading);
+                return here;
+            }
+            start.leading.push_back(static_cast<int>(place) + 1);
+        }
+        start.first = m_lines.size();
+        return start;
+    }
+
+private:
+    const std::vector<std::string_view>& m_lines;
+    const DateWords& m_words;
+    std::vector<Token> m_tokens;
+    std::string m_blanked;
+};
+
+// One reading of the table's lines, in one order of day and month.
+struct Pass {
+    std::vector<LineOutcome> outcomes; // the lines that are not blank, in order
+    std::vector<int> passedOver; // lines before the first draw and after the last
+    int dateProblems = 0; // of the lines not passed over
+    int firstDateProblemLine = 0;
+};
+
+Pass ReadPass(TableReader& table, const std::vector<std::string_view>& lines,
+    const TableStart& start, bool dayFirst, const DateWords& words)
+{
+    const LineReader reader(dayFirst, words);
+    Pass pass;
+    pass.outcomes.reserve(lines.size() - std::min(lines.size(), start.first));
+    for (std::size_t place = start.first; place < lines.size(); ++place) {
+        if (!IsBlank(lines[place]))
+            pass.outcomes.push_back(table.ReadLine(place, start, reader));
+    }
+    const auto firstDraw = std::find_if(pass.outcomes.begin(), pass.outcomes.end(),
+        [](const LineOutcome& outcome) { return outcome.isDraw; });
+    const auto lastDraw = std::find_if(pass.outcomes.rbegin(), pass.outcomes.rend(),
+        [](const LineOutcome& outcome) { return outcome.isDraw; });
+    const std::size_t first = static_cast<std::size_t>(firstDraw - pass.outcomes.begin());
+    const std::size_t end
+        = pass.outcomes.size() - static_cast<std::size_t>(lastDraw - pass.outcomes.rbegin());
+    for (std::size_t place = 0; place < pass.outcomes.size(); ++place) {
+        LineOutcome& outcome = pass.outcomes[place];
+        if (outcome.isDraw)
+            continue;
+        const bool around = firstDraw == pass.outcomes.end() || place < first || place >= end;
+        if (around && outcome.passable) {
+            pass.passedOver.push_back(outcome.line);
+            outcome.problem.clear();
+            continue;
+        }
+        if (outcome.dateProblem) {
+            if (pass.dateProblems++ == 0)
+                pass.firstDateProblemLine = outcome.line;
+        }
+    }
+    return pass;
+}
+
+std::string ReadDayFirst(bool dayFirst)
+{
+    return dayFirst ? "day first" : "month first";
+}
+
+} // namespace
+
+ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int maxErrors)
+{
+    maxErrors = std::max(maxErrors, 1);
+    const DateWords& words = options.words != nullptr ? *options.words : EnglishDateWords();
+    ResultsReadResult result;
+    if (text.starts_with(byteOrderMark))
+        text.remove_prefix(byteOrderMark.size());
+    std::string plain;
+    if (HasWideBlanks(text)) {
+        plain = WithPlainBlanks(text);
+        text = plain;
+    }
+    const std::vector<std::string_view> lines = Lines(text);
+
+    TableReader table(lines, words);
+    const TableStart start = table.FindStart();
+    const OrderEvidence evidence = FindOrderEvidence(lines, start.first);
+    if (evidence.dayFirstLine != 0 && evidence.monthFirstLine != 0) {
+        result.errors.push_back({ std::max(evidence.dayFirstLine, evidence.monthFirstLine),
+            "the dates read two ways: " + QuotedForMessage(evidence.dayFirstText) + " (line "
+                + std::to_string(evidence.dayFirstLine) + ") has its day first, but "
+                + QuotedForMessage(evidence.monthFirstText) + " (line "
+                + std::to_string(evidence.monthFirstLine) + ") its month first" });
+        return result;
+    }
+    // An order asked for against a date that can only be read the other way: one error that says
+    // so, not one per line blaming the file for what the option asked.
+    if (options.order == DateOrder::DayFirst && evidence.monthFirstLine != 0) {
+        result.errors.push_back({ evidence.monthFirstLine,
+            "--day-first was given, but " + QuotedForMessage(evidence.monthFirstText)
+                + " has its month first" });
+        return result;
+    }
+    if (options.order == DateOrder::MonthFirst && evidence.dayFirstLine != 0) {
+        result.errors.push_back({ evidence.dayFirstLine,
+            "--month-first was given, but " + QuotedForMessage(evidence.dayFirstText)
+                + " has its day first" });
+        return result;
+    }
+
+    const bool fileDecides = evidence.dayFirstLine != 0 || evidence.monthFirstLine != 0;
+    const bool eitherWay = evidence.eitherWayLine != 0;
+    result.orderOpen = eitherWay && !fileDecides;
+    Pass pass;
+    if (options.order != DateOrder::Auto) {
+        result.dayFirst = options.order == DateOrder::DayFirst;
+        result.dateOrder = eitherWay ? DateOrderReading::Given : DateOrderReading::NotNeeded;
+        pass = ReadPass(table, lines, start, result.dayFirst, words);
+    } else if (fileDecides) {
+        result.dayFirst = evidence.dayFirstLine != 0;
+        result.dateOrder = DateOrderReading::ByFile;
+        pass = ReadPass(table, lines, start, result.dayFirst, words);
+    } else if (eitherWay) {
+        // Nothing in the file tells: the draw schedule may, for a date that is a draw date read
+        // one way is seldom one read the other.
+        Pass monthFirst = ReadPass(table, lines, start, false, words);
+        Pass dayFirst = ReadPass(table, lines, start, true, words);
+        if (monthFirst.dateProblems == 0 && dayFirst.dateProblems == 0) {
+            result.dateOrder = DateOrderReading::Open;
+            const std::optional<NumericDate> numeric = SplitNumericDate(evidence.eitherWayText);
+            const auto asDate = [&](bool dayFirstOrder) {
+                const auto [a, b, c] = numeric->parts;
+                return IsoDate(year { YearOf(c) } / DigitsValue(dayFirstOrder ? b : a)
+                    / DigitsValue(dayFirstOrder ? a : b));
+            };
+            result.errors.push_back({ evidence.eitherWayLine,
+                "the dates read both ways: " + QuotedForMessage(evidence.eitherWayText) + " is "
+                    + asDate(false) + " read month first and " + asDate(true)
+                    + " read day first, and either way every date is a draw date; give "
+                      "--day-first or --month-first" });
+            return result;
+        }
+        result.dateOrder = DateOrderReading::BySchedule;
+        result.dayFirst = dayFirst.dateProblems < monthFirst.dateProblems;
+        Pass& other = result.dayFirst ? monthFirst : dayFirst;
+        pass = std::move(result.dayFirst ? dayFirst : monthFirst);
+        // Neither order makes every date a draw date: the errors of the one that fits more, and
+        // a word that the other was tried.
+        if (pass.dateProblems > 0) {
+            for (LineOutcome& outcome : pass.outcomes) {
+                if (outcome.line == pass.firstDateProblemLine) {
+                    outcome.problem += " (dates read " + ReadDayFirst(result.dayFirst) + "; read "
+                        + ReadDayFirst(!result.dayFirst) + ", " + std::to_string(other.dateProblems)
+                        + " of them are wrong)";
+                    break;
+                }
+            }
+        }
+    } else {
+        pass = ReadPass(table, lines, start, false, words);
+    }
+
+    result.passedOver = start.leading;
+    result.passedOver.insert(
+        result.passedOver.end(), pass.passedOver.begin(), pass.passedOver.end());
+    for (LineOutcome& outcome : pass.outcomes) {
+        if (outcome.isDraw) {
+            result.draws.push_back(outcome.draw);
+        } else if (!outcome.problem.empty()) {
+            result.errors.push_back({ outcome.line, std::move(outcome.problem) });
+            if (static_cast<int>(result.errors.size()) >= maxErrors)
+                break;
+        }
+    }
+    if (!result.errors.empty()) {
+        result.draws.clear();
+        return result;
+    }
+
+    if (result.draws.empty()) {
+        const int line = !result.passedOver.empty() ? result.passedOver.front()
+            : start.first < lines.size()            ? static_cast<int>(start.first) + 1
+                                                    : 1;
+        result.errors.push_back({ std::max(line, 1), "the file holds no draws" });
+        result.passedOver.clear();
         return result;
     }
 
@@ -626,12 +1331,42 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
     return result;
 }
 
-std::string DateOrderNote(const ResultsReadResult&, bool)
+std::string DateOrderNote(const ResultsReadResult& read, bool optionNames)
 {
+    const std::string order = ReadDayFirst(read.dayFirst);
+    const std::string other = optionNames
+        ? (read.dayFirst ? "--month-first" : "--day-first")
+        : (read.dayFirst ? "\"Read dates month first\"" : "\"Read dates day first\"");
+    switch (read.dateOrder) {
+    case DateOrderReading::NotNeeded:
+    case DateOrderReading::ByFile:
+        return {};
+    case DateOrderReading::Given:
+        return "dates such as 3/1/1997 read " + order + ", as asked";
+    case DateOrderReading::BySchedule:
+        return "dates such as 3/1/1997 read " + order + ", the one way that makes them draw dates ("
+            + other + " reads them the other way)";
+    case DateOrderReading::Open:
+        return optionNames ? "the dates read both ways; give --day-first or --month-first"
+                           : "the dates read both ways; choose how to read them";
+    }
     return {};
 }
 
-std::string PassedOverNote(const std::vector<int>&)
+std::string PassedOverNote(const std::vector<int>& lines)
 {
-    return {};
+    if (lines.empty())
+        return {};
+    std::string ranges;
+    for (std::size_t place = 0; place < lines.size();) {
+        std::size_t end = place;
+        while (end + 1 < lines.size() && lines[end + 1] == lines[end] + 1)
+            ++end;
+        ranges += (ranges.empty() ? "" : ", ") + std::to_string(lines[place]);
+        if (end > place)
+            ranges += "-" + std::to_string(lines[end]);
+        place = end + 1;
+    }
+    return std::string(lines.size() == 1 ? "line " : "lines ") + ranges
+        + " passed over: no draw, before the first draw or after the last";
 }

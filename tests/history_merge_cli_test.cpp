@@ -78,7 +78,7 @@ TEST_F(HistoryMergeCli, MergesOntoTheBuiltInHistoryThenFindsNothingNew)
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_EQ(again.out,
         "{\"appended\":0,\"same\":5,\"replaced\":0,\"conflicts\":[],\"missing\":[],"
-        "\"firstAppended\":null,\"lastAppended\":null}\n");
+        "\"firstAppended\":null,\"lastAppended\":null,\"passedOver\":[]}\n");
     EXPECT_EQ(ReadAll(historyPath), before);
     EXPECT_FALSE(QFileInfo::exists(backupPath));
 }
@@ -91,7 +91,9 @@ TEST_F(HistoryMergeCli, ConflictsRefuseUnlessReplaceTakesTheirs)
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out.toStdString(),
         "{\"appended\":0,\"same\":1,\"replaced\":0,\"conflicts\":[" + conflict
-            + "],\"missing\":[],\"firstAppended\":null,\"lastAppended\":null}\n");
+            + "],\"missing\":[],\"firstAppended\":null,\"lastAppended\":null,\"passedOver\":[],"
+              "\"refused\":\"1 draw in the file differs from the history here; --replace takes "
+              "the file's numbers\"}\n");
     EXPECT_EQ(refused.err,
         "tallgrass-cli: merge refused: 1 draw in the file differs from the history here; "
         "--replace takes the file's numbers; nothing changed\n");
@@ -104,7 +106,8 @@ TEST_F(HistoryMergeCli, ConflictsRefuseUnlessReplaceTakesTheirs)
     EXPECT_EQ(replaced.status, 0) << replaced.err.toStdString();
     EXPECT_EQ(replaced.out.toStdString(),
         "{\"appended\":0,\"same\":2,\"replaced\":1,\"conflicts\":[" + conflict
-            + "],\"missing\":[],\"firstAppended\":null,\"lastAppended\":null}\n");
+            + "],\"missing\":[],\"firstAppended\":null,\"lastAppended\":null,"
+              "\"passedOver\":[]}\n");
     // The previous file is kept as the backup, as by history import.
     EXPECT_EQ(ReadAll(backupPath), before);
     const HistoryReadResult read = ReadHistoryFile(historyPath);

@@ -57,6 +57,7 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
     };
     const MergeOptions plain;
     const MergeOptions dayFirst { { DateOrder::DayFirst }, false };
+    const MergeOptions monthFirst { { DateOrder::MonthFirst }, false };
     const MergeOptions replace { {}, true };
     const Case cases[] = {
         { "own_format.csv", plain, MergeRefusal::None, 3, 2 },
@@ -76,7 +77,9 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
         { "conflict.csv", replace, MergeRefusal::None, 1, 1, 1, 1 },
         // Refusals.
         { "conflict.csv", plain, MergeRefusal::Conflicts, 0, 1, 0, 1 },
-        { "day_first_by_option.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
+        // Nothing in the file tells the order; the draw schedule does.
+        { "day_first_by_option.csv", plain, MergeRefusal::None, 3, 0 },
+        { "day_first_by_option.csv", monthFirst, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "1: \"01/03/1997\" (1997-01-03, a Friday) is not a draw date", 2 },
         // --day-first against a date that can only be month first: one error, not one a line.
         { "day_first_contradicted.csv", dayFirst, MergeRefusal::BadLines, 0, 0, 0, 0, {},
