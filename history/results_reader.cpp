@@ -128,7 +128,7 @@ Amount AmountAt(std::string_view line, std::size_t place)
         while (decimalEnd < line.size() && IsDigit(line[decimalEnd]))
             ++decimalEnd;
         if (decimalEnd - end - 1 <= 2) {
-            amount.decimals = true;
+            amount.decimals = decimalEnd - end - 1 == 2;
             end = decimalEnd;
         }
     }
@@ -159,7 +159,10 @@ bool BlankMoney(std::string_view line, std::string& blanked)
             continue;
         }
         if (!IsDigit(line[place])
-            || (place > 0 && (IsDigit(line[place - 1]) || IsLetter(line[place - 1])))) {
+            || (place > 0
+                && (IsDigit(line[place - 1]) || IsLetter(line[place - 1])
+                    || std::string_view(":.,-/").find(line[place - 1])
+                        != std::string_view::npos))) {
             ++place;
             continue;
         }
@@ -760,8 +763,14 @@ Role HeaderRole(std::string_view cell, const DateWords& dateWords)
             { "bonus", "extra", "addition", "zusatz", "super", "power", "mega", "lucky", "compl",
                 "reintegro", "jolly", "joker", "sterne", "etoile", "estrella", "chance", "star" }))
         return Role::Ignored;
+    // One column of all five ("Winning Numbers", "Gewinnzahlen", "Combinación ganadora").
     if (WordHas(words,
-            { "winner", "gewinner", "gagnant", "ganador", "vincit", "winnaar", "ganhador",
+            { "numbers", "zahlen", "numeros", "numeri", "nummers", "getallen", "balls", "bolas",
+                "boules", "winning", "result", "ergebnis", "resultado", "risultat", "combina",
+                "dezenas", "estratti", "uitslag" }))
+        return Role::Numbers;
+    if (WordHas(words,
+            { "winner", "gewinner", "gagnants", "ganadores", "vincit", "winnaar", "ganhador",
                 "jackpot", "prize", "prix", "premio", "gewinnsumme", "quote", "payout", "amount",
                 "betrag", "montant", "importe", "rank", "rang", "sales", "umsatz", "einsatz" }))
         return Role::Ignored;
@@ -771,12 +780,6 @@ Role HeaderRole(std::string_view cell, const DateWords& dateWords)
             { "day", "weekday", "dow", "tag", "wochentag", "jour", "dia", "giorno", "dag",
                 "weekdag", "semana" }))
         return Role::Weekday;
-    // One column of all five ("Winning Numbers", "Gewinnzahlen", "Combinación ganadora").
-    if (WordHas(words,
-            { "numbers", "zahlen", "numeros", "numeri", "nummers", "getallen", "balls", "bolas",
-                "boules", "winning", "result", "ergebnis", "resultado", "risultat", "combina",
-                "dezenas", "estratti", "gewinn", "ganadora", "gagnant", "uitslag" }))
-        return Role::Numbers;
     // One of them: "N1", "Ball 3", "Zahl 5", "Boule 1", "Number 2". A lone "Number" or "Numéro"
     // is the draw's own number, as "No." is.
     const bool placeOfFive

@@ -1,0 +1,118 @@
+// Results files as players have them, each family read through the same door as the program and
+// the companion read them: the bytes, whatever their kind and encoding.
+#include "results_file.h"
+
+#include "draw_calendar.h"
+#include "history_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QByteArray Fixture(const char* name)
+{
+    QFile file(QStringLiteral(TG_RESULTS_FILES "/") + QString::fromUtf8(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+struct Case {
+    const char* file;
+    DateOrder order;
+    MergeRefusal refusal;
+    int appended;
+    int same;
+    std::vector<int> passedOver = {};
+    // The start of the first message: "LINE: message" for a bad line, the file's problem else.
+    std::string firstError = {};
+    std::string kind = {}; // the start of what the file was read as; "" for UTF-8 text
+    DateOrderReading dateOrder = DateOrderReading::NotNeeded;
+};
+
+// Every family of results file, merged onto the built-in history (newest 1997-02-26); the files
+// hold 1997-03-01, 03-05 and 03-08, some also 02-22 and 02-26, which the history has.
+TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
+{
+    const auto Auto = DateOrder::Auto;
+    const auto None = MergeRefusal::None;
+    const auto Bad = MergeRefusal::BadLines;
+    const Case cases[] = {
+        // Encodings.
+        { "encoding_utf16le_bom.txt", Auto, None, 3, 2, {}, {}, "text in UTF-16LE",
+            DateOrderReading::ByFile },
+        { "encoding_utf16be_no_bom.txt", Auto, None, 3, 2, {}, {}, "text in UTF-16BE",
+            DateOrderReading::ByFile },
+        { "encoding_windows1252_french.csv", Auto, None, 3, 0, {}, {}, "text in Windows-1252" },
+        // Date forms.
+        { "dates_with_times.csv", Auto, None, 3, 1, {}, {}, {}, DateOrderReading::BySchedule },
+        { "dates_two_digit_years.txt", Auto, None, 3, 1, {}, {}, {}, DateOrderReading::ByFile },
+        { "dates_month_name_forms.txt", Auto, None, 3, 1 },
+        { "dates_year_first_slashes.txt", Auto, None, 3, 0 },
+        // Languages.
+        { "language_german.csv", Auto, None, 3, 0 },
+        { "language_spanish.csv", Auto, None, 3, 0 },
+        { "language_italian_dutch_portuguese.txt", Auto, None, 3, 0 },
+        { "language_weekday_wrong.csv", Auto, Bad, 0, 0, {},
+            "2: the weekday \"Mittwoch\" does not match 1997-03-01, a Saturday" },
+        // Columns.
+        { "columns_bonus_money_winners.csv", Auto, None, 3, 0, {}, {}, {},
+            DateOrderReading::BySchedule },
+        { "columns_bonus_after_plus_and_parentheses.txt", Auto, None, 3, 0 },
+        { "columns_numbers_with_slashes.txt", Auto, None, 3, 0 },
+        // Lines around the table: passed over and listed; between draws, refused.
+        { "browser_copy.txt", Auto, None, 3, 0, { 1, 2, 8, 9 } },
+        { "browser_copy_notice_between.txt", Auto, Bad, 0, 0, {},
+            "3: stray text \"Advertisement\"" },
+        // Day or month first: the draw schedule decides, an option forces, both ways refuse.
+        { "order_by_schedule_day_first.csv", Auto, None, 3, 0, {}, {}, {},
+            DateOrderReading::BySchedule },
+        { "order_by_schedule_day_first.csv", DateOrder::MonthFirst, Bad, 0, 0, {},
+            "2: \"01/03/1997\" (1997-01-03, a Friday) is not a draw date" },
+        { "order_reads_both_ways.txt", Auto, Bad, 0, 0, {},
+            "1: the dates read both ways: \"3/5/1997\" is 1997-03-05 read month first and "
+            "1997-05-03 read day first" },
+        { "order_reads_both_ways.txt", DateOrder::DayFirst, MergeRefusal::Gap, 0, 0, {}, {}, {},
+            DateOrderReading::Given },
+        // Binaries: one line that names the kind of file.
+        { "binary_old_workbook.xls", Auto, Bad, 0, 0, {},
+            "this is an old binary Office file (such as an .xls workbook" },
+        { "binary_document.pdf", Auto, Bad, 0, 0, {},
+            "this is a PDF document, not a results file" },
+        { "binary_image.png", Auto, Bad, 0, 0, {}, "this is an image (PNG)" },
+    };
+    const DrawHistory builtIn = BuiltInHistory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ResultsFile file
+            = ReadResultsOfBytes(QStringLiteral("F"), Fixture(c.file), { c.order });
+        const ResultsFilePlan planned = PlanMergeOfFile(builtIn, file, false);
+        const MergePlan& plan = planned.plan;
+        EXPECT_EQ(plan.refusal, c.refusal) << planned.problem.toStdString();
+        EXPECT_EQ(plan.appended, c.appended);
+        EXPECT_EQ(plan.same, c.same);
+        EXPECT_EQ(file.read.passedOver, c.passedOver);
+        EXPECT_TRUE(c.kind.empty() ? file.kind.isEmpty()
+                                   : file.kind.startsWith(QString::fromStdString(c.kind)))
+            << file.kind.toStdString();
+        if (c.refusal != MergeRefusal::BadLines) {
+            EXPECT_EQ(file.read.dateOrder, c.dateOrder);
+        }
+        const std::string problem = planned.problem.toStdString();
+        if (c.firstError.empty()) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_TRUE(problem.starts_with("F:" + c.firstError)
+                || problem.starts_with("F: " + c.firstError))
+                << problem;
+        }
+        // Messages show text, never bytes.
+        EXPECT_EQ(problem.find("\\x"), std::string::npos) << problem;
+    }
+}
+
+} // namespace
