@@ -124,6 +124,12 @@ void WindowKeyboard::SetTypedNumbers(std::function<void(int)> choose)
     m_typed = std::make_unique<TypedNumber>(std::move(choose));
 }
 
+void WindowKeyboard::SetResultsKeys(std::function<void()> paste, std::function<void()> open)
+{
+    m_paste = std::move(paste);
+    m_open = std::move(open);
+}
+
 void WindowKeyboard::OpenPopup(int index)
 {
     const int count = static_cast<int>(m_popups.size());
@@ -221,6 +227,17 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
     }
     if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && code == Qt::Key_S) {
         SaveClientArea();
+        return true;
+    }
+    // A held key opens one dialog, not one for each repeat.
+    if (m_paste && key.matches(QKeySequence::Paste)) {
+        if (!key.isAutoRepeat())
+            m_paste();
+        return true;
+    }
+    if (m_open && key.matches(QKeySequence::Open)) {
+        if (!key.isAutoRepeat())
+            m_open();
         return true;
     }
     return false;

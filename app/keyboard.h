@@ -40,12 +40,15 @@ private:
 // item (the main window, with ten, opens its Help popup instead); Ctrl+C copies the client area
 // to the clipboard as an image and Ctrl+Shift+S saves it as PNG through a file dialog. With
 // SetTypedNumbers, digits choose numbers (TypedNumber), and while one is pending Enter and Space
-// only end it.
+// only end it. With SetResultsKeys, Ctrl+V (the platform's paste) and Ctrl+O (its open) call
+// what it was given.
 class WindowKeyboard final : public QObject {
 public:
     explicit WindowKeyboard(CanvasWindow& window);
 
     void SetTypedNumbers(std::function<void(int)> choose);
+    // The main window's keys for results files: `paste` takes the clipboard, `open` a file.
+    void SetResultsKeys(std::function<void()> paste, std::function<void()> open);
 
     // Opens the popup at `index` of the bar's popups, left to right with Help last.
     void OpenPopup(int index);
@@ -65,6 +68,8 @@ private:
     // Every popup of the bar, left to right; the last stands in the corner bar.
     std::vector<QAction*> m_popups;
     std::unique_ptr<TypedNumber> m_typed;
+    std::function<void()> m_paste;
+    std::function<void()> m_open;
     bool m_altAlone = false;
     // Where the focus was before the popups were opened from the keyboard; it goes back there
     // once they are closed.

@@ -45,7 +45,7 @@ MainWindow::MainWindow(Shell& shell)
     session.history.RebuildRecentDraws();
     session.DrawNewRandomSet();
     session.testedNumber = 1;
-    AcceptMergeDrops(*this);
+    AcceptResultsFiles(*this);
 }
 
 MainWindow::~MainWindow() = default;

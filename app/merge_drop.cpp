@@ -207,7 +207,7 @@ private:
 
 } // namespace
 
-void AcceptMergeDrops(CanvasWindow& mainWindow)
+void AcceptResultsFiles(CanvasWindow& mainWindow)
 {
     mainWindow.setAcceptDrops(true);
     mainWindow.installEventFilter(new DropFilter(mainWindow));

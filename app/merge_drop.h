@@ -3,17 +3,28 @@
 class CanvasWindow;
 class QString;
 
-// Lets the main window take a results file dropped onto it while no analysis window is open
-// (viewMain): a single local file is accepted, read and planned as a merge onto the history,
-// and a dialog (a child of the window, opened without blocking) shows what the merge would do:
+// Lets the main window take results files while no analysis window is open (viewMain): a
+// single local file dropped onto it, the table on the clipboard pasted with Ctrl+V (its HTML
+// when it has any, as browsers and spreadsheets copy it, else its text), or a file chosen with
+// Ctrl+O in a file dialog that starts in the Downloads folder (the home folder without one).
+// Each is read and planned as a merge onto the history, and a dialog (a child of the window,
+// opened without blocking, sized to its text) shows what the merge would do, with how the file
+// was read below it:
 //  - the summary and a "Merge" button when it adds draws;
 //  - with draws that differ from ours, the list of them and a "Replace ours" button;
-//  - with bad lines, a gap, the limit, or nothing new, the reason and no button to apply.
+//  - with bad lines, a gap or the limit, the reason, and with nothing new, that; then only "OK";
+//  - where the file's dates such as 3/1/1997 could be read day first as well as month first,
+//    a button to read them the other way ("Read dates day first" or "Read dates month first";
+//    both where either way gives draw dates and the merge is refused until one is chosen),
+//    which reads the same bytes again and plans anew in place.
 // Applying is refused, with the reason, wherever a save of a draw would be; otherwise the merged
 // history is written to the history file, the file as it was kept as draws.csv.bak (as history
-// merge keeps it), and becomes the session's history, so every window opened after shows it. A drop
-// with an analysis window open is not taken.
-void AcceptMergeDrops(CanvasWindow& mainWindow);
+// merge keeps it), and becomes the session's history, so every window opened after shows it;
+// the dialog then says what the merge did and names the backup, with "OK" to close it. A
+// clipboard without text, or without anything like a table of draws, is answered with a
+// warning through the shell's dialogs. Drops and keys while an analysis window is open are not
+// taken.
+void AcceptResultsFiles(CanvasWindow& mainWindow);
 
 // The same offer for the file at `path`, as a drop makes it. The dialog is a child of the window
 // named "mergeDialog", and deletes itself when closed.

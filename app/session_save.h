@@ -18,6 +18,9 @@ struct SessionSave {
     // could not be synced): the save went through, so the caller takes the new history all the
     // same and tells the user that a power cut now could undo it.
     QString unsynced;
+    // The copy of the file as it was (PATH.bak), once a save that keeps one has put the new file
+    // in place; empty when there was no file to keep, or nothing was written.
+    QString backupPath;
 };
 
 // Writes `updated` to state.historyPath (nowhere when it is empty) with the checks every save of
@@ -27,5 +30,6 @@ SessionSave SaveSessionHistory(AppState& state, const DrawHistory& updated);
 
 // The same for a change the user may want back, a merged results file: as history import does,
 // the file as it was is kept as PATH.bak, and both are written under the program's lock
-// (state.historyLock; without it nothing is written). writeProblem then says what happened.
+// (state.historyLock; without it nothing is written). writeProblem then says what happened, and
+// backupPath names the copy kept.
 SessionSave SaveSessionHistoryKeepingBackup(AppState& state, const DrawHistory& updated);

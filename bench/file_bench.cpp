@@ -6,10 +6,12 @@
 #include "draw_calendar.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "results_file.h"
 #include "results_merge.h"
 
 #include <QTemporaryDir>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -35,6 +37,33 @@ std::string ResultsText()
         text += "\r\n";
     }
     return text;
+}
+
+// The same draws as Excel's "Unicode Text" of a German results page: UTF-16LE with a
+// byte-order mark, tabs, a title line, long German dates and a bonus column.
+QByteArray GermanUnicodeText()
+{
+    static constexpr std::array<const char*, 7> days { "Sonntag", "Montag", "Dienstag", "Mittwoch",
+        "Donnerstag", "Freitag", "Samstag" };
+    static constexpr std::array<const char*, 13> months { "", "Januar", "Februar", "März", "April",
+        "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember" };
+    const std::vector<Draw>& archive = FullHistory().Archive();
+    std::string text = "Tallgrass: alle Ziehungen\r\nDatum\tGewinnzahlen\tZusatzzahl\r\n";
+    for (int index = static_cast<int>(archive.size()) - 1; index >= 0; --index) {
+        const DrawDateInfo info = DrawDate(index);
+        text += std::string(days[static_cast<std::size_t>(info.weekday)]) + ", "
+            + std::to_string(static_cast<unsigned>(info.date.day())) + ". "
+            + months[static_cast<unsigned>(info.date.month())] + " "
+            + std::to_string(static_cast<int>(info.date.year())) + '\t';
+        for (std::size_t place = 0; place < 5; ++place)
+            text += (place > 0 ? " " : "")
+                + std::to_string(archive[static_cast<std::size_t>(index)].numbers[place]);
+        text += "\t7\r\n";
+    }
+    const QString decoded = QString::fromStdString(text);
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(decoded.utf16()), decoded.size() * 2);
+    return bytes;
 }
 
 // A folder of the run, with the file of 32767 draws written once.
@@ -112,6 +141,27 @@ void RegisterFileBenchmarks()
             benchmark::DoNotOptimize(plan);
         }
     })->Unit(benchmark::kMillisecond);
+
+    // The same through the door of every results file: the bytes sniffed and decoded from
+    // UTF-16, the German names read from the locale data, the plan made.
+    Register("File/MergeResultsFile/32767Draws/UTF16German", Figure::Time, mergeTarget,
+        [](benchmark::State& state) {
+            const QByteArray bytes = GermanUnicodeText();
+            const std::vector<Draw>& archive = FullHistory().Archive();
+            const DrawHistory first208
+                = *DrawHistory::FromArchive({ archive.begin(), archive.begin() + ringSize });
+            LocaleDateWords(); // made once per process, as in the program
+            for (auto _ : state) {
+                const ResultsFile file = ReadResultsOfBytes(QStringLiteral("bench"), bytes, {});
+                ResultsFilePlan planned = PlanMergeOfFile(first208, file, false);
+                if (!planned.plan.merged || planned.plan.merged->totalDraws() != maxTotalDraws) {
+                    state.SkipWithError(planned.problem.left(200).toStdString().c_str());
+                    break;
+                }
+                benchmark::DoNotOptimize(planned);
+            }
+        })
+        ->Unit(benchmark::kMillisecond);
 
     // A save as the entry window makes it: a temporary file, flushed and synced, renamed over
     // the old one, and the folder synced. The syncs wait for the disk, so this is wall time.

@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the history reader. Besides the sanitizers' checks (no crash, no
 // out-of-bounds read, no undefined behaviour), it holds the reader to what it promises:
 //  - a history is returned exactly when there is no error, and it keeps the store's invariants;
-//  - errors come in line order, at most the limit, each a short line of printable text;
+//  - errors come in line order, at most the limit, each a short line of printable UTF-8 text;
 //  - reading with a limit of one error gives the first error of the full reading;
 //  - an accepted file, written back and read again, gives the same history, and writing that
 //    gives the same text.
 #include "history_csv.h"
+#include "printable_utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr int errorLimit = 20;
-// The longest message: a quoted field of 40 bytes each shown as \xNN, and the words around it.
+// The longest message: a quoted field of 40 characters each shown as up to four bytes (a UTF-8
+// sequence or an escape), and the words around it.
 constexpr std::size_t longestMessage = 400;
 
 [[noreturn]] void Fail(const char* what, const std::string& detail = {})
@@ -33,16 +35,6 @@ void Require(bool holds, const char* what, const std::string& detail = {})
         Fail(what, detail);
 }
 
-bool IsPrintableLine(const std::string& message)
-{
-    for (const char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f)
-            return false;
-    }
-    return true;
-}
-
 void CheckErrors(const HistoryParseResult& parsed)
 {
     Require(parsed.errors.size() <= static_cast<std::size_t>(errorLimit), "too many errors");
@@ -52,7 +44,7 @@ void CheckErrors(const HistoryParseResult& parsed)
         previousLine = error.line;
         Require(!error.message.empty(), "an empty error message");
         Require(error.message.size() <= longestMessage, "an overlong error message", error.message);
-        Require(IsPrintableLine(error.message), "an error message with unprintable bytes",
+        Require(IsPrintableUtf8Line(error.message), "an error message with unprintable bytes",
             error.message);
     }
 }

@@ -8,6 +8,7 @@
 //    draws first, and counts what it did.
 #include "draw_calendar.h"
 #include "results_merge.h"
+#include "printable_utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,30 +34,6 @@ void Require(bool holds, const char* what, const std::string& detail = {})
     std::abort();
 }
 
-// Printable text in UTF-8: no control characters and no broken sequences, since a message
-// shows what a line holds as text.
-bool IsPrintableLine(const std::string& message)
-{
-    for (std::size_t place = 0; place < message.size();) {
-        const auto byte = static_cast<unsigned char>(message[place]);
-        if (byte < 0x80) {
-            if (byte < 0x20 || byte == 0x7f)
-                return false;
-            ++place;
-            continue;
-        }
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
-        if (length == 0 || place + length > message.size())
-            return false;
-        for (std::size_t next = 1; next < length; ++next) {
-            if ((static_cast<unsigned char>(message[place + next]) & 0xC0) != 0x80)
-                return false;
-        }
-        place += length;
-    }
-    return true;
-}
-
 std::vector<ResultsDraw> ByIndex(std::vector<ResultsDraw> draws)
 {
     std::sort(draws.begin(), draws.end(),
@@ -70,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const bool dayFirst = size > 0 && data[0] % 2 == 1;
-    const ResultsReadResult read = ReadResults(text, { dayFirst ? DateOrder::DayFirst : DateOrder::Auto }, errorLimit);
+    const ResultsReadResult read
+        = ReadResults(text, { dayFirst ? DateOrder::DayFirst : DateOrder::Auto }, errorLimit);
 
     Require(read.draws.empty() || read.errors.empty(), "both draws and errors");
     Require(!read.draws.empty() || !read.errors.empty(), "neither draws nor errors");
@@ -81,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previousLine = error.line;
         Require(!error.message.empty(), "an empty error message");
         Require(error.message.size() <= longestMessage, "an overlong error message", error.message);
-        Require(IsPrintableLine(error.message), "an unprintable error message", error.message);
+        Require(IsPrintableUtf8Line(error.message), "an unprintable error message", error.message);
     }
     for (const ResultsDraw& draw : read.draws) {
         Require(IsValidDraw(draw.draw), "an invalid draw");
@@ -111,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     static const DrawHistory builtIn = BuiltInHistory();
-    const MergePlan plan = PlanMerge(builtIn, text, { { dayFirst ? DateOrder::DayFirst : DateOrder::Auto }, size > 1 && data[1] % 2 == 1 });
+    const MergePlan plan = PlanMerge(builtIn, text,
+        { { dayFirst ? DateOrder::DayFirst : DateOrder::Auto }, size > 1 && data[1] % 2 == 1 });
     Require((plan.refusal == MergeRefusal::BadLines) == !read.errors.empty(),
         "the plan and the reader disagree about bad lines");
     if (plan.merged) {

@@ -78,6 +78,9 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
             "1997-05-03 read day first" },
         { "order_reads_both_ways.txt", DateOrder::DayFirst, MergeRefusal::Gap, 0, 0, {}, {}, {},
             DateOrderReading::Given },
+        // Workbooks.
+        // Web pages.
+        // JSON exports.
         // Binaries: one line that names the kind of file.
         { "binary_old_workbook.xls", Auto, Bad, 0, 0, {},
             "this is an old binary Office file (such as an .xls workbook" },
