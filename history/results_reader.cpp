@@ -73,6 +73,16 @@ std::size_t CurrencyAt(std::string_view line, std::size_t place)
 {
     static constexpr std::array<std::string_view, 12> signs { "\xE2\x82\xAC", "\xC2\xA3",
         "\xC2\xA5", "\xE2\x82\xB9", "R$", "$", "EUR", "USD", "GBP", "CHF", "CAD", "AUD" };
+    // Most characters begin no sign: those are told by one look at a table, since this is asked
+    // at every character of every line.
+    static constexpr std::array<bool, 256> firstBytes = [] {
+        std::array<bool, 256> first {};
+        for (const std::string_view sign : signs)
+            first[static_cast<unsigned char>(sign.front())] = true;
+        return first;
+    }();
+    if (!firstBytes[static_cast<unsigned char>(line[place])])
+        return 0;
     const std::string_view rest = line.substr(place);
     for (const std::string_view sign : signs) {
         if (!rest.starts_with(sign))
