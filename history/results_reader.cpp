@@ -219,7 +219,11 @@ int Tokenize(std::string_view line, char delimiter, std::vector<Token>& tokens)
     std::size_t start = std::string_view::npos;
     bool quoted = false;
     const auto finish = [&](std::size_t end) {
-        if (start != std::string_view::npos)
+        // A colon ends a sentence's lead-in ("March 1, 1997: 5 7 24 27 35", "1 mars 1997 :"), and
+        // is no part of the word before it.
+        if (start != std::string_view::npos && end > start && line[end - 1] == ':')
+            --end;
+        if (start != std::string_view::npos && end > start)
             tokens.push_back({ line.substr(start, end - start), field });
         start = std::string_view::npos;
     };
@@ -445,6 +449,17 @@ struct LineItems {
     }
 };
 
+// A word of a sentence that introduces a draw, folded, in the seven languages: the draw, and
+// the small words between it and the date.
+bool IsDrawSentenceWord(std::string_view word)
+{
+    static constexpr std::array<std::string_view, 29> sentenceWords { "draw", "drawing", "ziehung",
+        "tirage", "sorteo", "sorteio", "concurso", "estrazione", "concorso", "trekking", "of", "on",
+        "the", "vom", "am", "der", "du", "de", "des", "del", "le", "la", "il", "el", "do", "da",
+        "van", "op", "-" };
+    return std::find(sentenceWords.begin(), sentenceWords.end(), word) != sentenceWords.end();
+}
+
 enum Kinds : unsigned {
     kindDate = 1,
     kindWeekday = 2,
@@ -543,6 +558,11 @@ public:
                     afterTime = true;
                     continue;
                 }
+                // Results pages write a draw as a sentence: "Tirage du samedi 1 mars 1997 : 5 -
+                // 7 - ...", "Draw of Saturday, March 1, 1997: ...". The words that say so,
+                // before the date, say nothing else.
+                if (!items.date && IsDrawSentenceWord(m_words.Fold(text)))
+                    continue;
                 if (MonthOf(text) > 0 && !lenient) {
                     items.sawDate = true;
                     items.dateProblem = true;
@@ -779,10 +799,16 @@ Role HeaderRole(std::string_view cell, const DateWords& dateWords)
                 "boules", "winning", "result", "ergebnis", "resultado", "risultat", "combina",
                 "dezenas", "estratti", "uitslag" }))
         return Role::Numbers;
+    // Prizes, winners and sales; the dates a ticket may be cashed until ("date de forclusion");
+    // which machine and set of balls drew; figures made from the numbers (their sum, how many
+    // are odd).
     if (WordHas(words,
             { "winner", "gewinner", "gagnants", "ganadores", "vincit", "winnaar", "ganhador",
                 "jackpot", "prize", "prix", "premio", "gewinnsumme", "quote", "payout", "amount",
-                "betrag", "montant", "importe", "rank", "rang", "sales", "umsatz", "einsatz" }))
+                "betrag", "montant", "importe", "rank", "rang", "sales", "umsatz", "einsatz",
+                "forclusion", "expir", "deadline", "caducidad", "scadenza", "machine", "maschine",
+                "gerat", "maquina", "summe", "somme", "suma", "somma", "odd", "even" })
+        || WordIs(words, { "set", "satz", "sum", "total" }))
         return Role::Ignored;
     if (WordHas(words, { "date", "datum", "fecha" }) || WordIs(words, { "data" }))
         return Role::Date;
@@ -825,8 +851,17 @@ Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int f
     Header header;
     // A header holds words where data lines hold a date and numbers. It may number its columns
     // ("Ball 1"), but then it names the date column too, which no data line does.
+    // A month name is a date only with digits beside it in its field: a header's "Set" (a set
+    // of balls) is also the Italian and Portuguese September.
+    std::vector<bool> fieldHasDigits(static_cast<std::size_t>(std::max(fieldCount, 0)) + 1);
+    for (const Token& token : tokens) {
+        if (std::any_of(token.text.begin(), token.text.end(), IsDigit))
+            fieldHasDigits[static_cast<std::size_t>(token.field)] = true;
+    }
     const auto isDate = [&](const Token& token) {
-        return SplitNumericDate(token.text) || reader.MonthOf(token.text) > 0;
+        return SplitNumericDate(token.text)
+            || (reader.MonthOf(token.text) > 0
+                && fieldHasDigits[static_cast<std::size_t>(token.field)]);
     };
     const auto isNumber
         = [](const Token& token) { return IsDigits(token.text) || IsJoinedNumbers(token.text); };
@@ -837,13 +872,25 @@ Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int f
         std::string& cell = cells[static_cast<std::size_t>(token.field)];
         cell += (cell.empty() ? "" : " ") + std::string(token.text);
     }
-    int dates = 0;
-    int numbers = 0;
-    for (const std::string& cell : cells) {
+    for (const std::string& cell : cells)
         header.roles.push_back(HeaderRole(cell, words));
-        dates += header.roles.back() == Role::Date;
-        numbers += header.roles.back() == Role::Numbers;
+    // Five columns numbered 1 to 5 are the draw; another column of numbers beside them repeats
+    // them ("combinaison gagnante") or is something else, and is not read.
+    std::vector<bool> placed;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        const std::vector<std::string> cellWords = HeaderWords(cells[column], words);
+        placed.push_back(header.roles[column] == Role::Numbers && cellWords.size() > 1
+            && cellWords.back().size() == 1 && cellWords.back()[0] >= '1'
+            && cellWords.back()[0] <= '5');
     }
+    if (std::count(placed.begin(), placed.end(), true) == 5) {
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            if (header.roles[column] == Role::Numbers && !placed[column])
+                header.roles[column] = Role::Ignored;
+        }
+    }
+    const auto dates = std::count(header.roles.begin(), header.roles.end(), Role::Date);
+    const auto numbers = std::count(header.roles.begin(), header.roles.end(), Role::Numbers);
     header.present = std::none_of(tokens.begin(), tokens.end(), isNumber) || dates > 0;
     if (!header.present)
         return header;

@@ -64,6 +64,12 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
             DateOrderReading::BySchedule },
         { "columns_bonus_after_plus_and_parentheses.txt", Auto, None, 3, 0 },
         { "columns_numbers_with_slashes.txt", Auto, None, 3, 0 },
+        // The set of balls and the machine; the date a prize may be claimed until, a weekday in
+        // capitals, the combination again beside the five columns.
+        { "columns_ball_set_and_machine.csv", Auto, None, 3, 0 },
+        { "columns_draw_and_claim_dates.csv", Auto, None, 3, 0, {}, {}, {},
+            DateOrderReading::BySchedule },
+        { "lines_as_sentences.txt", Auto, None, 3, 0 },
         // Lines around the table: passed over and listed; between draws, refused.
         { "browser_copy.txt", Auto, None, 3, 0, { 1, 2, 8, 9 } },
         { "browser_copy_notice_between.txt", Auto, Bad, 0, 0, {},
