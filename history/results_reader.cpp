@@ -18,7 +18,7 @@ namespace {
 
 bool IsSeparator(char c)
 {
-    return c == ' ' || c == '\t' || c == ',' || c == ';';
+    return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '|';
 }
 
 bool IsDigit(char c)
@@ -311,6 +311,17 @@ std::optional<NumericDate> SplitNumericDate(std::string_view text)
     if (const std::size_t t = text.find('T'); t != std::string_view::npos && t + 1 < text.size()
         && IsDigit(text[t + 1]) && text.find(':', t) != std::string_view::npos)
         text = text.substr(0, t);
+    // Databases and some exports write 19970301: eight digits of a year of the game's time, a
+    // month and a day, which no number of a draw can be.
+    if (text.size() == 8 && IsDigits(text) && (text.starts_with("19") || text.starts_with("20"))) {
+        const NumericDate compact { { text.substr(0, 4), text.substr(4, 2), text.substr(6, 2) },
+            '-' };
+        const int month = DigitsValue(compact.parts[1]);
+        const int day = DigitsValue(compact.parts[2]);
+        if (month >= 1 && month <= 12 && day >= 1 && day <= 31)
+            return compact;
+        return std::nullopt;
+    }
     if (text.size() > 10)
         return std::nullopt;
     const std::size_t first = text.find_first_of("-/.");
@@ -540,7 +551,12 @@ public:
                 }
             }
             if (allowed & kindWeekday) {
-                if (const int named = WeekdayOf(text); named >= 0) {
+                // "March 1, 1997 (Saturday)": a weekday may stand in parentheses.
+                const std::string_view bare
+                    = text.size() > 2 && text.front() == '(' && text.back() == ')'
+                    ? text.substr(1, text.size() - 2)
+                    : text;
+                if (const int named = WeekdayOf(bare); named >= 0) {
                     if (items.weekday >= 0 && items.weekday != named && !lenient)
                         return "two weekdays on the line: " + QuotedForMessage(items.weekdayText)
                             + " and " + QuotedForMessage(text);
@@ -900,12 +916,13 @@ Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int f
     return header;
 }
 
-// The field delimiter of a line: a tab, else a semicolon, else a comma outside quotes; '\0' when
-// fields are only blank-separated.
+// The field delimiter of a line: a tab, else a semicolon, else a pipe, else a comma outside
+// quotes; '\0' when fields are only blank-separated.
 char Delimiter(std::string_view line)
 {
     bool quoted = false;
     bool semicolon = false;
+    bool pipe = false; // as databases and wiki tables write them
     bool comma = false;
     for (const char c : line) {
         if (c == '"')
@@ -915,9 +932,10 @@ char Delimiter(std::string_view line)
         else if (c == '\t')
             return '\t';
         semicolon = semicolon || c == ';';
+        pipe = pipe || c == '|';
         comma = comma || c == ',';
     }
-    return semicolon ? ';' : comma ? ',' : '\0';
+    return semicolon ? ';' : pipe ? '|' : comma ? ',' : '\0';
 }
 
 bool IsBlank(std::string_view line)

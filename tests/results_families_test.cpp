@@ -53,6 +53,7 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         { "dates_two_digit_years.txt", Auto, None, 3, 1, {}, {}, {}, DateOrderReading::ByFile },
         { "dates_month_name_forms.txt", Auto, None, 3, 1 },
         { "dates_year_first_slashes.txt", Auto, None, 3, 0 },
+        { "dates_compact_digits_and_weekday_in_parentheses.txt", Auto, None, 3, 1 },
         // Languages.
         { "language_german.csv", Auto, None, 3, 0 },
         { "language_spanish.csv", Auto, None, 3, 0 },
@@ -70,6 +71,7 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         { "columns_draw_and_claim_dates.csv", Auto, None, 3, 0, {}, {}, {},
             DateOrderReading::BySchedule },
         { "lines_as_sentences.txt", Auto, None, 3, 0 },
+        { "columns_pipes_wiki_table.txt", Auto, None, 3, 0, { 2 } },
         // Lines around the table: passed over and listed; between draws, refused.
         { "browser_copy.txt", Auto, None, 3, 0, { 1, 2, 8, 9 } },
         { "browser_copy_notice_between.txt", Auto, Bad, 0, 0, {},
