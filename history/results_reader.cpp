@@ -781,6 +781,26 @@ std::vector<std::string> HeaderWords(std::string_view cell, const DateWords& wor
     return split;
 }
 
+// The place 1 to 5 that a header of one of the five numbers gives it: "Ball 3" and "N3" end in
+// it; "3rd", "3°", "3º" and a bare "3" are it, as ordinals in any of the languages. 0 for none.
+int PlaceOfFive(const std::vector<std::string>& words)
+{
+    const auto place = [](const std::string& word) {
+        return word.size() == 1 && word[0] >= '1' && word[0] <= '5' ? word[0] - '0' : 0;
+    };
+    if (words.size() > 1 && place(words.back()) > 0)
+        return place(words.back());
+    static constexpr std::array<std::string_view, 11> ordinalEndings { "st", "nd", "rd", "th",
+        "\xC2\xB0", "\xC2\xBA", "\xC2\xAA", "e", "er", "o", "a" };
+    if (words.empty() || place(words.front()) == 0 || words.size() > 2)
+        return 0;
+    if (words.size() == 2
+        && std::find(ordinalEndings.begin(), ordinalEndings.end(), words.back())
+            == ordinalEndings.end())
+        return 0;
+    return place(words.front());
+}
+
 bool WordHas(const std::vector<std::string>& words, std::initializer_list<std::string_view> stems)
 {
     return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
@@ -832,12 +852,9 @@ Role HeaderRole(std::string_view cell, const DateWords& dateWords)
             { "day", "weekday", "dow", "tag", "wochentag", "jour", "dia", "giorno", "dag",
                 "weekdag", "semana" }))
         return Role::Weekday;
-    // One of them: "N1", "Ball 3", "Zahl 5", "Boule 1", "Number 2". A lone "Number" or "Numéro"
-    // is the draw's own number, as "No." is.
-    const bool placeOfFive
-        = std::any_of(words.begin() + 1, words.end(), [](const std::string& word) {
-              return word.size() == 1 && word[0] >= '1' && word[0] <= '5';
-          });
+    // One of them: "N1", "Ball 3", "Zahl 5", "Boule 1", "Number 2", "1st", "3°", "5". A lone
+    // "Number" or "Numéro" is the draw's own number, as "No." is.
+    const bool placeOfFive = PlaceOfFive(words) > 0;
     const bool drawWord = WordHas(words,
         { "draw", "ziehung", "tirage", "sorteo", "sorteio", "concurso", "estrazione", "concorso",
             "trekking" });
@@ -895,9 +912,7 @@ Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int f
     std::vector<bool> placed;
     for (std::size_t column = 0; column < cells.size(); ++column) {
         const std::vector<std::string> cellWords = HeaderWords(cells[column], words);
-        placed.push_back(header.roles[column] == Role::Numbers && cellWords.size() > 1
-            && cellWords.back().size() == 1 && cellWords.back()[0] >= '1'
-            && cellWords.back()[0] <= '5');
+        placed.push_back(header.roles[column] == Role::Numbers && PlaceOfFive(cellWords) > 0);
     }
     if (std::count(placed.begin(), placed.end(), true) == 5) {
         for (std::size_t column = 0; column < cells.size(); ++column) {
@@ -1208,6 +1223,7 @@ struct Pass {
     std::vector<int> passedOver; // lines before the first draw and after the last
     int dateProblems = 0; // of the lines not passed over
     int firstDateProblemLine = 0;
+    int otherProblems = 0; // lines not passed over that are wrong in another way
 };
 
 Pass ReadPass(TableReader& table, const std::vector<std::string_view>& lines,
@@ -1240,6 +1256,8 @@ Pass ReadPass(TableReader& table, const std::vector<std::string_view>& lines,
         if (outcome.dateProblem) {
             if (pass.dateProblems++ == 0)
                 pass.firstDateProblemLine = outcome.line;
+        } else {
+            ++pass.otherProblems;
         }
     }
     return pass;
@@ -1309,7 +1327,13 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
         // one way is seldom one read the other.
         Pass monthFirst = ReadPass(table, lines, start, false, words);
         Pass dayFirst = ReadPass(table, lines, start, true, words);
-        if (monthFirst.dateProblems == 0 && dayFirst.dateProblems == 0) {
+        if (monthFirst.dateProblems == 0 && dayFirst.dateProblems == 0
+            && monthFirst.otherProblems > 0) {
+            // Lines wrong in other ways may not have come to their dates: those errors first,
+            // and the order is asked for once the lines are draws.
+            result.dateOrder = DateOrderReading::Open;
+            pass = std::move(monthFirst);
+        } else if (monthFirst.dateProblems == 0 && dayFirst.dateProblems == 0) {
             result.dateOrder = DateOrderReading::Open;
             const std::optional<NumericDate> numeric = SplitNumericDate(evidence.eitherWayText);
             const auto asDate = [&](bool dayFirstOrder) {
@@ -1323,20 +1347,21 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
                     + " read day first, and either way every date is a draw date; give "
                       "--day-first or --month-first" });
             return result;
-        }
-        result.dateOrder = DateOrderReading::BySchedule;
-        result.dayFirst = dayFirst.dateProblems < monthFirst.dateProblems;
-        Pass& other = result.dayFirst ? monthFirst : dayFirst;
-        pass = std::move(result.dayFirst ? dayFirst : monthFirst);
-        // Neither order makes every date a draw date: the errors of the one that fits more, and
-        // a word that the other was tried.
-        if (pass.dateProblems > 0) {
-            for (LineOutcome& outcome : pass.outcomes) {
-                if (outcome.line == pass.firstDateProblemLine) {
-                    outcome.problem += " (dates read " + ReadDayFirst(result.dayFirst) + "; read "
-                        + ReadDayFirst(!result.dayFirst) + ", " + std::to_string(other.dateProblems)
-                        + " of them are wrong)";
-                    break;
+        } else {
+            result.dateOrder = DateOrderReading::BySchedule;
+            result.dayFirst = dayFirst.dateProblems < monthFirst.dateProblems;
+            Pass& other = result.dayFirst ? monthFirst : dayFirst;
+            pass = std::move(result.dayFirst ? dayFirst : monthFirst);
+            // Neither order makes every date a draw date: the errors of the one that fits more, and
+            // a word that the other was tried.
+            if (pass.dateProblems > 0) {
+                for (LineOutcome& outcome : pass.outcomes) {
+                    if (outcome.line == pass.firstDateProblemLine) {
+                        outcome.problem += " (dates read " + ReadDayFirst(result.dayFirst)
+                            + "; read " + ReadDayFirst(!result.dayFirst) + ", "
+                            + std::to_string(other.dateProblems) + " of them are wrong)";
+                        break;
+                    }
                 }
             }
         }

@@ -72,6 +72,8 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
             DateOrderReading::BySchedule },
         { "lines_as_sentences.txt", Auto, None, 3, 0 },
         { "columns_pipes_wiki_table.txt", Auto, None, 3, 0, { 2 } },
+        { "columns_ordinal_headers_italian.csv", Auto, None, 3, 0, {}, {}, {},
+            DateOrderReading::BySchedule },
         // Lines around the table: passed over and listed; between draws, refused.
         { "browser_copy.txt", Auto, None, 3, 0, { 1, 2, 8, 9 } },
         { "browser_copy_notice_between.txt", Auto, Bad, 0, 0, {},
@@ -84,6 +86,9 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         { "order_reads_both_ways.txt", Auto, Bad, 0, 0, {},
             "1: the dates read both ways: \"3/5/1997\" is 1997-03-05 read month first and "
             "1997-05-03 read day first" },
+        // A line wrong in another way is named first: it may not have come to its date.
+        { "order_open_with_a_line_wrong_otherwise.txt", Auto, Bad, 0, 0, {},
+            "1: not five numbers (found 6)" },
         { "order_reads_both_ways.txt", DateOrder::DayFirst, MergeRefusal::Gap, 0, 0, {}, {}, {},
             DateOrderReading::Given },
         // Workbooks.
