@@ -1391,6 +1391,26 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
             : start.first < lines.size()            ? static_cast<int>(start.first) + 1
                                                     : 1;
         result.errors.push_back({ std::max(line, 1), "the file holds no draws" });
+        // Lines of numbers that were passed over are draws in a form not read: the first says
+        // why, so that the refusal names its cause.
+        std::vector<Token> tokens;
+        for (const int passed : result.passedOver) {
+            const std::size_t place = static_cast<std::size_t>(passed - 1);
+            TableStart alone;
+            alone.delimiter = Delimiter(lines[place]);
+            Tokenize(lines[place], alone.delimiter, tokens);
+            if (std::count_if(tokens.begin(), tokens.end(),
+                    [](const Token& token) { return IsDigits(token.text); })
+                < 3)
+                continue;
+            const LineOutcome outcome = table.ReadLine(
+                place, place >= start.first ? start : alone, LineReader(false, words));
+            if (outcome.problem.empty())
+                continue;
+            result.errors.back().message
+                += ": line " + std::to_string(passed) + " holds numbers, but " + outcome.problem;
+            break;
+        }
         result.passedOver.clear();
         return result;
     }

@@ -54,6 +54,9 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         { "dates_month_name_forms.txt", Auto, None, 3, 1 },
         { "dates_year_first_slashes.txt", Auto, None, 3, 0 },
         { "dates_compact_digits_and_weekday_in_parentheses.txt", Auto, None, 3, 1 },
+        // A file of nothing but draws in an unknown form says what is wrong with the first.
+        { "dates_in_a_form_not_read.txt", Auto, Bad, 0, 0, {},
+            "1: the file holds no draws: line 2 holds numbers, but stray text \"1997-Mar-01\"" },
         // Languages.
         { "language_german.csv", Auto, None, 3, 0 },
         { "language_spanish.csv", Auto, None, 3, 0 },
