@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,17 @@ void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, R
         = QStringLiteral("%1, %2").arg(kind, tables.tables[static_cast<std::size_t>(best)].name);
 }
 
+ResultsFile ReadSniffedText(
+    const QString& path, const SniffedResults& sniffed, const ResultsOptions& options)
+{
+    ResultsFile file;
+    file.path = path;
+    file.read = ReadText(Utf8(sniffed.text), options);
+    if (sniffed.encoding != QLatin1String("UTF-8"))
+        file.kind = QStringLiteral("text in %1").arg(sniffed.encoding);
+    return file;
+}
+
 } // namespace
 
 const DateWords& LocaleDateWords()
@@ -144,11 +156,16 @@ ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, Res
         break;
     case ResultsFileKind::Json:
         ReadBestTable(ReadJsonTables(sniffed.text), options, file, QStringLiteral("a JSON export"));
+        // Text may begin with a bracket too ("[Draws]" over a list): when it is no JSON, it is
+        // read as the text it is, and the JSON error stands only where that finds no draws.
+        if (!file.problem.isEmpty()) {
+            ResultsFile text = ReadSniffedText(path, sniffed, options);
+            if (!text.read.draws.empty())
+                file = std::move(text);
+        }
         break;
     case ResultsFileKind::Text:
-        file.read = ReadText(Utf8(sniffed.text), options);
-        if (sniffed.encoding != QLatin1String("UTF-8"))
-            file.kind = QStringLiteral("text in %1").arg(sniffed.encoding);
+        file = ReadSniffedText(path, sniffed, options);
         break;
     }
     return file;

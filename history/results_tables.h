@@ -22,7 +22,7 @@ struct ResultsTable {
 };
 
 struct ResultsTables {
-    std::vector<ResultsTable> tables; // in the file's order
+    std::vector<ResultsTable> tables; // in the file's order (JSON: the longest list first)
     QString problem; // why the file cannot be read, in words; empty when it can
 };
 
@@ -39,8 +39,11 @@ ResultsTables ReadWorkbookTables(const QByteArray& bytes);
 // A web page, saved or copied from a browser, already decoded: every <table>.
 ResultsTables ReadPageTables(const QString& html);
 
-// A JSON export, already decoded: an array of objects, or an object holding one.
+// A JSON export, already decoded: each list of records (an array of objects, alone or anywhere
+// in an object) or of rows (a portal's, named by its meta.view.columns), or one record a line;
+// the longest list first.
 ResultsTables ReadJsonTables(const QString& json);
 
-// A table as the row reader reads it: rows joined by LF, cells by tabs, in UTF-8.
+// A table as the row reader reads it: rows joined by LF, cells by tabs (quotes in them made
+// blanks, since a cell is a field already), in UTF-8.
 std::string TableText(const ResultsTable& table);

@@ -97,6 +97,11 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         // Workbooks.
         // Web pages.
         // JSON exports.
+        { "json_records.json", Auto, None, 3, 1, {}, {}, "a JSON export, the records" },
+        { "json_portal_rows.json", Auto, None, 3, 0, {}, {}, "a JSON export, records \"data\"" },
+        { "json_nested.json", Auto, None, 3, 0, {}, {}, "a JSON export, records \"results\"" },
+        { "json_lines.json", Auto, None, 3, 1, {}, {}, "a JSON export, the records" },
+        { "json_not_but_text_in_brackets.txt", Auto, None, 1, 0, { 1 } },
         // Binaries: one line that names the kind of file.
         { "binary_old_workbook.xls", Auto, Bad, 0, 0, {},
             "this is an old binary Office file (such as an .xls workbook" },
