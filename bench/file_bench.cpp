@@ -8,6 +8,7 @@
 #include "history_store.h"
 #include "results_file.h"
 #include "results_merge.h"
+#include "workbook_writer.h"
 
 #include <QTemporaryDir>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr Target loadTarget { .maxMilliseconds = 10 };
 // Merging a downloaded results file of the same size is held to four times the load's target.
 constexpr Target mergeTarget { .maxMilliseconds = 40 };
+// A workbook of the same draws is several times the bytes of its text, in XML, and packed.
+constexpr Target workbookMergeTarget { .maxMilliseconds = 300 };
 
 // The full history as a player downloads it: newest first, CRLF, a header, semicolons, US dates
 // and the five numbers in one field, "03/01/1997;05-07-24-27-35".
@@ -64,6 +67,49 @@ QByteArray GermanUnicodeText()
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char*>(decoded.utf16()), decoded.size() * 2);
     return bytes;
+}
+
+// The same draws as a sheet of a workbook, newest first: a title row, a header, the draw dates
+// as date cells, the numbers and a bonus ball as number cells and the jackpot as money.
+WorkbookRows DrawsSheet()
+{
+    const std::vector<Draw>& archive = FullHistory().Archive();
+    WorkbookRows rows { { TextCell("Five of Thirty-Five: draw history") },
+        { TextCell("Draw Date"), TextCell("Ball 1"), TextCell("Ball 2"), TextCell("Ball 3"),
+            TextCell("Ball 4"), TextCell("Ball 5"), TextCell("Bonus Ball"), TextCell("Jackpot") } };
+    for (int index = static_cast<int>(archive.size()) - 1; index >= 0; --index) {
+        std::vector<WorkbookCell> row { DateCell(IsoDrawDate(index)) };
+        for (const std::uint8_t number : archive[static_cast<std::size_t>(index)].numbers)
+            row.push_back(NumberCell(number));
+        row.push_back(NumberCell(index % 35 + 1));
+        row.push_back(MoneyCell(1'000'000 + 2'500.5 * (index % 400)));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QByteArray Bytes(const std::string& bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Merges `bytes`, a results file of the 32767 draws, onto the first 208 through the door of
+// every results file, as often as the benchmark asks.
+void MergeResultsBytes(benchmark::State& state, const QByteArray& bytes)
+{
+    const std::vector<Draw>& archive = FullHistory().Archive();
+    const DrawHistory first208
+        = *DrawHistory::FromArchive({ archive.begin(), archive.begin() + ringSize });
+    LocaleDateWords(); // made once per process, as in the program
+    for (auto _ : state) {
+        const ResultsFile file = ReadResultsOfBytes(QStringLiteral("bench"), bytes, {});
+        ResultsFilePlan planned = PlanMergeOfFile(first208, file, false);
+        if (!planned.plan.merged || planned.plan.merged->totalDraws() != maxTotalDraws) {
+            state.SkipWithError(planned.problem.left(200).toStdString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(planned);
+    }
 }
 
 // A folder of the run, with the file of 32767 draws written once.
@@ -145,21 +191,21 @@ void RegisterFileBenchmarks()
     // The same through the door of every results file: the bytes sniffed and decoded from
     // UTF-16, the German names read from the locale data, the plan made.
     Register("File/MergeResultsFile/32767Draws/UTF16German", Figure::Time, mergeTarget,
+        [](benchmark::State& state) { MergeResultsBytes(state, GermanUnicodeText()); })
+        ->Unit(benchmark::kMillisecond);
+
+    // The same draws as workbooks: unzipped, the XML of the sheet read cell by cell, the rows
+    // joined into lines for the row reader. An .ods is padded as office programs pad it.
+    Register("File/MergeResultsFile/32767Draws/Xlsx", Figure::Time, workbookMergeTarget,
         [](benchmark::State& state) {
-            const QByteArray bytes = GermanUnicodeText();
-            const std::vector<Draw>& archive = FullHistory().Archive();
-            const DrawHistory first208
-                = *DrawHistory::FromArchive({ archive.begin(), archive.begin() + ringSize });
-            LocaleDateWords(); // made once per process, as in the program
-            for (auto _ : state) {
-                const ResultsFile file = ReadResultsOfBytes(QStringLiteral("bench"), bytes, {});
-                ResultsFilePlan planned = PlanMergeOfFile(first208, file, false);
-                if (!planned.plan.merged || planned.plan.merged->totalDraws() != maxTotalDraws) {
-                    state.SkipWithError(planned.problem.left(200).toStdString().c_str());
-                    break;
-                }
-                benchmark::DoNotOptimize(planned);
-            }
+            static const QByteArray bytes = Bytes(XlsxOf(DrawsSheet())); // made once
+            MergeResultsBytes(state, bytes);
+        })
+        ->Unit(benchmark::kMillisecond);
+    Register("File/MergeResultsFile/32767Draws/Ods", Figure::Time, workbookMergeTarget,
+        [](benchmark::State& state) {
+            static const QByteArray bytes = Bytes(OdsOf(DrawsSheet())); // made once
+            MergeResultsBytes(state, bytes);
         })
         ->Unit(benchmark::kMillisecond);
 

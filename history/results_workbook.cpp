@@ -3,28 +3,34 @@
 #include <QDate>
 #include <QDir>
 #include <QHash>
-#include <QXmlStreamReader>
+#include <QStringDecoder>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // A workbook is a zip archive of XML parts: an .xlsx holds a list of sheets, one part for each
 // sheet, a table of shared strings and a table of styles (which tell date cells from numbers);
 // an .ods holds every sheet in content.xml, each cell typed. Both are outside input: the archive
-// is read from memory with every part's size checked while it unpacks, the XML with a reader
-// that keeps no stack of ours and expands no entities, and every table stays within the limits
-// of results_tables.h, so that a damaged or hostile file is refused in about the time and memory
-// a text file of its size takes.
+// is read from memory with every part's size checked while it unpacks, the XML with a scanner
+// that recurses nowhere and expands no entities, and every table stays within the limits of
+// results_tables.h, so that a damaged or hostile file is refused in about the time and memory a
+// text file of its size takes.
 
 namespace {
 
 constexpr qint64 mebibyte = 1024 * 1024;
-// No part of a results workbook is near these: a sheet of 32767 draws unpacks to a few MiB.
+// No part of a results workbook is near these: a sheet of 32767 draws unpacks to 8 MiB in an
+// .xlsx, to some 30 MiB in an .ods that spells out every cell.
 constexpr qint64 maxPartBytes = 64 * mebibyte;
 constexpr qint64 maxUnpackedBytes = 128 * mebibyte;
 // Sheets are padded to their last column and row with empty cells, which cost nothing here;
@@ -32,15 +38,13 @@ constexpr qint64 maxUnpackedBytes = 128 * mebibyte;
 constexpr qint64 maxColumns = 1024;
 constexpr qint64 maxCells = 2'000'000; // in all sheets together: 32767 rows of 61 cells
 constexpr int maxSheets = 1000;
+// Office programs allow some 64000 cell styles.
+constexpr qsizetype maxStyles = 65536;
 
 constexpr qint64 millisecondsPerDay = 86'400'000;
 
 const QLatin1StringView odsSpreadsheetType("application/vnd.oasis.opendocument.spreadsheet");
 const QLatin1StringView odsTemplateType("application/vnd.oasis.opendocument.spreadsheet-template");
-const QLatin1StringView odsOffice("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QLatin1StringView odsTable("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QLatin1StringView odsText("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QLatin1StringView odsDrawing("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
 
 QString TooLarge(qint64 limit)
 {
@@ -49,11 +53,17 @@ QString TooLarge(qint64 limit)
         .arg(limit / mebibyte);
 }
 
+// Tabs, line ends and other control characters become blanks: a cell is one field of a line.
+void MakeOneLine(QString& text)
+{
+    const auto control = [](QChar c) { return c.unicode() < 0x20; };
+    if (std::any_of(text.cbegin(), text.cend(), control))
+        std::replace_if(text.begin(), text.end(), control, QLatin1Char(' '));
+}
+
 QString SheetName(QString name)
 {
-    for (QChar& c : name)
-        if (c.unicode() < 0x20)
-            c = QLatin1Char(' ');
+    MakeOneLine(name);
     return QStringLiteral("sheet \"%1\"").arg(name);
 }
 
@@ -71,6 +81,8 @@ public:
     // Opens the archive in `bytes`, which must outlive it; returns why it cannot be opened.
     QString Open(const QByteArray& bytes);
     bool Holds(const QString& name) const { return Locate(name) >= 0; }
+    // What an archive that holds no workbook is, in words.
+    QString OtherKind() const;
     // Unpacks part `name` into `bytes`, refusing one of more than `limit` bytes and one that
     // takes what all parts read so far unpacked past maxUnpackedBytes.
     QString Read(const QString& name, QByteArray& bytes, qint64 limit = maxPartBytes);
@@ -102,6 +114,41 @@ QString Archive::Open(const QByteArray& bytes)
                       .arg(QString::fromUtf8(zip_error_strerror(&error)));
     zip_error_fini(&error);
     return problem;
+}
+
+QString Archive::OtherKind() const
+{
+    const struct {
+        const char* part;
+        const char* kind;
+    } documents[] = {
+        { "word/document.xml", "this is a word-processing document (.docx), not a workbook" },
+        { "ppt/presentation.xml", "this is a presentation (.pptx), not a workbook" },
+        { "xl/workbook.bin",
+            "this is a binary workbook (.xlsb), which this program cannot read: save it as an "
+            ".xlsx workbook or as CSV" },
+    };
+    for (const auto& document : documents)
+        if (zip_name_locate(m_zip.get(), document.part, 0) >= 0)
+            return QString::fromLatin1(document.kind);
+    // Results are sometimes downloaded as a zip of text files; the first few members tell.
+    const zip_int64_t members = std::min<zip_int64_t>(zip_get_num_entries(m_zip.get(), 0), 100);
+    for (zip_int64_t index = 0; index < members; ++index) {
+        const char* member = zip_get_name(m_zip.get(), static_cast<zip_uint64_t>(index), 0);
+        const QString name = member ? QString::fromUtf8(member) : QString();
+        for (const char* extension : { ".csv", ".txt", ".tsv" }) {
+            if (name.endsWith(QLatin1StringView(extension), Qt::CaseInsensitive)
+                && name.size() <= 200) {
+                QString shown = name;
+                MakeOneLine(shown);
+                return QStringLiteral("this is a zip archive of files (%1), not a workbook: "
+                                      "unzip it and merge the file inside")
+                    .arg(shown);
+            }
+        }
+    }
+    return QStringLiteral("this is a zip archive that holds no workbook (no xl/workbook.xml or "
+                          "OpenDocument spreadsheet)");
 }
 
 QString Archive::Read(const QString& name, QByteArray& bytes, qint64 limit)
@@ -140,9 +187,9 @@ QString Archive::Read(const QString& name, QByteArray& bytes, qint64 limit)
         zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0));
     if (!file)
         return cannot(zip_strerror(m_zip.get()));
-    if (stat.valid & ZIP_STAT_SIZE)
-        bytes.reserve(static_cast<qsizetype>(stat.size));
     constexpr qint64 chunk = 256 * 1024;
+    if (stat.valid & ZIP_STAT_SIZE)
+        bytes.reserve(static_cast<qsizetype>(std::min<zip_uint64_t>(stat.size, allowed) + chunk));
     for (;;) {
         const qsizetype before = bytes.size();
         const qint64 wanted = std::min(chunk, allowed + 1 - before);
@@ -167,62 +214,491 @@ QString Archive::Read(const QString& name, QByteArray& bytes, qint64 limit)
 
 // --- XML -----------------------------------------------------------------------------------------
 
-// One XML part. Next() is readNext() that refuses a document type: no workbook has one, and
-// its entities are how a small file is made to expand to gigabytes.
+// The namespaces an .ods names its elements and attributes in; the .xlsx parts are read by local
+// names alone, since each part is of one vocabulary.
+enum class Space { None, Office, Table, Text, Drawing, Other };
+
+Space SpaceOf(std::string_view uri)
+{
+    if (uri == "urn:oasis:names:tc:opendocument:xmlns:office:1.0")
+        return Space::Office;
+    if (uri == "urn:oasis:names:tc:opendocument:xmlns:table:1.0")
+        return Space::Table;
+    if (uri == "urn:oasis:names:tc:opendocument:xmlns:text:1.0")
+        return Space::Text;
+    if (uri == "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0")
+        return Space::Drawing;
+    return Space::Other;
+}
+
+bool IsXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsXmlBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsXmlBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+void AppendUtf8(std::string& text, char32_t point)
+{
+    if (point < 0x80) {
+        text += static_cast<char>(point);
+    } else if (point < 0x800) {
+        text += static_cast<char>(0xC0 | point >> 6);
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        text += static_cast<char>(0xE0 | point >> 12);
+        text += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | point >> 18);
+        text += static_cast<char>(0x80 | (point >> 12 & 0x3F));
+        text += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
+
+// One XML part, read token by token. QXmlStreamReader takes several times as long as the rest
+// of a merge over the tens of megabytes of a padded sheet, so the parts are scanned here: the
+// tags are checked to nest, text and attribute values are decoded only when asked for, and a
+// document type is refused, since no workbook has one and its entities are how a small file is
+// made to expand to gigabytes. Entities other than the five of XML are errors, never expanded.
 class XmlPart {
 public:
-    XmlPart(const QByteArray& bytes, QString what)
-        : m_reader(bytes)
-        , m_what(std::move(what))
-    { }
+    enum class Token { StartElement, EndElement, Characters, End };
 
-    QXmlStreamReader& reader() { return m_reader; }
-    QXmlStreamReader::TokenType Next()
+    XmlPart(const QByteArray& bytes, QString what);
+
+    // The next token; End at the end of the part or at its first error.
+    Token Next();
+    bool AtEnd() const { return m_token == Token::End; }
+    // The local name of the element just started or ended.
+    std::string_view Name() const { return m_local; }
+    bool IsStart(std::string_view local) const
     {
-        const QXmlStreamReader::TokenType token = m_reader.readNext();
-        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-            m_doctype = true;
-            m_reader.raiseError(QStringLiteral("a document type"));
-        }
-        return token;
+        return m_token == Token::StartElement && m_local == local;
     }
-    bool AtEnd() const { return m_reader.atEnd(); }
-    bool IsStart(QStringView name) const
+    // Whether the element just started or ended is `local` in namespace `space`.
+    bool IsElement(Space space, std::string_view local) const
     {
-        return m_reader.tokenType() == QXmlStreamReader::StartElement && m_reader.name() == name;
+        return m_local == local && SpaceOfPrefix(m_prefix, true) == space;
     }
-    QStringView Attribute(QLatin1StringView name) const
-    {
-        return m_reader.attributes().value(name);
-    }
+    Space ElementSpace() const { return SpaceOfPrefix(m_prefix, true); }
+    // The decoded value of the attribute `local` without a prefix, or of `local` in `space`, of
+    // the element just started; empty when it has none. Valid until the next token.
+    std::string_view Attribute(std::string_view local) const;
+    std::string_view Attribute(Space space, std::string_view local) const;
+    // The value of an attribute `local` with any prefix but xmlns (as r:id).
+    std::string_view PrefixedAttribute(std::string_view local) const;
+    // The text of the characters just read, decoded, in UTF-8; valid until the next token.
+    std::string_view Text();
+    // Reads on to the end of the element just started; returns its text, its children's
+    // included, in UTF-8 or as a string.
+    std::string ElementBytes();
+    QString ElementText() { return QString::fromStdString(ElementBytes()); }
     // Why the part could not be read, or nothing.
-    QString Problem() const
-    {
-        if (m_doctype)
-            return QStringLiteral("the workbook's XML declares a document type, which no "
-                                  "workbook does");
-        if (!m_reader.hasError())
-            return {};
-        return QStringLiteral("%1 is not well-formed XML: %2 (line %3)")
-            .arg(m_what, m_reader.errorString())
-            .arg(m_reader.lineNumber());
-    }
+    QString Problem() const;
 
 private:
-    QXmlStreamReader m_reader;
+    struct Attr {
+        std::string_view prefix;
+        std::string_view local;
+        std::string_view raw;
+        mutable std::string decoded;
+        mutable bool isDecoded = false;
+    };
+    struct Binding {
+        std::string_view prefix; // empty for the default namespace
+        Space space;
+        std::size_t depth;
+    };
+
+    Token Fail(const char* reason);
+    Token ReadTag();
+    bool ReadAttributes(std::size_t& at);
+    // The decoded value, made once; an undeclared entity leaves it empty.
+    std::string_view Value(const Attr& attribute) const;
+    Space SpaceOfPrefix(std::string_view prefix, bool element) const;
+
+    QByteArray m_bytes;
+    std::string_view m_data;
+    std::size_t m_at = 0;
     QString m_what;
+    Token m_token = Token::Characters;
+    std::string_view m_prefix;
+    std::string_view m_local;
+    std::string_view m_raw; // the characters just read
+    bool m_rawIsCdata = false;
+    std::string m_decoded;
+    bool m_pendingEnd = false; // an empty element <a/> ends at the next token
+    bool m_started = false; // the root element has started
+    std::vector<std::string_view> m_open; // qualified names of the open elements
+    std::vector<Attr> m_attributes;
+    std::size_t m_attributeCount = 0;
+    std::vector<Binding> m_bindings;
+    // The spaces of the prefixes last asked for, while the bindings stay as they are.
+    struct Resolved {
+        std::string_view prefix;
+        Space space;
+    };
+    mutable std::array<Resolved, 4> m_resolved {};
+    mutable std::size_t m_resolvedCount = 0;
+    mutable std::size_t m_nextResolved = 0;
+    void PopBindings();
+    QString m_error;
+    std::size_t m_errorAt = 0;
     bool m_doctype = false;
 };
+
+XmlPart::XmlPart(const QByteArray& bytes, QString what)
+    : m_bytes(bytes)
+    , m_what(std::move(what))
+{
+    // Workbook parts are UTF-8; UTF-16 is allowed, and made UTF-8 once.
+    const bool bom16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const bool zero16 = bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0');
+    if (bom16 || zero16) {
+        const bool bigEndian = bytes.startsWith("\xFE\xFF") || (!bom16 && bytes[0] == '\0');
+        QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        m_bytes = QString(decoder(bytes)).toUtf8();
+    }
+    m_data = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
+    if (m_data.starts_with("\xEF\xBB\xBF"))
+        m_at = 3;
+}
+
+void XmlPart::PopBindings()
+{
+    while (!m_bindings.empty() && m_bindings.back().depth > m_open.size()) {
+        m_bindings.pop_back();
+        m_resolvedCount = 0;
+        m_nextResolved = 0;
+    }
+}
+
+XmlPart::Token XmlPart::Fail(const char* reason)
+{
+    if (m_error.isEmpty() && !m_doctype) {
+        m_error = QString::fromLatin1(reason);
+        m_errorAt = m_at;
+    }
+    m_at = m_data.size();
+    return m_token = Token::End;
+}
+
+XmlPart::Token XmlPart::Next()
+{
+    if (m_token == Token::End)
+        return m_token;
+    if (m_pendingEnd) {
+        m_pendingEnd = false;
+        m_open.pop_back();
+        PopBindings();
+        if (m_started && m_open.empty())
+            m_at = m_data.size(); // what follows the root is no part of the document
+        return m_token = Token::EndElement;
+    }
+    m_attributeCount = 0;
+    for (;;) {
+        if (m_at >= m_data.size()) {
+            if (!m_started || !m_open.empty())
+                return Fail("the part ends before its elements do");
+            return m_token = Token::End;
+        }
+        if (m_data[m_at] != '<') {
+            const std::size_t end = std::min(m_data.find('<', m_at), m_data.size());
+            m_raw = m_data.substr(m_at, end - m_at);
+            m_rawIsCdata = false;
+            m_at = end;
+            if (!m_open.empty())
+                return m_token = Token::Characters;
+            if (!Trimmed(m_raw).empty())
+                return Fail("text outside the elements");
+            continue;
+        }
+        const std::string_view rest = m_data.substr(m_at);
+        if (rest.starts_with("<?") || rest.starts_with("<!--")) {
+            const bool comment = rest[1] == '!';
+            const std::size_t end = rest.find(comment ? "-->" : "?>", comment ? 4 : 2);
+            if (end == std::string_view::npos)
+                return Fail(comment ? "a comment that does not end" : "an unended instruction");
+            m_at += end + (comment ? 3 : 2);
+            continue;
+        }
+        if (rest.starts_with("<![CDATA[")) {
+            const std::size_t end = rest.find("]]>", 9);
+            if (end == std::string_view::npos || m_open.empty())
+                return Fail("a misplaced or endless CDATA section");
+            m_raw = rest.substr(9, end - 9);
+            m_rawIsCdata = true;
+            m_at += end + 3;
+            return m_token = Token::Characters;
+        }
+        if (rest.starts_with("<!")) {
+            m_doctype = rest.starts_with("<!DOCTYPE") || rest.starts_with("<!ENTITY");
+            return Fail("a declaration");
+        }
+        return ReadTag();
+    }
+}
+
+XmlPart::Token XmlPart::ReadTag()
+{
+    std::size_t at = m_at + 1;
+    const bool isEnd = at < m_data.size() && m_data[at] == '/';
+    if (isEnd)
+        ++at;
+    const std::size_t nameStart = at;
+    while (at < m_data.size() && !IsXmlBlank(m_data[at]) && m_data[at] != '>' && m_data[at] != '/')
+        ++at;
+    const std::string_view name = m_data.substr(nameStart, at - nameStart);
+    if (name.empty() || at >= m_data.size())
+        return Fail("a tag without a name or an end");
+    const std::size_t colon = name.find(':');
+    m_prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+    m_local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    if (isEnd) {
+        while (at < m_data.size() && IsXmlBlank(m_data[at]))
+            ++at;
+        if (at >= m_data.size() || m_data[at] != '>')
+            return Fail("an end tag that does not end");
+        if (m_open.empty() || m_open.back() != name)
+            return Fail("an end tag that does not match its start tag");
+        m_at = at + 1;
+        m_open.pop_back();
+        PopBindings();
+        if (m_open.empty())
+            m_at = m_data.size();
+        return m_token = Token::EndElement;
+    }
+    m_started = true;
+    if (!ReadAttributes(at))
+        return Fail("a tag whose attributes are not well-formed");
+    m_open.push_back(name);
+    m_pendingEnd = m_data[at] == '/';
+    m_at = at + (m_pendingEnd ? 2 : 1);
+    // Namespaces declared here hold for this element and those inside it.
+    for (std::size_t index = 0; index < m_attributeCount; ++index) {
+        const Attr& attribute = m_attributes[index];
+        if (attribute.prefix == "xmlns"
+            || (attribute.prefix.empty() && attribute.local == "xmlns")) {
+            m_bindings.push_back({ attribute.prefix.empty() ? std::string_view() : attribute.local,
+                SpaceOf(Value(attribute)), m_open.size() });
+            m_resolvedCount = 0;
+            m_nextResolved = 0;
+        }
+    }
+    return m_token = Token::StartElement;
+}
+
+// Reads the attributes of a start tag from `at` up to its '>' or "/>", where `at` is left.
+bool XmlPart::ReadAttributes(std::size_t& at)
+{
+    for (;;) {
+        while (at < m_data.size() && IsXmlBlank(m_data[at]))
+            ++at;
+        if (at >= m_data.size())
+            return false;
+        if (m_data[at] == '>')
+            return true;
+        if (m_data[at] == '/')
+            return at + 1 < m_data.size() && m_data[at + 1] == '>';
+        const std::size_t nameStart = at;
+        while (at < m_data.size() && !IsXmlBlank(m_data[at]) && m_data[at] != '='
+            && m_data[at] != '>' && m_data[at] != '/')
+            ++at;
+        const std::string_view name = m_data.substr(nameStart, at - nameStart);
+        while (at < m_data.size() && IsXmlBlank(m_data[at]))
+            ++at;
+        if (name.empty() || at >= m_data.size() || m_data[at] != '=')
+            return false;
+        ++at;
+        while (at < m_data.size() && IsXmlBlank(m_data[at]))
+            ++at;
+        if (at >= m_data.size() || (m_data[at] != '"' && m_data[at] != '\''))
+            return false;
+        const std::size_t valueEnd = m_data.find(m_data[at], at + 1);
+        if (valueEnd == std::string_view::npos)
+            return false;
+        if (m_attributeCount == m_attributes.size())
+            m_attributes.emplace_back();
+        Attr& attribute = m_attributes[m_attributeCount++];
+        const std::size_t colon = name.find(':');
+        attribute.prefix
+            = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+        attribute.local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+        attribute.raw = m_data.substr(at + 1, valueEnd - at - 1);
+        attribute.isDecoded = false;
+        at = valueEnd + 1;
+    }
+}
+
+// Decodes the references and line ends of `raw`, text or an attribute's value, into `out`;
+// false on an entity that is not one of XML's own.
+bool DecodeXml(std::string_view raw, std::string& out, bool attribute)
+{
+    out.clear();
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+        const char c = raw[at];
+        if (c == '\r') {
+            // A line end is one LF, whatever the file had.
+            out += attribute ? ' ' : '\n';
+            if (at + 1 < raw.size() && raw[at + 1] == '\n')
+                ++at;
+        } else if (attribute && (c == '\t' || c == '\n')) {
+            out += ' ';
+        } else if (c != '&') {
+            out += c;
+        } else {
+            const std::size_t semicolon = raw.find(';', at);
+            if (semicolon == std::string_view::npos || semicolon - at > 12)
+                return false;
+            const std::string_view name = raw.substr(at + 1, semicolon - at - 1);
+            at = semicolon;
+            if (name == "lt")
+                out += '<';
+            else if (name == "gt")
+                out += '>';
+            else if (name == "amp")
+                out += '&';
+            else if (name == "quot")
+                out += '"';
+            else if (name == "apos")
+                out += '\'';
+            else if (name.starts_with('#') && name.size() > 1) {
+                const bool hex = name[1] == 'x';
+                const std::string_view digits = name.substr(hex ? 2 : 1);
+                std::uint32_t point = 0;
+                const auto [end, error] = std::from_chars(
+                    digits.data(), digits.data() + digits.size(), point, hex ? 16 : 10);
+                if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()
+                    || point == 0 || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+                    return false;
+                AppendUtf8(out, point);
+            } else {
+                return false; // an entity no document type declared
+            }
+        }
+    }
+    return true;
+}
+
+std::string_view XmlPart::Value(const Attr& attribute) const
+{
+    if (attribute.isDecoded)
+        return attribute.decoded;
+    if (attribute.raw.find_first_of("&\r\n\t") == std::string_view::npos)
+        return attribute.raw;
+    if (!DecodeXml(attribute.raw, attribute.decoded, true))
+        attribute.decoded.clear();
+    attribute.isDecoded = true;
+    return attribute.decoded;
+}
+
+Space XmlPart::SpaceOfPrefix(std::string_view prefix, bool element) const
+{
+    if (prefix.empty() && !element)
+        return Space::None;
+    // A sheet's cells ask for the same few prefixes over and over, among the dozens that an
+    // office program declares.
+    for (std::size_t index = 0; index < m_resolvedCount; ++index)
+        if (m_resolved[index].prefix == prefix)
+            return m_resolved[index].space;
+    Space space = prefix.empty() ? Space::None : Space::Other;
+    for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
+        if (binding->prefix == prefix) {
+            space = binding->space;
+            break;
+        }
+    }
+    m_resolved[m_nextResolved] = { prefix, space };
+    m_nextResolved = (m_nextResolved + 1) % m_resolved.size();
+    m_resolvedCount = std::min(m_resolvedCount + 1, m_resolved.size());
+    return space;
+}
+
+std::string_view XmlPart::Attribute(std::string_view local) const
+{
+    for (std::size_t index = 0; index < m_attributeCount; ++index)
+        if (m_attributes[index].local == local && m_attributes[index].prefix.empty())
+            return Value(m_attributes[index]);
+    return {};
+}
+
+std::string_view XmlPart::Attribute(Space space, std::string_view local) const
+{
+    for (std::size_t index = 0; index < m_attributeCount; ++index)
+        if (m_attributes[index].local == local
+            && SpaceOfPrefix(m_attributes[index].prefix, false) == space)
+            return Value(m_attributes[index]);
+    return {};
+}
+
+std::string_view XmlPart::PrefixedAttribute(std::string_view local) const
+{
+    for (std::size_t index = 0; index < m_attributeCount; ++index)
+        if (m_attributes[index].local == local && !m_attributes[index].prefix.empty()
+            && m_attributes[index].prefix != "xmlns")
+            return Value(m_attributes[index]);
+    return {};
+}
+
+std::string_view XmlPart::Text()
+{
+    if (m_rawIsCdata || m_raw.find_first_of("&\r") == std::string_view::npos)
+        return m_raw;
+    if (!DecodeXml(m_raw, m_decoded, false)) {
+        Fail("an entity no document type declared");
+        return {};
+    }
+    return m_decoded;
+}
+
+std::string XmlPart::ElementBytes()
+{
+    std::string text;
+    int depth = 0;
+    while (!AtEnd()) {
+        const Token token = Next();
+        if (token == Token::Characters)
+            text += Text();
+        else if (token == Token::StartElement)
+            ++depth;
+        else if (token == Token::EndElement && depth-- == 0)
+            break;
+    }
+    return text;
+}
+
+QString XmlPart::Problem() const
+{
+    if (m_doctype)
+        return QStringLiteral("the workbook's XML declares a document type, which no "
+                              "workbook does");
+    if (m_error.isEmpty())
+        return {};
+    const std::size_t lines = static_cast<std::size_t>(
+        std::count(m_data.begin(), m_data.begin() + static_cast<std::ptrdiff_t>(m_errorAt), '\n'));
+    return QStringLiteral("%1 is not well-formed XML: %2 (line %3)")
+        .arg(m_what, m_error)
+        .arg(lines + 1);
+}
 
 // Reads on to the end of the element just started, its children included.
 void SkipElement(XmlPart& xml)
 {
     int depth = 0;
     while (!xml.AtEnd()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::StartElement)
+        const XmlPart::Token token = xml.Next();
+        if (token == XmlPart::Token::StartElement)
             ++depth;
-        else if (token == QXmlStreamReader::EndElement && depth-- == 0)
+        else if (token == XmlPart::Token::EndElement && depth-- == 0)
             return;
     }
 }
@@ -259,14 +735,6 @@ CellText CellOf(QString text)
     return cell;
 }
 
-// Tabs, line ends and other control characters become blanks: a cell is one field of a line.
-void MakeOneLine(QString& text)
-{
-    const auto control = [](QChar c) { return c.unicode() < 0x20; };
-    if (std::any_of(text.cbegin(), text.cend(), control))
-        std::replace_if(text.begin(), text.end(), control, QLatin1Char(' '));
-}
-
 // The text of an .xlsx string writes characters XML cannot hold as _xHHHH_ (a carriage return
 // as _x000D_); "_x005F_" is an underscore.
 QString DecodeXlsxEscapes(QString text)
@@ -291,14 +759,38 @@ QString DecodeXlsxEscapes(QString text)
     return decoded;
 }
 
-bool IsPlainInteger(QStringView text)
+bool IsDigit(char c)
 {
-    const qsizetype sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    const qsizetype digits = text.size() - sign;
-    if (digits < 1 || digits > 15 || (digits > 1 && text[sign] == QLatin1Char('0'))
-        || (sign && digits == 1 && text[1] == QLatin1Char('0')))
+    return c >= '0' && c <= '9';
+}
+
+bool IsPlainInteger(std::string_view text)
+{
+    const std::size_t sign = text.starts_with('-') ? 1 : 0;
+    const std::size_t digits = text.size() - sign;
+    if (digits < 1 || digits > 15 || (digits > 1 && text[sign] == '0')
+        || (sign && digits == 1 && text[1] == '0'))
         return false;
-    return std::all_of(text.begin() + sign, text.end(), [](QChar c) { return c.isDigit(); });
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(sign), text.end(), IsDigit);
+}
+
+// The number in `text`, as XML writes numbers: "5", "-12.5", "1E3", blanks around.
+std::optional<double> NumberOf(std::string_view text)
+{
+    text = Trimmed(text);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()
+        || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A number as a sheet shows it in its general format: whole numbers without a point or an
@@ -322,16 +814,13 @@ QString PlainNumber(double value)
     return text;
 }
 
-QString PlainNumber(QStringView text)
+QString PlainNumber(std::string_view text)
 {
     // Most cells hold a small whole number already written so.
     if (IsPlainInteger(text))
-        return text.toString();
-    bool isNumber = false;
-    const double value = text.trimmed().toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(value))
-        return text.toString();
-    return PlainNumber(value);
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const std::optional<double> value = NumberOf(text);
+    return value ? PlainNumber(*value) : FromUtf8(text);
 }
 
 QString IsoDate(QDate date)
@@ -395,35 +884,69 @@ std::optional<QString> TimeOfSerial(double serial)
     return hoursMinutes + QStringLiteral(":%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-// How a number cell is shown, from its number format.
-enum class NumberKind { Plain, Date, Time };
+// How a number cell is shown, from its number format: money keeps the sign its format shows
+// (none for the built-in currency formats, whose sign is the reader's locale's).
+enum class NumberKind { Plain, Date, Time, Money };
+struct NumberFormat {
+    NumberKind kind = NumberKind::Plain;
+    QString sign;
+};
 
-NumberKind KindOfBuiltInFormat(int id)
+NumberFormat FormatOfBuiltIn(int id)
 {
     if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || id == 36
         || (id >= 50 && id <= 58))
-        return NumberKind::Date;
+        return { NumberKind::Date, {} };
     if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47))
-        return NumberKind::Time;
-    return NumberKind::Plain;
+        return { NumberKind::Time, {} };
+    if ((id >= 5 && id <= 8) || id == 42 || id == 44)
+        return { NumberKind::Money, {} };
+    return {};
+}
+
+bool IsCurrencySign(QChar c)
+{
+    return c == QLatin1Char('$') || c == QChar(0x20AC) || c == QChar(0xA3) || c == QChar(0xA5);
 }
 
 // A format code shows a date when it has a day, a year or a month in it; an m next to hours or
 // seconds is minutes. Quoted text, [brackets] (colours, locales, elapsed hours), escaped
-// characters and the characters after _ and * (spacing, fill) are no part of the pattern.
-NumberKind KindOfFormatCode(QStringView code)
+// characters and the characters after _ and * (spacing, fill) are no part of the pattern, but
+// they may hold a currency sign: "$", [$€-407], \€.
+NumberFormat FormatOfCode(QStringView code)
 {
     bool hasDate = false;
     bool hasMonth = false;
     bool hasTime = false;
+    QString sign;
     for (qsizetype at = 0; at < code.size(); ++at) {
         const QChar c = code[at];
-        if (c == QLatin1Char('"') || c == QLatin1Char('[')) {
-            at = code.indexOf(c == QLatin1Char('"') ? QLatin1Char('"') : QLatin1Char(']'), at + 1);
-            if (at < 0)
+        if (c == QLatin1Char('"')) {
+            const qsizetype end = code.indexOf(QLatin1Char('"'), at + 1);
+            const QStringView quoted = code.sliced(at + 1, (end < 0 ? code.size() : end) - at - 1);
+            if (sign.isEmpty() && std::any_of(quoted.begin(), quoted.end(), IsCurrencySign))
+                sign = quoted.trimmed().left(8).toString();
+            if ((at = end) < 0)
+                break;
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype end = code.indexOf(QLatin1Char(']'), at + 1);
+            const QStringView bracket = code.sliced(at + 1, (end < 0 ? code.size() : end) - at - 1);
+            // [$€-407] is a sign and a locale; [$-409] a locale alone.
+            if (sign.isEmpty() && bracket.startsWith(QLatin1Char('$')))
+                sign = bracket.sliced(1)
+                           .left(bracket.indexOf(QLatin1Char('-')) - 1)
+                           .left(8)
+                           .toString();
+            if ((at = end) < 0)
                 break;
         } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            if (c == QLatin1Char('\\') && at + 1 < code.size() && IsCurrencySign(code[at + 1])
+                && sign.isEmpty())
+                sign = code[at + 1];
             ++at;
+        } else if (IsCurrencySign(c)) {
+            if (sign.isEmpty())
+                sign = c;
         } else if (code.sliced(at).startsWith(QLatin1StringView("AM/PM"), Qt::CaseInsensitive)) {
             hasTime = true;
             at += 4;
@@ -438,8 +961,18 @@ NumberKind KindOfFormatCode(QStringView code)
         }
     }
     if (hasDate || (hasMonth && !hasTime))
-        return NumberKind::Date;
-    return hasTime ? NumberKind::Time : NumberKind::Plain;
+        return { NumberKind::Date, {} };
+    if (hasTime)
+        return { NumberKind::Time, {} };
+    if (!sign.isEmpty())
+        return { NumberKind::Money, sign };
+    return {};
+}
+
+// Money as the row reader knows it: the sign and the amount with its cents, "$12000000.00".
+QString MoneyText(double amount, const QString& sign)
+{
+    return sign + QString::number(amount, 'f', 2);
 }
 
 // --- Tables --------------------------------------------------------------------------------------
@@ -525,18 +1058,24 @@ private:
 };
 
 // A count in an attribute (a repeat, a number of spaces): 1 when missing or not a count.
-qint64 CountOf(QStringView text)
+qint64 CountOf(std::string_view text)
 {
-    bool isNumber = false;
-    const qint64 count = text.toLongLong(&isNumber);
-    return isNumber && count >= 1 ? std::min<qint64>(count, 1LL << 31) : 1;
+    text = Trimmed(text);
+    qint64 count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    constexpr qint64 most = 1LL << 31;
+    if (text.empty() || end != text.data() + text.size())
+        return 1;
+    if (error == std::errc::result_out_of_range)
+        return text.front() == '-' ? 1 : most;
+    return error == std::errc() && count >= 1 ? std::min(count, most) : 1;
 }
 
 // --- .xlsx ---------------------------------------------------------------------------------------
 
 struct XlsxWorkbook {
     std::vector<CellText> sharedStrings;
-    std::vector<NumberKind> styles; // by cell style (the s of a cell)
+    std::vector<NumberFormat> styles; // by cell style (the s of a cell)
     bool from1904 = false;
 };
 
@@ -545,21 +1084,23 @@ struct Relationship {
     QString part; // the member of the archive
 };
 
+using Token = XmlPart::Token;
+
 // The text of a string item (<si> or <is>), just started: its <t>, or the <t> of each of its
 // runs, joined; phonetic readings (<rPh>) are left out.
 void ReadStringItem(XmlPart& xml, CellText& cell)
 {
     int depth = 0;
     while (!xml.AtEnd()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::StartElement) {
-            if (xml.reader().name() == u"t")
-                cell.Append(DecodeXlsxEscapes(xml.reader().readElementText()));
-            else if (xml.reader().name() == u"rPh")
+        const Token token = xml.Next();
+        if (token == Token::StartElement) {
+            if (xml.Name() == "t")
+                cell.Append(DecodeXlsxEscapes(xml.ElementText()));
+            else if (xml.Name() == "rPh")
                 SkipElement(xml);
             else
                 ++depth;
-        } else if (token == QXmlStreamReader::EndElement && depth-- == 0) {
+        } else if (token == Token::EndElement && depth-- == 0) {
             return;
         }
     }
@@ -570,7 +1111,12 @@ QString ReadSharedStrings(const QByteArray& bytes, XlsxWorkbook& book)
     XmlPart xml(bytes, QStringLiteral("the workbook's table of shared strings"));
     while (!xml.AtEnd()) {
         xml.Next();
-        if (xml.IsStart(u"si")) {
+        if (xml.IsStart("si")) {
+            // There are never more strings than cells to hold them.
+            if (book.sharedStrings.size() == static_cast<std::size_t>(maxCells))
+                return QStringLiteral("the workbook holds more than %1 strings, far more than "
+                                      "any results file")
+                    .arg(maxCells);
             CellText cell;
             ReadStringItem(xml, cell);
             book.sharedStrings.push_back(std::move(cell));
@@ -579,32 +1125,47 @@ QString ReadSharedStrings(const QByteArray& bytes, XlsxWorkbook& book)
     return xml.Problem();
 }
 
+int IntegerOf(std::string_view text)
+{
+    int value = 0;
+    text = Trimmed(text);
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 QString ReadStyles(const QByteArray& bytes, XlsxWorkbook& book)
 {
     XmlPart xml(bytes, QStringLiteral("the workbook's table of styles"));
-    QHash<int, NumberKind> customFormats;
+    const QString tooMany = QStringLiteral("the workbook holds more than %1 styles, far more "
+                                           "than any results file")
+                                .arg(maxStyles);
+    QHash<int, NumberFormat> customFormats;
     // The formats and styles of cells; the styles of conditional formats have formats too.
     bool inFormats = false;
     bool inCellStyles = false;
     while (!xml.AtEnd()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::EndElement) {
-            inFormats = inFormats && xml.reader().name() != u"numFmts";
-            inCellStyles = inCellStyles && xml.reader().name() != u"cellXfs";
+        const Token token = xml.Next();
+        if (token == Token::EndElement) {
+            inFormats = inFormats && xml.Name() != "numFmts";
+            inCellStyles = inCellStyles && xml.Name() != "cellXfs";
         }
-        if (token != QXmlStreamReader::StartElement)
+        if (token != Token::StartElement)
             continue;
-        const QStringView name = xml.reader().name();
-        if (name == u"numFmts") {
+        const std::string_view name = xml.Name();
+        if (name == "numFmts") {
             inFormats = true;
-        } else if (name == u"numFmt" && inFormats) {
-            customFormats.insert(xml.Attribute(QLatin1StringView("numFmtId")).toInt(),
-                KindOfFormatCode(xml.Attribute(QLatin1StringView("formatCode"))));
-        } else if (name == u"cellXfs") {
+        } else if (name == "numFmt" && inFormats) {
+            if (customFormats.size() + static_cast<qsizetype>(book.styles.size()) >= maxStyles)
+                return tooMany;
+            customFormats.insert(IntegerOf(xml.Attribute("numFmtId")),
+                FormatOfCode(FromUtf8(xml.Attribute("formatCode"))));
+        } else if (name == "cellXfs") {
             inCellStyles = true;
-        } else if (name == u"xf" && inCellStyles) {
-            const int id = xml.Attribute(QLatin1StringView("numFmtId")).toInt();
-            book.styles.push_back(customFormats.value(id, KindOfBuiltInFormat(id)));
+        } else if (name == "xf" && inCellStyles) {
+            if (customFormats.size() + static_cast<qsizetype>(book.styles.size()) >= maxStyles)
+                return tooMany;
+            const int id = IntegerOf(xml.Attribute("numFmtId"));
+            book.styles.push_back(customFormats.value(id, FormatOfBuiltIn(id)));
             SkipElement(xml);
         }
     }
@@ -621,20 +1182,17 @@ QString ReadSheetList(const QByteArray& bytes, XlsxWorkbook& book, std::vector<S
     XmlPart xml(bytes, QStringLiteral("the workbook's list of sheets"));
     while (!xml.AtEnd()) {
         xml.Next();
-        if (xml.IsStart(u"workbookPr")) {
-            const QStringView date1904 = xml.Attribute(QLatin1StringView("date1904"));
-            book.from1904 = date1904 == u"1" || date1904 == u"true";
-        } else if (xml.IsStart(u"sheet")) {
-            SheetEntry sheet { xml.Attribute(QLatin1StringView("name")).toString(), {} };
-            // r:id, whatever its prefix.
-            for (const QXmlStreamAttribute& attribute : xml.reader().attributes())
-                if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
-                    sheet.relationship = attribute.value().toString();
+        if (xml.IsStart("workbookPr")) {
+            const std::string_view date1904 = Trimmed(xml.Attribute("date1904"));
+            book.from1904 = date1904 == "1" || date1904 == "true";
+        } else if (xml.IsStart("sheet")) {
             if (sheets.size() == static_cast<std::size_t>(maxSheets))
                 return QStringLiteral("the workbook holds more than %1 sheets, far more than any "
                                       "results file")
                     .arg(maxSheets);
-            sheets.push_back(std::move(sheet));
+            // r:id, whatever its prefix.
+            sheets.push_back(
+                { FromUtf8(xml.Attribute("name")), FromUtf8(xml.PrefixedAttribute("id")) });
         }
     }
     return xml.Problem();
@@ -645,32 +1203,37 @@ QString ReadRelationships(const QByteArray& bytes, QHash<QString, Relationship>&
     XmlPart xml(bytes, QStringLiteral("the workbook's list of parts"));
     while (!xml.AtEnd()) {
         xml.Next();
-        if (!xml.IsStart(u"Relationship")
-            || xml.Attribute(QLatin1StringView("TargetMode")) == u"External")
+        if (!xml.IsStart("Relationship") || xml.Attribute("TargetMode") == "External")
             continue;
+        // A workbook relates to its sheets, its strings and styles and a few parts more.
+        if (relationships.size() == 4 * maxSheets)
+            return QStringLiteral("the workbook holds more than %1 parts, far more than any "
+                                  "results file")
+                .arg(4 * maxSheets);
         // Targets are relative to the folder of the workbook part, or absolute in the archive.
-        const QString target = xml.Attribute(QLatin1StringView("Target")).toString();
+        const QString target = FromUtf8(xml.Attribute("Target"));
         QString part = target.startsWith(QLatin1Char('/'))
             ? QDir::cleanPath(target).mid(1)
             : QDir::cleanPath(QStringLiteral("xl/") + target);
-        relationships.insert(xml.Attribute(QLatin1StringView("Id")).toString(),
-            { xml.Attribute(QLatin1StringView("Type")).toString(), std::move(part) });
+        relationships.insert(
+            FromUtf8(xml.Attribute("Id")), { FromUtf8(xml.Attribute("Type")), std::move(part) });
     }
     return xml.Problem();
 }
 
 // The 0-based column of a cell reference such as "C5"; -1 when it names none.
-qint64 ColumnOfReference(QStringView reference)
+qint64 ColumnOfReference(std::string_view reference)
 {
     qint64 column = 0;
-    qsizetype letters = 0;
+    std::size_t letters = 0;
     for (; letters < reference.size() && letters < 4; ++letters) {
-        const char16_t c = reference[letters].toUpper().unicode();
-        if (c < u'A' || c > u'Z')
+        const char c = reference[letters] >= 'a' ? static_cast<char>(reference[letters] - 32)
+                                                 : reference[letters];
+        if (c < 'A' || c > 'Z')
             break;
-        column = column * 26 + (c - u'A' + 1);
+        column = column * 26 + (c - 'A' + 1);
     }
-    if (letters == 0 || (letters < reference.size() && !reference[letters].isDigit()))
+    if (letters == 0 || (letters < reference.size() && !IsDigit(reference[letters])))
         return -1;
     return column - 1;
 }
@@ -679,59 +1242,78 @@ qint64 ColumnOfReference(QStringView reference)
 QString ReadXlsxCell(
     XmlPart& xml, const XlsxWorkbook& book, const SheetRows& sheet, qint64 row, CellText& cell)
 {
-    const QXmlStreamAttributes attributes = xml.reader().attributes();
-    const QStringView type = attributes.value(QLatin1StringView("t"));
-    QString value;
+    // The attributes last only until the next token.
+    const std::string type(Trimmed(xml.Attribute("t")));
+    const int style = IntegerOf(xml.Attribute("s"));
+    std::string value;
     while (!xml.AtEnd()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::EndElement)
+        const Token token = xml.Next();
+        if (token == Token::EndElement)
             break;
-        if (token != QXmlStreamReader::StartElement)
+        if (token != Token::StartElement)
             continue;
-        if (xml.reader().name() == u"v")
-            value = xml.reader().readElementText();
-        else if (xml.reader().name() == u"is")
+        if (xml.Name() == "v")
+            value = xml.ElementBytes();
+        else if (xml.Name() == "is")
             ReadStringItem(xml, cell);
         else
             SkipElement(xml); // a formula, a list of extensions
     }
-    if (type == u"e") { // an error (#DIV/0!) shows no value
+    if (type == "e") { // an error (#DIV/0!) shows no value
         cell = {};
-    } else if (type == u"inlineStr") {
+    } else if (type == "inlineStr") {
         return {}; // read from <is> above
-    } else if (type == u"s") {
-        bool isNumber = false;
-        const qint64 index = value.toLongLong(&isNumber);
-        if (!isNumber || index < 0 || index >= static_cast<qint64>(book.sharedStrings.size())) {
-            QString shown = value.trimmed().left(20);
+    } else if (type == "s") {
+        // A string cell whose string was left out shows nothing.
+        cell = {};
+        if (Trimmed(value).empty())
+            return {};
+        qint64 index = -1;
+        const std::string_view digits = Trimmed(value);
+        const auto [end, error]
+            = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (error != std::errc() || end != digits.data() + digits.size() || index < 0
+            || index >= static_cast<qint64>(book.sharedStrings.size())) {
+            QString shown = FromUtf8(digits).left(20);
             MakeOneLine(shown);
             return QStringLiteral("%1 refers to shared string \"%2\", which the workbook does "
                                   "not hold")
                 .arg(sheet.Row(row), shown);
         }
         cell = book.sharedStrings[static_cast<std::size_t>(index)];
-    } else if (type == u"str") {
-        cell = CellOf(DecodeXlsxEscapes(std::move(value)));
-    } else if (type == u"b") {
-        cell = CellOf(value == u"1" ? QStringLiteral("TRUE")
-                : value == u"0"     ? QStringLiteral("FALSE")
-                                    : value);
-    } else if (type == u"d") {
+    } else if (type == "str") {
+        cell = CellOf(DecodeXlsxEscapes(QString::fromStdString(value)));
+    } else if (type == "b") {
+        cell = CellOf(value == "1" ? QStringLiteral("TRUE")
+                : value == "0"     ? QStringLiteral("FALSE")
+                                   : QString::fromStdString(value));
+    } else if (type == "d") {
         // An ISO date, perhaps with a time: the date is what counts.
-        const bool isDate = QDate::fromString(value.left(10), Qt::ISODate).isValid();
-        cell = CellOf(isDate ? value.left(10) : value);
-    } else if (!value.isEmpty()) {
-        const qsizetype style = attributes.value(QLatin1StringView("s")).toInt();
-        const NumberKind kind = style >= 0 && style < static_cast<qsizetype>(book.styles.size())
+        const QString text = QString::fromStdString(value);
+        const bool isDate = QDate::fromString(text.left(10), Qt::ISODate).isValid();
+        cell = CellOf(isDate ? text.left(10) : text);
+    } else if (!value.empty()) {
+        const NumberFormat format = style >= 0 && style < static_cast<int>(book.styles.size())
             ? book.styles[static_cast<std::size_t>(style)]
-            : NumberKind::Plain;
+            : NumberFormat {};
         std::optional<QString> shown;
-        if (kind != NumberKind::Plain) {
-            bool isNumber = false;
-            const double serial = value.toDouble(&isNumber);
-            if (isNumber)
-                shown = kind == NumberKind::Date ? DateOfSerial(serial, book.from1904)
-                                                 : TimeOfSerial(serial);
+        if (format.kind != NumberKind::Plain) {
+            if (const std::optional<double> number = NumberOf(value)) {
+                switch (format.kind) {
+                case NumberKind::Date:
+                    shown = DateOfSerial(*number, book.from1904);
+                    break;
+                case NumberKind::Time:
+                    shown = TimeOfSerial(*number);
+                    break;
+                case NumberKind::Money:
+                    if (std::fabs(*number) < 1e15)
+                        shown = MoneyText(*number, format.sign);
+                    break;
+                case NumberKind::Plain:
+                    break;
+                }
+            }
         }
         cell = CellOf(shown ? std::move(*shown) : PlainNumber(value));
     }
@@ -747,34 +1329,40 @@ QString ReadXlsxSheet(
     QStringList cells;
     qint64 column = -1;
     while (!xml.AtEnd()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::EndElement) {
-            const QStringView element = xml.reader().name();
-            if (element == u"sheetData")
+        const Token token = xml.Next();
+        if (token == Token::EndElement) {
+            if (xml.Name() == "sheetData")
                 break; // the rest of the sheet (merged cells, print settings) holds no values
-            if (element == u"row" && inSheetData) {
+            if (xml.Name() == "row" && inSheetData) {
                 if (const QString problem = sheet.Add(row, cells); !problem.isEmpty())
                     return problem;
                 cells.clear();
             }
             continue;
         }
-        if (token != QXmlStreamReader::StartElement)
+        if (token != Token::StartElement)
             continue;
-        const QStringView element = xml.reader().name();
-        if (element == u"sheetData") {
+        const std::string_view element = xml.Name();
+        if (element == "sheetData") {
             inSheetData = true;
         } else if (!inSheetData) {
-            if (element != u"worksheet" && element != u"chartsheet")
+            if (element != "worksheet" && element != "chartsheet")
                 SkipElement(xml);
-        } else if (element == u"row") {
+        } else if (element == "row") {
             // Rows and cells without a reference follow the one before.
-            bool isNumber = false;
-            const qint64 number = xml.Attribute(QLatin1StringView("r")).toLongLong(&isNumber);
+            const std::string_view reference = Trimmed(xml.Attribute("r"));
+            qint64 number = 0;
+            const auto [end, error]
+                = std::from_chars(reference.data(), reference.data() + reference.size(), number);
+            const bool isNumber = !reference.empty() && end == reference.data() + reference.size()
+                && (error == std::errc() || error == std::errc::result_out_of_range);
+            if (error == std::errc::result_out_of_range)
+                number = 1LL << 40;
             row = isNumber && number >= 1 ? std::min<qint64>(number, 1LL << 40) - 1 : row + 1;
             column = -1;
-        } else if (element == u"c") {
-            const qint64 referenced = ColumnOfReference(xml.Attribute(QLatin1StringView("r")));
+            cells.clear();
+        } else if (element == "c") {
+            const qint64 referenced = ColumnOfReference(Trimmed(xml.Attribute("r")));
             column = referenced >= 0 ? referenced : column + 1;
             CellText cell;
             if (const QString problem = ReadXlsxCell(xml, book, sheet, row, cell);
@@ -848,80 +1436,83 @@ ResultsTables ReadXlsx(Archive& archive)
 
 // --- .ods ----------------------------------------------------------------------------------------
 
-bool IsElement(const QXmlStreamReader& reader, QLatin1StringView space, QStringView name)
-{
-    return reader.name() == name && reader.namespaceUri() == space;
-}
-
 // The text of a paragraph (<text:p>), just started, added to `cell`. White space is as an
 // OpenDocument reader shows it: runs of blanks, tabs and line ends collapse to one blank, a
 // <text:s text:c="N"/> is N blanks, a tab or a line break is a blank. Notes, comments and
 // drawings anchored in the paragraph are no part of its text.
 void ReadParagraph(XmlPart& xml, CellText& cell)
 {
-    QXmlStreamReader& reader = xml.reader();
     bool afterBlank = true;
     int depth = 0;
+    std::string text;
     while (!xml.AtEnd()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::Characters) {
-            QString text;
-            for (const QChar c : reader.text()) {
-                const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t')
-                    || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        const Token token = xml.Next();
+        if (token == Token::Characters) {
+            text.clear();
+            for (const char c : xml.Text()) {
+                const bool blank = IsXmlBlank(c);
                 if (!blank || !afterBlank)
-                    text += blank ? QLatin1Char(' ') : c;
+                    text += blank ? ' ' : c;
                 afterBlank = blank;
             }
-            cell.Append(text);
-        } else if (token == QXmlStreamReader::StartElement) {
-            if (IsElement(reader, odsText, u"s")) {
-                cell.AppendSpaces(
-                    CountOf(reader.attributes().value(odsText, QLatin1StringView("c"))));
+            cell.Append(FromUtf8(text));
+        } else if (token == Token::StartElement) {
+            if (xml.IsElement(Space::Text, "s")) {
+                cell.AppendSpaces(CountOf(xml.Attribute(Space::Text, "c")));
                 afterBlank = false;
                 SkipElement(xml);
-            } else if (IsElement(reader, odsText, u"tab")
-                || IsElement(reader, odsText, u"line-break")) {
+            } else if (xml.IsElement(Space::Text, "tab")
+                || xml.IsElement(Space::Text, "line-break")) {
                 cell.Append(u" ");
                 afterBlank = false;
                 SkipElement(xml);
-            } else if (IsElement(reader, odsText, u"note")
-                || IsElement(reader, odsOffice, u"annotation")
-                || reader.namespaceUri() == odsDrawing) {
+            } else if (xml.IsElement(Space::Text, "note")
+                || xml.IsElement(Space::Office, "annotation")
+                || xml.ElementSpace() == Space::Drawing) {
                 SkipElement(xml);
             } else {
                 ++depth; // a span, a link: their text is the paragraph's
             }
-        } else if (token == QXmlStreamReader::EndElement && depth-- == 0) {
+        } else if (token == Token::EndElement && depth-- == 0) {
             return;
         }
     }
 }
 
-// The text of a cell (<table:table-cell> or <table:covered-table-cell>), just started: its
-// value for a number or a date, the text of its paragraphs for the rest.
+// The text of a cell (<table:table-cell>), just started: its value for a number or a date,
+// the text of its paragraphs for the rest. Money is what the sheet shows ("12.000.000,00 €"),
+// which the row reader passes over, or else its amount and currency.
 void ReadOdsCell(XmlPart& xml, CellText& cell)
 {
-    const QXmlStreamAttributes attributes = xml.reader().attributes();
-    const QStringView type = attributes.value(odsOffice, QLatin1StringView("value-type"));
-    const QStringView number = attributes.value(odsOffice, QLatin1StringView("value"));
-    const QStringView date = attributes.value(odsOffice, QLatin1StringView("date-value"));
-    const bool isNumber
-        = (type == u"float" || type == u"percentage" || type == u"currency") && !number.isEmpty();
-    const bool isDate = type == u"date" && !date.isEmpty();
+    const std::string_view type = xml.Attribute(Space::Office, "value-type");
+    const std::string_view number = xml.Attribute(Space::Office, "value");
+    const std::string_view date = xml.Attribute(Space::Office, "date-value");
+    const bool isNumber = (type == "float" || type == "percentage") && !number.empty();
+    const bool isDate = type == "date" && !date.empty();
     if (isNumber || isDate) {
-        cell = CellOf(isNumber ? PlainNumber(number) : date.left(10).toString());
+        cell = CellOf(isNumber ? PlainNumber(number) : FromUtf8(date.substr(0, 10)));
         SkipElement(xml);
         return;
     }
+    // The attributes last only until the next token.
+    double amount = 0;
+    bool isAmount = false;
+    if (type == "currency") {
+        if (const std::optional<double> value = NumberOf(number)) {
+            amount = *value;
+            isAmount = std::fabs(amount) < 1e15;
+        }
+    }
+    const QString currency = FromUtf8(xml.Attribute(Space::Office, "currency").substr(0, 8));
+    const std::string stringValue(xml.Attribute(Space::Office, "string-value"));
     int paragraphs = 0;
     while (!xml.AtEnd()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::EndElement)
+        const Token token = xml.Next();
+        if (token == Token::EndElement)
             break;
-        if (token != QXmlStreamReader::StartElement)
+        if (token != Token::StartElement)
             continue;
-        if (IsElement(xml.reader(), odsText, u"p")) {
+        if (xml.IsElement(Space::Text, "p")) {
             if (paragraphs++ > 0)
                 cell.Append(u" ");
             ReadParagraph(xml, cell);
@@ -929,32 +1520,38 @@ void ReadOdsCell(XmlPart& xml, CellText& cell)
             SkipElement(xml); // a comment, a drawing, a table inside the cell
         }
     }
-    if (paragraphs == 0)
-        cell = CellOf(attributes.value(odsOffice, QLatin1StringView("string-value")).toString());
+    if (paragraphs > 0 && !cell.IsEmpty())
+        return;
+    if (isAmount)
+        cell = CellOf(MoneyText(amount, {}) + QLatin1Char(' ') + currency);
+    else if (paragraphs == 0)
+        cell = CellOf(QString::fromStdString(stringValue));
 }
 
 // One row (<table:table-row>), just started, with its repeats.
 QString ReadOdsRow(XmlPart& xml, SheetRows& sheet, qint64& row)
 {
-    const qint64 repeat = CountOf(
-        xml.reader().attributes().value(odsTable, QLatin1StringView("number-rows-repeated")));
+    const qint64 repeat = CountOf(xml.Attribute(Space::Table, "number-rows-repeated"));
     QStringList cells;
     qint64 column = 0;
     while (!xml.AtEnd()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::EndElement)
+        const Token token = xml.Next();
+        if (token == Token::EndElement)
             break;
-        if (token != QXmlStreamReader::StartElement)
+        if (token != Token::StartElement)
             continue;
-        if (!IsElement(xml.reader(), odsTable, u"table-cell")
-            && !IsElement(xml.reader(), odsTable, u"covered-table-cell")) {
+        const bool covered = xml.IsElement(Space::Table, "covered-table-cell");
+        if (!covered && !xml.IsElement(Space::Table, "table-cell")) {
             SkipElement(xml);
             continue;
         }
-        const qint64 columns = CountOf(xml.reader().attributes().value(
-            odsTable, QLatin1StringView("number-columns-repeated")));
+        const qint64 columns = CountOf(xml.Attribute(Space::Table, "number-columns-repeated"));
         CellText cell;
-        ReadOdsCell(xml, cell);
+        // A covered cell is one that a merged cell spans: what it holds is hidden.
+        if (covered)
+            SkipElement(xml);
+        else
+            ReadOdsCell(xml, cell);
         if (!cell.IsEmpty()) {
             if (cell.length > maxResultsCellCharacters)
                 return sheet.CellTooLong(row, cell.length);
@@ -977,18 +1574,17 @@ QString ReadOdsTable(XmlPart& xml, SheetRows& sheet)
     qint64 row = 0;
     int depth = 0;
     while (!xml.AtEnd()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::EndElement && depth-- == 0)
+        const Token token = xml.Next();
+        if (token == Token::EndElement && depth-- == 0)
             break;
-        if (token != QXmlStreamReader::StartElement)
+        if (token != Token::StartElement)
             continue;
-        const QXmlStreamReader& reader = xml.reader();
-        if (IsElement(reader, odsTable, u"table-row")) {
+        if (xml.IsElement(Space::Table, "table-row")) {
             if (const QString problem = ReadOdsRow(xml, sheet, row); !problem.isEmpty())
                 return problem;
-        } else if (IsElement(reader, odsTable, u"table-row-group")
-            || IsElement(reader, odsTable, u"table-header-rows")
-            || IsElement(reader, odsTable, u"table-rows")) {
+        } else if (xml.IsElement(Space::Table, "table-row-group")
+            || xml.IsElement(Space::Table, "table-header-rows")
+            || xml.IsElement(Space::Table, "table-rows")) {
             ++depth;
         } else {
             SkipElement(xml); // columns, shapes, named ranges
@@ -1001,33 +1597,38 @@ ResultsTables ReadOds(Archive& archive)
 {
     ResultsTables result;
     QByteArray bytes;
+    // A password encrypts the parts and lists how in the manifest, which stays readable.
+    const QString manifestPart = QStringLiteral("META-INF/manifest.xml");
+    if (archive.Holds(manifestPart) && archive.Read(manifestPart, bytes, mebibyte).isEmpty()
+        && bytes.contains("encryption-data")) {
+        result.problem = QStringLiteral("the workbook is protected by a password: save it "
+                                        "again without one");
+        return result;
+    }
     if (!(result.problem = archive.Read(QStringLiteral("content.xml"), bytes)).isEmpty())
         return result;
     XmlPart xml(bytes, QStringLiteral("the workbook's content"));
-    QXmlStreamReader& reader = xml.reader();
     // document-content > body > spreadsheet > table; the styles and scripts around are skipped.
     int depth = 0;
     qint64 cellsInAll = 0;
     while (!xml.AtEnd() && result.problem.isEmpty()) {
-        const QXmlStreamReader::TokenType token = xml.Next();
-        if (token == QXmlStreamReader::EndElement && --depth == 2)
+        const Token token = xml.Next();
+        if (token == Token::EndElement && --depth == 2)
             break; // the end of the spreadsheet
-        if (token != QXmlStreamReader::StartElement)
+        if (token != Token::StartElement)
             continue;
-        if ((depth == 0 && IsElement(reader, odsOffice, u"document-content"))
-            || (depth == 1 && IsElement(reader, odsOffice, u"body"))
-            || (depth == 2 && IsElement(reader, odsOffice, u"spreadsheet"))) {
+        if ((depth == 0 && xml.IsElement(Space::Office, "document-content"))
+            || (depth == 1 && xml.IsElement(Space::Office, "body"))
+            || (depth == 2 && xml.IsElement(Space::Office, "spreadsheet"))) {
             ++depth;
-        } else if (depth == 3 && IsElement(reader, odsTable, u"table")) {
+        } else if (depth == 3 && xml.IsElement(Space::Table, "table")) {
             if (result.tables.size() == static_cast<std::size_t>(maxSheets)) {
                 result.problem = QStringLiteral("the workbook holds more than %1 sheets, far more "
                                                 "than any results file")
                                      .arg(maxSheets);
                 break;
             }
-            SheetRows sheet(
-                reader.attributes().value(odsTable, QLatin1StringView("name")).toString(),
-                cellsInAll);
+            SheetRows sheet(FromUtf8(xml.Attribute(Space::Table, "name")), cellsInAll);
             result.problem = ReadOdsTable(xml, sheet);
             result.tables.push_back(sheet.Take());
         } else {
@@ -1058,15 +1659,15 @@ WorkbookKind KindOf(Archive& archive, QString& problem)
         [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
     if (type.startsWith(QLatin1StringView("application/vnd.oasis.opendocument.")) && isPrintable
         && type.size() <= 100) {
-        problem = QStringLiteral("an OpenDocument file of another kind (%1), not a spreadsheet")
+        problem = QStringLiteral("this is an OpenDocument file of another kind (%1), not a "
+                                 "spreadsheet")
                       .arg(type);
         return WorkbookKind::None;
     }
     // Some programs leave the mimetype out of a spreadsheet.
     if (!hasMimetype && archive.Holds(QStringLiteral("content.xml")))
         return WorkbookKind::Ods;
-    problem = QStringLiteral("a zip archive that holds no workbook (no xl/workbook.xml or "
-                             "OpenDocument spreadsheet)");
+    problem = archive.OtherKind();
     return WorkbookKind::None;
 }
 

@@ -95,6 +95,8 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         { "order_reads_both_ways.txt", DateOrder::DayFirst, MergeRefusal::Gap, 0, 0, {}, {}, {},
             DateOrderReading::Given },
         // Workbooks.
+        { "workbook_draws.xlsx", Auto, None, 3, 1, { 1 }, {}, "a workbook, sheet \"Draws\"" },
+        { "workbook_draws.ods", Auto, None, 3, 1, { 1 }, {}, "a workbook, sheet \"Draws\"" },
         // Web pages.
         // JSON exports.
         { "json_records.json", Auto, None, 3, 1, {}, {}, "a JSON export, the records" },

@@ -10,6 +10,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,7 @@ struct WorkbookCell {
     Kind kind = Kind::Empty;
     std::string text; // Text: the text; Date: the date as yyyy-mm-dd
     double number = 0; // Number, Money
-    std::string shown; // Date in an .ods: the text shown, the ISO date when empty
+    std::string shown = {}; // Date in an .ods: the text shown, the ISO date when empty
 };
 
 inline WorkbookCell TextCell(std::string text)
@@ -80,7 +81,7 @@ namespace workbook_writer {
 struct MemberSource {
     const ZipMember* member;
     std::uint64_t offset = 0;
-    zip_error_t error;
+    zip_error_t error {};
 };
 
 inline zip_int64_t ReadMember(
@@ -190,7 +191,7 @@ inline const char* xmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalon
 inline std::string ZipOf(const std::vector<ZipMember>& members, bool stored = false)
 {
     using namespace workbook_writer;
-    zip_error_t error;
+    zip_error_t error {};
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
     if (!buffer)
@@ -360,6 +361,19 @@ inline std::vector<ZipMember> OdsParts(
           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
           "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+          // The other namespaces an office program declares, which a reader looks through.
+          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+          "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+          "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+          "xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\" "
+          "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
+          "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+          "xmlns:chart=\"urn:oasis:names:tc:opendocument:xmlns:chart:1.0\" "
+          "xmlns:form=\"urn:oasis:names:tc:opendocument:xmlns:form:1.0\" "
+          "xmlns:script=\"urn:oasis:names:tc:opendocument:xmlns:script:1.0\" "
+          "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" "
           "office:version=\"1.3\"><office:automatic-styles/><office:body><office:spreadsheet>";
     const auto emptyCells = [](std::size_t count) {
         return count == 1
