@@ -98,6 +98,9 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         { "workbook_draws.xlsx", Auto, None, 3, 1, { 1 }, {}, "a workbook, sheet \"Draws\"" },
         { "workbook_draws.ods", Auto, None, 3, 1, { 1 }, {}, "a workbook, sheet \"Draws\"" },
         // Web pages.
+        { "page_saved_results.html", Auto, None, 3, 1, { 6 }, {}, "a web page, table 1",
+            DateOrderReading::ByFile },
+        { "page_copied_fragment.html", Auto, None, 3, 0, {}, {}, "a web page, table 1" },
         // JSON exports.
         { "json_records.json", Auto, None, 3, 1, {}, {}, "a JSON export, the records" },
         { "json_portal_rows.json", Auto, None, 3, 0, {}, {}, "a JSON export, records \"data\"" },

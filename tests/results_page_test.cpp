@@ -1,3 +1,188 @@
 #include "results_tables.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Repeated(const std::string& part, int times)
+{
+    std::string text;
+    text.reserve(part.size() * static_cast<std::size_t>(times));
+    for (int time = 0; time < times; ++time)
+        text += part;
+    return text;
+}
+
+// Every table of the page as "NAME:" and its text, or the problem.
+std::string Tables(const std::string& html)
+{
+    const ResultsTables read = ReadPageTables(QString::fromStdString(html));
+    if (!read.problem.isEmpty()) {
+        EXPECT_TRUE(read.tables.empty());
+        return "problem: " + read.problem.toStdString();
+    }
+    std::string text;
+    for (const ResultsTable& table : read.tables)
+        text += table.name.toStdString() + ":\n" + TableText(table);
+    return text;
+}
+
+struct PageCase {
+    const char* what;
+    std::string html;
+    std::string tables; // as Tables() gives them
+};
+
+TEST(ReadPageTables, PlacesEachCellInItsRowAsABrowserShowsIt)
+{
+    const PageCase cases[] = {
+        { "rows in every part of a table, the caption and headings in none",
+            "<h2>Results</h2><table><caption>March</caption><thead><tr><th>Date</th></tr>"
+            "</thead><tbody><tr><td>1997-03-01</td></tr></tbody><tfoot><tr><td>End</td></tr>"
+            "</tfoot></table>",
+            "table 1:\nDate\n1997-03-01\nEnd\n" },
+        { "rows straight in the table, cells left open, an empty row",
+            "<table><tr><td>a<td>b<tr></tr><tr><th>c</table>", "table 1:\na\tb\n\nc\n" },
+        // A heading over several columns names each; a value is read once.
+        { "colspan",
+            "<table><tr><th>Date</th><th colspan=\"3\">Winning Numbers</th><th>Bonus</th></tr>"
+            "<tr><td>1997-03-01</td><td colspan=\"3\">5 7 24</td><td>9</td></tr></table>",
+            "table 1:\nDate\tWinning Numbers\tWinning Numbers\tWinning Numbers\tBonus\n"
+            "1997-03-01\t5 7 24\t\t\t9\n" },
+        { "rowspan carried down, beside the cells of the rows below",
+            "<table><tr><td rowspan=\"3\">Sat</td><td>1</td><td rowspan=\"2\">x</td></tr>"
+            "<tr><td>2</td></tr><tr><td>3</td><td>4</td></tr><tr><td>5</td></tr></table>",
+            "table 1:\nSat\t1\tx\nSat\t2\tx\nSat\t3\t4\n5\n" },
+        { "rowspan 0 to the end of its row group, and no further",
+            "<table><tbody><tr><td rowspan=\"0\">a</td><td>1</td></tr><tr><td>2</td></tr>"
+            "</tbody><tbody><tr><td>3</td></tr></tbody></table>",
+            "table 1:\na\t1\na\t2\n3\n" },
+        { "spans that are no numbers, or too large",
+            "<table><tr><td colspan=\"0\">a</td><td colspan=\"x\">b</td><td colspan=\" 2px\">c"
+            "</td><td>d</td></tr><tr><td rowspan=\"99999999999\" colspan=\"2000\">e</td></tr>"
+            "<tr></tr></table>",
+            "table 1:\na\tb\tc\tc\td\n" + Repeated("e\t", 999) + "e\n" + Repeated("e\t", 999)
+                + "e\n" },
+        { "a nested table is a table of its own, after the one around it",
+            "<table><tr><td>a<table><tr><td>in</td><td>side</td></tr></table>z</td><td>b</td>"
+            "</tr></table><table><tr><td>c</td></tr></table>",
+            "table 1:\na z\tb\ntable 2:\nin\tside\ntable 3:\nc\n" },
+        // Text as it shows.
+        { "line breaks, blocks and white space are single blanks",
+            "<table><tr><td> Sat<br>1997-03-01 </td><td>5\t\n\r 7</td><td><div>x</div><p>y</p>"
+            "</td><td><pre>1\n2</pre></td></tr></table>",
+            "table 1:\nSat 1997-03-01\t5 7\tx y\t1 2\n" },
+        { "entities, and a no-break space kept for the row reader",
+            "<table><tr><td>1&nbsp;&amp;&#32;2&lt;</td><td>&nbsp;</td></tr></table>",
+            "table 1:\n1\u00A0& 2<\t\u00A0\n" },
+        { "scripts, styles, templates and list boxes hold no text",
+            "<table><tr><td>a<script>b</script><style>c</style><template>d</template>"
+            "<select><option>e</option></select>f</td></tr></table>",
+            "table 1:\naf\n" },
+        // Pages without a table: their text, a line for each block.
+        { "a results page saved as text",
+            "<html><head><title>Results</title><script>var a = '<p>x</p>';</script></head>"
+            "<body><h1>Past draws</h1><pre>Saturday, March 1, 1997: 5 - 7 - 24 - 27 - 35\n"
+            "\tWednesday, March 5, 1997: 2 - 11 - 19 - 30 - 33\n\n</pre><ul><li>a<br>b</li>"
+            "<li>c <b>d</b></li></ul><div>e<div>f</div>g</div></body></html>",
+            "the page's text:\nPast draws\nSaturday, March 1, 1997: 5 - 7 - 24 - 27 - 35\n"
+            "Wednesday, March 5, 1997: 2 - 11 - 19 - 30 - 33\na\nb\nc d\ne\nf\ng\n" },
+        { "a page of nothing", "<html><body> <!-- x --> </body></html>", "" },
+        // What a browser and a spreadsheet put on the clipboard.
+        { "a browser's fragment",
+            "<html><body>\r\n<!--StartFragment--><table><tbody><tr><td>1997-03-01</td>"
+            "<td>5</td></tr></tbody></table><!--EndFragment-->\r\n</body></html>",
+            "table 1:\n1997-03-01\t5\n" },
+        { "rows without their table",
+            "<meta charset=\"utf-8\"><tr><td>1997-03-01</td><td>5</td></tr>\n<tr><td>x</td></tr>",
+            "table 1:\n1997-03-01\t5\nx\n" },
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Tables(c.html), c.tables);
+    }
+}
+
+// Pages as careless editors write them nest no deeper than their tags say: the measure of
+// nesting must not count what the parser closes by itself.
+TEST(ReadPageTables, ReadsLongPagesOfUnclosedAndMisnestedTags)
+{
+    const std::string rows = Repeated("<tr><td>1<td>2", 2000);
+    const PageCase cases[] = {
+        { "paragraphs, items and options never closed",
+            Repeated("<p>a", 2000) + "<ul>" + Repeated("<li>b", 2000) + "</ul><select>"
+                + Repeated("<option>c", 2000) + "</select><dl>" + Repeated("<dt>d<dd>e", 2000),
+            "" },
+        { "cells and rows never closed", "<table>" + rows + "</table>", "" },
+        { "formatting closed by the paragraph around it",
+            Repeated("<p><font face=\"Arial\">a</p>", 2000) + Repeated("<p><b>b</p></b>", 2000),
+            "" },
+        { "formatting closed before the block inside it",
+            Repeated("<font face=\"Arial\"><p>a</font></p>", 2000), "" },
+        { "self-closed drawings",
+            "<div>" + Repeated("<svg><path d=\"M0 0\"/><circle r=\"1\"/></svg>", 2000) + "</div>",
+            "" },
+        { "scripts with tags in their strings",
+            Repeated("<script>document.write('<div><div><b>');</script>", 2000), "" },
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResultsTables read = ReadPageTables(QString::fromStdString(c.html));
+        EXPECT_EQ(read.problem.toStdString(), "");
+    }
+    const ResultsTables table = ReadPageTables(QString::fromStdString("<table>" + rows));
+    ASSERT_EQ(table.tables.size(), 1U);
+    EXPECT_EQ(table.tables[0].rows.size(), 2000U);
+}
+
+TEST(ReadPageTables, RefusesWhatNoResultsPageIsInWords)
+{
+    const std::string cell
+        = "<table><tr><td>1</td></tr><tr><td>" + std::string(5000, 'a') + "</td></tr></table>";
+    // Formatting that the paragraphs close is opened again at each one's text.
+    std::string reopened = "<p>";
+    for (int link = 0; link < 300; ++link)
+        reopened += "<b id=\"" + std::to_string(link) + "\">";
+    reopened += "</p>" + Repeated("<p>x</p>", 30000);
+    const PageCase cases[] = {
+        { "a cell of 5000 characters", cell,
+            "table 1, row 2 holds a cell of 5000 characters, far more than any results cell" },
+        { "a cell of blanks and words past the limit",
+            "<table><tr><td>" + Repeated("ab ", 1400) + "</td></tr></table>",
+            "table 1, row 1 holds a cell of 4199 characters" },
+        { "more rows than any results table",
+            "<table>" + Repeated("<tr>", maxResultsRows + 1) + "</table>",
+            "table 1 holds more than 100000 rows" },
+        { "a line of text of 5000 characters", "<p>" + std::string(5000, 'a') + "</p>",
+            "the page's text holds a line of 5000 characters" },
+        { "more lines of text than any results table", Repeated("a<br>", maxResultsRows + 1),
+            "the page's text holds more than 100000 lines" },
+        { "a cell over a thousand columns, down a hundred thousand rows",
+            "<table><tr><td colspan=\"1000\" rowspan=\"0\">a</td></tr>" + Repeated("<tr>", 3000)
+                + "</table>",
+            "the page's tables hold more than 2000000 cells" },
+        // Gumbo takes time that grows with the square of the nesting, and builds elements
+        // without end.
+        { "200000 nested blocks", Repeated("<div>", 200000),
+            "the page nests its elements more than 512 deep" },
+        { "200000 nested formatting tags", Repeated("<b>", 200000),
+            "the page nests its elements more than 512 deep" },
+        { "nested tables", Repeated("<table><tr><td>", 200), "the page nests its elements" },
+        { "end tags that the parser passes over", Repeated("<x-a><div></x-a>", 2000),
+            "the page nests its elements" },
+        { "forms closed around the blocks inside them", Repeated("<form><div></form>", 2000),
+            "the page nests its elements" },
+        { "formatting opened again at each paragraph", reopened,
+            "reading the page takes more than 512 MiB" },
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string read = Tables(c.html);
+        EXPECT_TRUE(read.starts_with("problem: " + c.tables)) << read;
+    }
+}
+
+} // namespace
