@@ -124,8 +124,10 @@ void WindowKeyboard::SetTypedNumbers(std::function<void(int)> choose)
     m_typed = std::make_unique<TypedNumber>(std::move(choose));
 }
 
-void WindowKeyboard::SetResultsKeys(std::function<void()> paste, std::function<void()> open)
+void WindowKeyboard::SetResultsKeys(
+    std::function<bool()> taking, std::function<void()> paste, std::function<void()> open)
 {
+    m_takingResults = std::move(taking);
     m_paste = std::move(paste);
     m_open = std::move(open);
 }
@@ -230,14 +232,10 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
         return true;
     }
     // A held key opens one dialog, not one for each repeat.
-    if (m_paste && key.matches(QKeySequence::Paste)) {
+    const bool paste = key.matches(QKeySequence::Paste);
+    if ((paste || key.matches(QKeySequence::Open)) && m_takingResults && m_takingResults()) {
         if (!key.isAutoRepeat())
-            m_paste();
-        return true;
-    }
-    if (m_open && key.matches(QKeySequence::Open)) {
-        if (!key.isAutoRepeat())
-            m_open();
+            (paste ? m_paste : m_open)();
         return true;
     }
     return false;

@@ -41,14 +41,16 @@ private:
 // to the clipboard as an image and Ctrl+Shift+S saves it as PNG through a file dialog. With
 // SetTypedNumbers, digits choose numbers (TypedNumber), and while one is pending Enter and Space
 // only end it. With SetResultsKeys, Ctrl+V (the platform's paste) and Ctrl+O (its open) call
-// what it was given.
+// what it was given, while the window takes them; else they go on as if unhandled.
 class WindowKeyboard final : public QObject {
 public:
     explicit WindowKeyboard(CanvasWindow& window);
 
     void SetTypedNumbers(std::function<void(int)> choose);
-    // The main window's keys for results files: `paste` takes the clipboard, `open` a file.
-    void SetResultsKeys(std::function<void()> paste, std::function<void()> open);
+    // The main window's keys for results files: `paste` takes the clipboard, `open` a file, each
+    // only while `taking` says the window takes them now.
+    void SetResultsKeys(
+        std::function<bool()> taking, std::function<void()> paste, std::function<void()> open);
 
     // Opens the popup at `index` of the bar's popups, left to right with Help last.
     void OpenPopup(int index);
@@ -68,6 +70,7 @@ private:
     // Every popup of the bar, left to right; the last stands in the corner bar.
     std::vector<QAction*> m_popups;
     std::unique_ptr<TypedNumber> m_typed;
+    std::function<bool()> m_takingResults;
     std::function<void()> m_paste;
     std::function<void()> m_open;
     bool m_altAlone = false;

@@ -2,25 +2,45 @@
 
 #include "canvas_window.h"
 #include "app_state.h"
+#include "dialogs.h"
 #include "draw_calendar.h"
+#include "keyboard.h"
 #include "results_file.h"
 #include "session_save.h"
+#include "shell.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
+
+const QString clipboardName = QStringLiteral("The clipboard");
+
+// As much text as a results file may hold; a clipboard with more is no table of draws.
+constexpr qsizetype maxClipboardCharacters = 8 * 1024 * 1024;
+
+// The lines of a list the dialog shows at once; a longer list scrolls.
+constexpr int listLinesShown = 12;
 
 // The one local file a drag carries, or an empty string.
 QString DroppedFile(const QMimeData* mime)
@@ -29,6 +49,11 @@ QString DroppedFile(const QMimeData* mime)
         return {};
     const QUrl url = mime->urls().front();
     return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+bool TakesResults(const CanvasWindow& window)
+{
+    return window.state().viewState == viewMain;
 }
 
 QString ConflictList(const MergePlan& plan)
@@ -47,81 +72,114 @@ QString MissingList(const MergePlan& plan)
     return lines.join(QLatin1Char('\n'));
 }
 
-// Writes `merged` where the session's saves go and makes it the session's history. Returns why
-// not, with nothing changed; or, when the merge went through but its file could not be made sure
-// of, says so in `warning`.
-QString ApplyMerge(AppState& state, DrawHistory merged, QString& warning)
+// The reader words its error for dates that read both ways for the companion, whose options
+// settle them; here the dialog's buttons do, so the options are left out.
+QString WithoutOptionAdvice(QString problem)
 {
-    // "Replace ours" overwrites draws the user may have entered by hand, so the file as it was
-    // is kept, as history merge keeps it.
-    const SessionSave save = SaveSessionHistoryKeepingBackup(state, merged);
-    if (!save.refusal.isEmpty())
-        return save.refusal;
-    // The store's message says what became of the file and its backup.
-    if (!save.writeProblem.isEmpty())
-        return QStringLiteral("The merge could not be saved: %1.").arg(save.writeProblem);
-    state.history = std::move(merged);
-    if (!save.unsynced.isEmpty())
-        warning = QStringLiteral(
-            "The merge is saved, though not yet for certain: %1. A power cut now could undo it.")
-                      .arg(save.unsynced);
-    return {};
+    const QString advice = QStringLiteral("; give --day-first or --month-first");
+    if (problem.endsWith(advice))
+        problem.chop(advice.size());
+    return problem;
 }
+
+// Results that hold nothing like a table of draws: no table at all, or none of whose lines is a
+// draw or wrong as one.
+bool HoldsNoTable(const ResultsFile& file)
+{
+    if (!file.problem.isEmpty())
+        return file.problem == QLatin1String("it holds no table of draws");
+    return file.read.draws.empty() && file.read.errors.size() == 1
+        && file.read.errors.front().message == "the file holds no draws";
+}
+
+// What the dialog offers to merge: a file whose bytes were read once, or the clipboard's texts,
+// either read again for another order of their dates.
+struct ResultsSource {
+    QString caption; // the dialog's
+    QString name; // in the messages
+    QString unreadable; // why, in words, results with bad lines cannot be merged
+    std::function<ResultsFile(DateOrder)> read;
+    QString readProblem; // why the file could not be read at all; empty when it was read
+};
 
 class MergeDialog final : public QDialog {
 public:
-    MergeDialog(CanvasWindow& window, const QString& path)
-        : QDialog(&window)
+    MergeDialog(CanvasWindow& window, ResultsSource source)
+        : QDialog(&window,
+            Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
         , m_state(window.state())
+        , m_source(std::move(source))
         , m_text(new QLabel(this))
+        , m_notes(new QLabel(this))
         , m_list(new QPlainTextEdit(this))
-        , m_buttons(new QDialogButtonBox(QDialogButtonBox::Cancel, this))
+        , m_buttons(new QDialogButtonBox(this))
     {
         setObjectName(QStringLiteral("mergeDialog"));
-        setWindowTitle(QStringLiteral("Merge Results File"));
+        setWindowTitle(m_source.caption);
         setAttribute(Qt::WA_DeleteOnClose);
-        m_text->setWordWrap(true);
-        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        for (QLabel* label : { m_text, m_notes }) {
+            label->setWordWrap(true);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+        m_notes->setObjectName(QStringLiteral("readingNotes"));
         m_list->setReadOnly(true);
-        m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         auto* layout = new QVBoxLayout(this);
+        // The size is worked out in Fit, as for the help dialogs: a top-level layout would size
+        // the dialog from the labels' one-line minimum heights and cut their wrapped text off.
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
         layout->addWidget(m_text);
+        layout->addWidget(m_notes);
         layout->addWidget(m_list);
+        layout->addStretch(1);
         layout->addWidget(m_buttons);
         connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        Plan(path);
+        connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        Plan(DateOrder::Auto);
     }
 
+    // Whether the results hold nothing like a table of draws (no draw, and no line wrong as
+    // one), which a pasted clipboard is told with a warning instead of this dialog.
+    bool HoldsNoTable() const { return m_holdsNoTable; }
+
 private:
-    void Plan(const QString& path)
+    void Plan(DateOrder order)
     {
-        const QString name = QFileInfo(path).fileName();
-        // Read once: the plan that "Replace ours" applies must be of the file the dialog shows.
-        QByteArray bytes;
-        ResultsFile results;
-        ResultsFilePlan read;
-        if (QString problem = ReadResultsFile(path, bytes); !problem.isEmpty()) {
-            read.plan.refusal = MergeRefusal::BadLines;
-            read.problem = std::move(problem);
-        } else {
-            results = ReadResultsOfBytes(path, bytes, {});
-            read = PlanMergeOfFile(m_state.history, results, false);
+        ClearButtons();
+        const QString& name = m_source.name;
+        if (!m_source.readProblem.isEmpty()) {
+            Show(QStringLiteral("%1 cannot be merged: %2.").arg(name, m_source.unreadable), {},
+                m_source.readProblem);
+            Close(QStringLiteral("OK"));
+            return;
         }
+        // Read once for each order: the plan that "Replace ours" applies must be of the results
+        // the dialog shows.
+        const ResultsFile results = m_source.read(order);
+        m_holdsNoTable = ::HoldsNoTable(results);
+        ResultsFilePlan read = PlanMergeOfFile(m_state.history, results, false);
         const MergePlan& plan = read.plan;
+        const QString notes = ReadingNotes(results, false);
+        AddOrderButtons(results.read);
         switch (plan.refusal) {
         case MergeRefusal::BadLines:
-            Show(QStringLiteral("%1 cannot be merged: it is not a results file this program can "
-                                "read.")
-                     .arg(name),
-                read.problem);
+            Show(results.read.dateOrder == DateOrderReading::Open
+                    ? QStringLiteral("%1 cannot be merged until you choose how to read its dates.")
+                          .arg(name)
+                    : QStringLiteral("%1 cannot be merged: %2.").arg(name, m_source.unreadable),
+                notes, WithoutOptionAdvice(read.problem));
+            Close(QStringLiteral("OK"));
             return;
         case MergeRefusal::Limit:
         case MergeRefusal::Gap:
             Show(QStringLiteral("%1 cannot be merged: %2.")
                      .arg(name, QString::fromStdString(MergeRefusalText(plan))),
+                notes,
                 plan.refusal == MergeRefusal::Gap
                     ? QStringLiteral("Missing draws:\n") + MissingList(plan)
                     : QString());
+            Close(QStringLiteral("OK"));
             return;
         case MergeRefusal::Conflicts: {
             MergePlan replacing = PlanMergeOfFile(m_state.history, results, true).plan;
@@ -129,7 +187,7 @@ private:
                                 "%3.")
                      .arg(name, QString::fromStdString(MergeRefusalText(plan)),
                          QString::fromStdString(MergeSummary(replacing, true))),
-                ConflictList(plan));
+                notes, ConflictList(plan));
             Offer(QStringLiteral("Replace ours"), std::move(replacing));
             return;
         }
@@ -137,43 +195,159 @@ private:
             break;
         }
         const QString summary = QString::fromStdString(MergeSummary(plan, plan.merged.has_value()));
-        Show(QStringLiteral("%1: %2.").arg(name, summary), {});
+        Show(QStringLiteral("%1: %2.").arg(name, summary), notes, {});
         if (plan.merged)
             Offer(QStringLiteral("Merge"), std::move(read.plan));
+        else
+            Close(QStringLiteral("OK")); // nothing new: there is nothing to cancel
     }
 
-    void Show(const QString& text, const QString& list)
+    // Where the results leave open whether 3/1/1997 is March 1 or January 3, the other way to
+    // read them, or both ways where neither is taken.
+    void AddOrderButtons(const ResultsReadResult& read)
+    {
+        if (!read.orderOpen)
+            return;
+        const bool open = read.dateOrder == DateOrderReading::Open;
+        if (open || !read.dayFirst)
+            AddOrderButton(QStringLiteral("Read dates day first"), DateOrder::DayFirst);
+        if (open || read.dayFirst)
+            AddOrderButton(QStringLiteral("Read dates month first"), DateOrder::MonthFirst);
+    }
+
+    void AddOrderButton(const QString& caption, DateOrder order)
+    {
+        QPushButton* button = m_buttons->addButton(caption, QDialogButtonBox::ActionRole);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, order] { Plan(order); });
+    }
+
+    void Show(const QString& text, const QString& notes, const QString& list)
     {
         m_text->setText(text);
+        m_notes->setText(notes);
+        m_notes->setVisible(!notes.isEmpty());
         m_list->setPlainText(list);
         m_list->setVisible(!list.isEmpty());
     }
 
+    // Takes every button away, the one being clicked included, which goes once its click is
+    // over.
+    void ClearButtons()
+    {
+        for (QAbstractButton* button : m_buttons->buttons()) {
+            m_buttons->removeButton(button);
+            button->deleteLater();
+        }
+    }
+
+    // The one button that closes the dialog, as the default.
+    void Close(const QString& caption)
+    {
+        const bool cancel = caption == QLatin1String("Cancel");
+        QPushButton* button = m_buttons->addButton(
+            caption, cancel ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
+        button->setDefault(!cancel);
+        Fit();
+    }
+
     void Offer(const QString& caption, MergePlan plan)
     {
+        if (!plan.merged) {
+            Close(QStringLiteral("OK"));
+            return;
+        }
         m_plan = std::move(plan);
-        QPushButton* apply = m_buttons->addButton(caption, QDialogButtonBox::AcceptRole);
+        QPushButton* apply = m_buttons->addButton(caption, QDialogButtonBox::ApplyRole);
         apply->setDefault(true);
-        connect(apply, &QPushButton::clicked, this, [this, apply] {
-            QString warning;
-            const QString refused = ApplyMerge(m_state, std::move(*m_plan.merged), warning);
-            if (refused.isEmpty() && warning.isEmpty()) {
-                accept();
-                return;
+        connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
+        Close(QStringLiteral("Cancel"));
+    }
+
+    // Writes the merged history where the session's saves go and makes it the session's
+    // history; the dialog then says what became of it.
+    void Apply()
+    {
+        // "Replace ours" overwrites draws the user may have entered by hand, so the file as it
+        // was is kept, as history merge keeps it.
+        const SessionSave save = SaveSessionHistoryKeepingBackup(m_state, *m_plan.merged);
+        // The plan is spent; the dialog now only says what happened and can be closed.
+        ClearButtons();
+        if (!save.refusal.isEmpty()) {
+            Show(save.refusal, {}, {});
+        } else if (!save.writeProblem.isEmpty()) {
+            // The store's message says what became of the file and its backup.
+            Show(
+                QStringLiteral("The merge could not be saved: %1.").arg(save.writeProblem), {}, {});
+        } else {
+            m_state.history = std::move(*m_plan.merged);
+            QString text = QStringLiteral("%1: %2.").arg(
+                m_source.name, QString::fromStdString(MergeSummary(m_plan, false)));
+            if (!save.backupPath.isEmpty())
+                text += QStringLiteral(" The previous history is kept as %1.").arg(save.backupPath);
+            if (!save.unsynced.isEmpty())
+                text += QStringLiteral(" The merge is saved, though not yet for certain: %1. A "
+                                       "power cut now could undo it.")
+                            .arg(save.unsynced);
+            Show(text, {}, {});
+        }
+        m_plan = {};
+        Close(QStringLiteral("OK"));
+    }
+
+    // Sized to its text, as the help dialogs are: wide enough for the caption and the buttons,
+    // wider for a long line of the list (up to half as wide again), and as high as the texts
+    // wrapped at that width. A list of more lines than fit scrolls.
+    void Fit()
+    {
+        const QFontMetrics metrics(font());
+        QFont captionFont = font();
+        captionFont.setBold(true);
+        // The window manager's title bar holds the caption beside its icon and buttons, about
+        // as wide as six lines are high.
+        const int caption
+            = QFontMetrics(captionFont).horizontalAdvance(windowTitle()) + 6 * metrics.height();
+        const int reading = DialogUnitsToPixels(260, 0, font()).width();
+        int width = std::max({ reading, caption, layout()->totalMinimumSize().width() });
+        if (m_list->isVisibleTo(this)) {
+            const QMargins outside = layout()->contentsMargins();
+            // Between the list's edges and its text: the frame and the document's margin.
+            const int inside = 2 * m_list->frameWidth()
+                + 2 * static_cast<int>(std::ceil(m_list->document()->documentMargin()));
+            const QStringList lines = m_list->toPlainText().split(QLatin1Char('\n'));
+            int widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            width = std::max(width,
+                std::min(widest + inside + outside.left() + outside.right() + 1, reading * 3 / 2));
+            // The lines as the list wraps them at its width, as far as the list shows them.
+            const int shown = listLinesShown * metrics.lineSpacing();
+            const int textWidth = width - outside.left() - outside.right() - inside;
+            int height = 0;
+            for (const QString& line : lines) {
+                height += metrics
+                              .boundingRect(QRect(0, 0, textWidth, shown), Qt::TextWordWrap,
+                                  line.isEmpty() ? QStringLiteral(" ") : line)
+                              .height();
+                if (height > shown)
+                    break;
             }
-            // The plan is spent; the dialog now only says why, or what to beware of, and can be
-            // closed.
-            m_buttons->removeButton(apply);
-            apply->deleteLater();
-            Show(refused.isEmpty() ? warning : refused, {});
-        });
+            // Half a line more than the text needs, so that the lines are never cut by a pixel
+            // of rounding, which would bring a scroll bar.
+            m_list->setFixedHeight(std::min(height, shown) + inside + metrics.height() / 2);
+        }
+        layout()->invalidate();
+        setFixedSize(width, layout()->totalHeightForWidth(width));
     }
 
     AppState& m_state;
+    ResultsSource m_source;
     QLabel* m_text;
+    QLabel* m_notes;
     QPlainTextEdit* m_list;
     QDialogButtonBox* m_buttons;
     MergePlan m_plan;
+    bool m_holdsNoTable = false;
 };
 
 class DropFilter final : public QObject {
@@ -191,7 +365,7 @@ public:
             return QObject::eventFilter(watched, event);
         auto* drop = static_cast<QDropEvent*>(event);
         const QString path = DroppedFile(drop->mimeData());
-        if (m_window.state().viewState != viewMain || path.isEmpty()) {
+        if (!TakesResults(m_window) || path.isEmpty()) {
             drop->ignore();
             return true;
         }
@@ -205,16 +379,92 @@ private:
     CanvasWindow& m_window;
 };
 
+void Warn(CanvasWindow& window, const QString& text)
+{
+    window.shell().dialogs().ShowWarning(window, QStringLiteral("Merge Pasted Results"), text);
+}
+
+void PasteResults(CanvasWindow& window)
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    const QString html = mime != nullptr && mime->hasHtml() ? mime->html() : QString();
+    const QString text = mime != nullptr && mime->hasText() ? mime->text() : QString();
+    if (html.trimmed().isEmpty() && text.trimmed().isEmpty()) {
+        Warn(window,
+            QStringLiteral("The clipboard holds no text to merge. Copy a table of draws from a "
+                           "results page or a spreadsheet, then press Ctrl+V here."));
+        return;
+    }
+    if (html.size() > maxClipboardCharacters || text.size() > maxClipboardCharacters) {
+        Warn(window,
+            QStringLiteral("The clipboard holds more than %1 MiB of text, far more than any table "
+                           "of draws.")
+                .arg(maxClipboardCharacters / (1024 * 1024)));
+        return;
+    }
+    auto* dialog = new MergeDialog(window,
+        { QStringLiteral("Merge Pasted Results"), clipboardName,
+            QStringLiteral("it is not a table of draws this program can read"),
+            [html, text](DateOrder order) {
+                return ReadResultsOfClipboard(clipboardName, html, text, { order, nullptr });
+            },
+            {} });
+    if (dialog->HoldsNoTable()) {
+        delete dialog;
+        Warn(window,
+            QStringLiteral("The clipboard holds no table of draws. Copy a table of draws from a "
+                           "results page or a spreadsheet, then press Ctrl+V here."));
+        return;
+    }
+    dialog->open();
+}
+
+void ChooseResultsFile(CanvasWindow& window)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    auto* dialog = new QFileDialog(&window, QStringLiteral("Open Results File"), folder,
+        QStringLiteral("Results files (*.csv *.txt *.tsv *.xlsx *.ods *.html *.htm *.json);;"
+                       "All files (*)"));
+    dialog->setObjectName(QStringLiteral("openResultsDialog"));
+    // Qt's own dialog looks and works the same under every desktop, and in the tests.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, &window, [&window](const QString& path) {
+        if (TakesResults(window))
+            OfferMerge(window, path);
+    });
+    dialog->open();
+}
+
 } // namespace
 
 void AcceptResultsFiles(CanvasWindow& mainWindow)
 {
     mainWindow.setAcceptDrops(true);
     mainWindow.installEventFilter(new DropFilter(mainWindow));
+    mainWindow.keyboard().SetResultsKeys([&mainWindow] { return TakesResults(mainWindow); },
+        [&mainWindow] { PasteResults(mainWindow); },
+        [&mainWindow] { ChooseResultsFile(mainWindow); });
 }
 
 void OfferMerge(CanvasWindow& mainWindow, const QString& path)
 {
-    auto* dialog = new MergeDialog(mainWindow, path);
+    // Read once: a file read again for another order of its dates must be the file the dialog
+    // showed.
+    QByteArray bytes;
+    QString problem = ReadResultsFile(path, bytes);
+    const QString name = QFileInfo(path).fileName();
+    auto* dialog = new MergeDialog(mainWindow,
+        { QStringLiteral("Merge Results File"), name,
+            QStringLiteral("it is not a results file this program can read"),
+            // The bad lines name the file as the dialog does, without its folder.
+            [name, bytes](DateOrder order) {
+                return ReadResultsOfBytes(name, bytes, { order, nullptr });
+            },
+            std::move(problem) });
     dialog->open();
 }

@@ -23,7 +23,7 @@ class QString;
 // the dialog then says what the merge did and names the backup, with "OK" to close it. A
 // clipboard without text, or without anything like a table of draws, is answered with a
 // warning through the shell's dialogs. Drops and keys while an analysis window is open are not
-// taken.
+// taken. The file dialog of Ctrl+O is a child of the window named "openResultsDialog".
 void AcceptResultsFiles(CanvasWindow& mainWindow);
 
 // The same offer for the file at `path`, as a drop makes it. The dialog is a child of the window

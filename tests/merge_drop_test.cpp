@@ -1,19 +1,23 @@
-// A results file dropped on the main window: the dialog it opens, applying the merge, and the
-// refusals.
+// Results dropped on the main window, pasted with Ctrl+V or chosen with Ctrl+O: the dialog they
+// open, applying the merge, and the refusals.
 #include "command_ids.h"
 #include "frequency.h"
 #include "history_csv.h"
 #include "history_lock.h"
 #include "history_store.h"
+#include "test_files.h"
 #include "test_support.h"
 #include "window_factory.h"
 #include "window_fixture.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -62,12 +66,37 @@ protected:
         QApplication::sendEvent(&session.main, &drop);
         return drop.isAccepted();
     }
+    // Puts `mime` on the clipboard and presses Ctrl+V on the main window.
+    static void Paste(CanvasWindow& window, QMimeData* mime)
+    {
+        QApplication::clipboard()->setMimeData(mime);
+        QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+    }
+    static QMimeData* TextMime(const QString& text)
+    {
+        auto* mime = new QMimeData;
+        mime->setText(text);
+        return mime;
+    }
     QDialog* Dialog() const
     {
         return session.main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
     }
     QString DialogText() const { return Dialog()->findChild<QLabel*>()->text(); }
+    QString DialogNotes() const
+    {
+        return Dialog()->findChild<QLabel*>(QStringLiteral("readingNotes"))->text();
+    }
     QString DialogList() const { return Dialog()->findChild<QPlainTextEdit*>()->toPlainText(); }
+    // The captions of the dialog's buttons, sorted.
+    QStringList DialogButtons() const
+    {
+        QStringList captions;
+        for (const QAbstractButton* button : Dialog()->findChild<QDialogButtonBox*>()->buttons())
+            captions << button->text();
+        captions.sort();
+        return captions;
+    }
     QPushButton* DialogButton(const QString& caption) const
     {
         for (QPushButton* button : Dialog()->findChildren<QPushButton*>()) {
@@ -95,10 +124,17 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
     EXPECT_EQ(DialogText(),
         "long_dates_quoted_bom_crlf.csv: 3 new draws would be appended, 1997-03-01 .. "
         "1997-03-08; 1 already there.");
-    QPushButton* merge = DialogButton(QStringLiteral("Merge"));
-    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(DialogButtons(), (QStringList { "Cancel", "Merge" }));
     EXPECT_EQ(session.state.history.totalDraws(), 371); // nothing changes before the click
-    QTest::mouseClick(merge, Qt::LeftButton);
+    QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
+    WindowSession::Settle();
+    // What the merge did; with no history file before it, no backup to name.
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(DialogText(),
+        "long_dates_quoted_bom_crlf.csv: 3 new draws appended, 1997-03-01 .. 1997-03-08; 1 "
+        "already there.");
+    EXPECT_EQ(DialogButtons(), QStringList { "OK" });
+    QTest::mouseClick(DialogButton(QStringLiteral("OK")), Qt::LeftButton);
     WindowSession::Settle();
     EXPECT_EQ(Dialog(), nullptr);
 
@@ -130,6 +166,11 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
     ASSERT_NE(replace, nullptr);
     QTest::mouseClick(replace, Qt::LeftButton);
     WindowSession::Settle();
+    EXPECT_EQ(DialogText(),
+        "conflict.csv: 1 new draw appended, 1997-03-01; 1 already there; 1 replaced with the "
+        "file's numbers. The previous history is kept as "
+            + historyPath + ".bak.");
+    EXPECT_EQ(DialogButtons(), QStringList { "OK" });
     ASSERT_EQ(session.state.history.totalDraws(), 372);
     EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
     EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
@@ -139,7 +180,7 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
     EXPECT_EQ(backup.readAll(), ours);
 }
 
-// Files that cannot be merged say why and offer nothing to apply.
+// Files that cannot be merged, or add nothing, say why and offer only "OK".
 TEST_F(MergeDropTest, RefusedFilesSayWhyAndOfferNoMerge)
 {
     struct Case {
@@ -164,9 +205,8 @@ TEST_F(MergeDropTest, RefusedFilesSayWhyAndOfferNoMerge)
         ASSERT_NE(Dialog(), nullptr);
         EXPECT_EQ(DialogText(), c.text);
         EXPECT_TRUE(DialogList().endsWith(QLatin1String(c.list))) << DialogList().toStdString();
-        EXPECT_EQ(DialogButton(QStringLiteral("Merge")), nullptr);
-        EXPECT_EQ(DialogButton(QStringLiteral("Replace ours")), nullptr);
-        Dialog()->reject();
+        EXPECT_EQ(DialogButtons(), QStringList { "OK" });
+        QTest::mouseClick(DialogButton(QStringLiteral("OK")), Qt::LeftButton);
         WindowSession::Settle();
         EXPECT_EQ(session.state.history.totalDraws(), 371);
     }
@@ -217,11 +257,157 @@ TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
     EXPECT_EQ(session.state.history.totalDraws(), 371);
 }
 
-TEST_F(MergeDropTest, DropsAreNotTakenWhileAnAnalysisWindowIsOpen)
+// Where the file leaves open whether 3/1/1997 is March 1 or January 3, a button reads it the
+// other way and plans again in the same dialog.
+TEST_F(MergeDropTest, TheDayAndMonthButtonsReadTheDatesAgain)
+{
+    ASSERT_TRUE(Drop(Fixture("order_by_schedule_day_first.csv")));
+    ASSERT_NE(Dialog(), nullptr);
+    const QDialog* dialog = Dialog();
+    EXPECT_EQ(DialogText(),
+        "order_by_schedule_day_first.csv: 3 new draws would be appended, 1997-03-01 .. "
+        "1997-03-08; 0 already there.");
+    EXPECT_EQ(DialogNotes(),
+        "dates such as 3/1/1997 read day first, the one way that makes them draw dates (\"Read "
+        "dates month first\" reads them the other way)");
+    EXPECT_EQ(DialogButtons(), (QStringList { "Cancel", "Merge", "Read dates month first" }));
+
+    QTest::mouseClick(DialogButton(QStringLiteral("Read dates month first")), Qt::LeftButton);
+    WindowSession::Settle();
+    ASSERT_EQ(Dialog(), dialog);
+    EXPECT_EQ(DialogText(),
+        "order_by_schedule_day_first.csv cannot be merged: it is not a results file this program "
+        "can read.");
+    EXPECT_EQ(DialogNotes(), "dates such as 3/1/1997 read month first, as asked");
+    EXPECT_TRUE(DialogList().contains(QLatin1String(":2: ")));
+    EXPECT_EQ(DialogButtons(), (QStringList { "OK", "Read dates day first" }));
+
+    QTest::mouseClick(DialogButton(QStringLiteral("Read dates day first")), Qt::LeftButton);
+    WindowSession::Settle();
+    EXPECT_EQ(DialogNotes(), "dates such as 3/1/1997 read day first, as asked");
+    QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
+    ASSERT_EQ(session.state.history.totalDraws(), 374);
+    EXPECT_EQ(session.state.history.Archive()[371], (Draw { { 5, 7, 24, 27, 35 } }));
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
+    Dialog()->reject();
+    WindowSession::Settle();
+
+    // Both orders give draw dates: nothing is merged until one is chosen.
+    ASSERT_TRUE(Drop(Fixture("order_reads_both_ways.txt")));
+    EXPECT_EQ(DialogText(),
+        "order_reads_both_ways.txt cannot be merged until you choose how to read its dates.");
+    EXPECT_EQ(DialogNotes(), "the dates read both ways; choose how to read them");
+    EXPECT_TRUE(DialogList().endsWith(QLatin1String(
+        ":1: the dates read both ways: \"3/5/1997\" is 1997-03-05 read month first and 1997-05-03 "
+        "read day first, and either way every date is a draw date")))
+        << DialogList().toStdString();
+    EXPECT_EQ(
+        DialogButtons(), (QStringList { "OK", "Read dates day first", "Read dates month first" }));
+    QTest::mouseClick(DialogButton(QStringLiteral("Read dates month first")), Qt::LeftButton);
+    // March 5, merged above, is there already: nothing new, and nothing to cancel.
+    EXPECT_EQ(DialogText(), "order_reads_both_ways.txt: nothing new; 1 already there.");
+    EXPECT_EQ(DialogButtons(), (QStringList { "OK", "Read dates day first" }));
+}
+
+TEST_F(MergeDropTest, CtrlVOffersTheClipboardsTable)
+{
+    QFile copied(Fixture("browser_copy.txt"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    Paste(session.main, TextMime(QString::fromUtf8(copied.readAll())));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->windowTitle(), "Merge Pasted Results");
+    EXPECT_EQ(DialogText(),
+        "The clipboard: 3 new draws would be appended, 1997-03-01 .. 1997-03-08; 0 already "
+        "there.");
+    EXPECT_EQ(DialogNotes(),
+        "lines 1-2, 8-9 passed over: no draw, before the first draw or after the last");
+    QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
+    EXPECT_EQ(session.state.history.totalDraws(), 374);
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
+}
+
+// A table copied from a browser comes as HTML, with or without its text beside it.
+TEST_F(MergeDropTest, CtrlVReadsACopiedHtmlTable)
+{
+    auto* mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<meta charset=\"utf-8\"><table><tr><th>Date</th><th>Numbers</th>"
+                                 "</tr><tr><td>1997-03-01</td><td>5 7 24 27 35</td></tr>"
+                                 "<tr><td>1997-03-05</td><td>2 11 19 30 33</td></tr></table>"));
+    Paste(session.main, mime);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(DialogText(),
+        "The clipboard: 2 new draws would be appended, 1997-03-01 .. 1997-03-05; 0 already "
+        "there.");
+    EXPECT_NE(DialogButton(QStringLiteral("Merge")), nullptr);
+}
+
+// A clipboard that holds nothing to merge is answered with a warning; one with a table that is
+// wrong somewhere, with the dialog and the reason.
+TEST_F(MergeDropTest, CtrlVWithoutATableSaysSo)
+{
+    struct Case {
+        QMimeData* mime;
+        const char* warning;
+    };
+    auto* image = new QMimeData;
+    image->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    const Case cases[] = {
+        { image, "The clipboard holds no text to merge." },
+        { TextMime(QStringLiteral("  \n")), "The clipboard holds no text to merge." },
+        { TextMime(QStringLiteral("Shopping list\neggs 12\nmilk 2\n")),
+            "The clipboard holds no table of draws." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        session.dialogs.lastWarning.clear();
+        Paste(session.main, c.mime);
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_TRUE(session.dialogs.lastWarning.startsWith(QLatin1String(c.warning)))
+            << session.dialogs.lastWarning.toStdString();
+    }
+    session.dialogs.lastWarning.clear();
+    Paste(session.main, TextMime(QStringLiteral("1997-03-01 5 7 24 27 36\n")));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(DialogText(),
+        "The clipboard cannot be merged: it is not a table of draws this program can read.");
+    EXPECT_EQ(DialogList(), "The clipboard:1: number 36 is outside 1 to 35");
+    EXPECT_EQ(DialogButtons(), QStringList { "OK" });
+    EXPECT_EQ(session.dialogs.lastWarning, "");
+}
+
+TEST_F(MergeDropTest, CtrlOOffersTheFileChosen)
+{
+    QTest::keyClick(&session.main, Qt::Key_O, Qt::ControlModifier);
+    auto* files = session.main.findChild<QFileDialog*>(QStringLiteral("openResultsDialog"));
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(files->testOption(QFileDialog::DontUseNativeDialog));
+    const QString downloads = QDir::home().filePath(QStringLiteral("Downloads"));
+    EXPECT_EQ(
+        files->directory().absolutePath(), QDir(downloads).exists() ? downloads : QDir::homePath());
+    files->selectFile(Fixture("iso_no_header.csv"));
+    static_cast<QDialog*>(files)->accept();
+    WindowSession::Settle();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(DialogText().startsWith(QLatin1String("iso_no_header.csv: ")))
+        << DialogText().toStdString();
+    EXPECT_NE(DialogButton(QStringLiteral("Merge")), nullptr);
+}
+
+TEST_F(MergeDropTest, NothingIsTakenWhileAnAnalysisWindowIsOpen)
 {
     ASSERT_NE(session.Open(idFrequency), &session.main);
     EXPECT_FALSE(Drop(Fixture("iso_no_header.csv")));
+    QApplication::clipboard()->setMimeData(TextMime(QStringLiteral("1997-03-01 5 7 24 27 35\n")));
+    // The keys go on to the window as keys it does not handle.
+    for (const Qt::Key key : { Qt::Key_V, Qt::Key_O }) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(&session.main, &press);
+        EXPECT_FALSE(press.isAccepted()) << key;
+    }
+    WindowSession::Settle();
     EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(session.main.findChild<QFileDialog*>(), nullptr);
+    EXPECT_EQ(session.dialogs.lastWarning, "");
     EXPECT_EQ(session.state.history.totalDraws(), 371);
 }
 

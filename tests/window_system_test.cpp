@@ -17,6 +17,7 @@
 #include "window_factory.h"
 #include "x11_support.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -31,6 +32,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -51,13 +53,15 @@ QSize NeededSize(const QLabel& label)
     return metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, label.text()).size();
 }
 
-// What the user sees of a shown dialog: every text whole inside its label, every label and the
-// OK button inside the dialog, no two of them overlapping. Returns the first fault found.
+// What the user sees of a shown dialog: every text whole inside its label, every label and
+// button inside the dialog, no two of them overlapping. Returns the first fault found.
 std::string ShowsAllItsText(const QDialog& dialog)
 {
     const QRect inside = dialog.rect();
     std::vector<const QWidget*> items;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue; // a text the dialog has not now
         items.push_back(label);
         if (label->text().isEmpty())
             continue; // the icon
@@ -70,15 +74,19 @@ std::string ShowsAllItsText(const QDialog& dialog)
     }
     for (const QPushButton* button : dialog.findChildren<QPushButton*>())
         items.push_back(button);
+    // In the dialog's coordinates: the buttons of a button box stand inside the box.
+    const auto boxOf = [&dialog](const QWidget* item) {
+        return QRect(item->mapTo(&dialog, QPoint()), item->size());
+    };
     for (const QWidget* item : items) {
-        const QRect box = item->geometry();
+        const QRect box = boxOf(item);
         if (!inside.contains(box))
             return "an item at (" + std::to_string(box.x()) + ", " + std::to_string(box.y()) + ") "
                 + std::to_string(box.width()) + " x " + std::to_string(box.height())
                 + " leaves the dialog of " + std::to_string(inside.width()) + " x "
                 + std::to_string(inside.height());
         for (const QWidget* other : items) {
-            if (other != item && other->geometry().intersects(box))
+            if (other != item && boxOf(other).intersects(box))
                 return "two items overlap";
         }
     }
@@ -431,6 +439,40 @@ TEST_F(OnTheWindowManager, CtrlShiftSThatCannotWriteSaysWhyAndLeavesNoFile)
         << dialogs.lastWarning.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(random.viewState(), state.viewState);
+}
+
+// A table copied from a browser, as it comes on the X clipboard (its HTML and its text), pasted
+// with Ctrl+V on the X keyboard: the merge dialog shows all its text.
+TEST_F(OnTheWindowManager, CtrlVPastesACopiedTableIntoTheMergeDialog)
+{
+    auto* copied = new QMimeData;
+    copied->setHtml(QStringLiteral(
+        "<table><tr><th>Draw Date</th><th>Winning Numbers</th></tr>"
+        "<tr><td>3/1/1997</td><td>5 7 24 27 35</td></tr><tr><td>3/5/1997</td>"
+        "<td>2 11 19 30 33</td></tr><tr><td>3/8/1997</td><td>1 9 14 22 34</td></tr></table>"));
+    copied->setText(QStringLiteral("Draw Date\tWinning Numbers\n3/1/1997\t5 7 24 27 35\n"
+                                   "3/5/1997\t2 11 19 30 33\n3/8/1997\t1 9 14 22 34\n"));
+    QApplication::clipboard()->setMimeData(copied);
+    ASSERT_TRUE(WaitUntil([] { return QApplication::clipboard()->mimeData()->hasHtml(); }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+v") }));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        dialog = main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
+        return dialog != nullptr && dialog->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->findChild<QLabel*>()->text(),
+        "The clipboard: 3 new draws would be appended, 1997-03-01 .. 1997-03-08; 0 already "
+        "there.");
+    QStringList buttons;
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+        buttons << button->text();
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList { "Cancel", "Merge", "Read dates day first" }));
+    EXPECT_EQ(ShowsAllItsText(*dialog), "");
+    ExpectCaption(*dialog, "Merge Pasted Results");
+    dialog->reject();
 }
 
 // The real program, started as a user starts it and driven from the X keyboard alone: the
