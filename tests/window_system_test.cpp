@@ -441,19 +441,33 @@ TEST_F(OnTheWindowManager, CtrlShiftSThatCannotWriteSaysWhyAndLeavesNoFile)
     EXPECT_EQ(random.viewState(), state.viewState);
 }
 
-// A table copied from a browser, as it comes on the X clipboard (its HTML and its text), pasted
-// with Ctrl+V on the X keyboard: the merge dialog shows all its text.
+// A table copied from a browser, as it comes on the X clipboard from another process (its HTML,
+// and a text that holds no table, so that only the HTML can give the draws), pasted with Ctrl+V
+// on the X keyboard: the merge dialog reads the HTML and shows all its text.
 TEST_F(OnTheWindowManager, CtrlVPastesACopiedTableIntoTheMergeDialog)
 {
-    auto* copied = new QMimeData;
-    copied->setHtml(QStringLiteral(
-        "<table><tr><th>Draw Date</th><th>Winning Numbers</th></tr>"
-        "<tr><td>3/1/1997</td><td>5 7 24 27 35</td></tr><tr><td>3/5/1997</td>"
-        "<td>2 11 19 30 33</td></tr><tr><td>3/8/1997</td><td>1 9 14 22 34</td></tr></table>"));
-    copied->setText(QStringLiteral("Draw Date\tWinning Numbers\n3/1/1997\t5 7 24 27 35\n"
-                                   "3/5/1997\t2 11 19 30 33\n3/8/1997\t1 9 14 22 34\n"));
-    QApplication::clipboard()->setMimeData(copied);
-    ASSERT_TRUE(WaitUntil([] { return QApplication::clipboard()->mimeData()->hasHtml(); }));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString html = folder.filePath(QStringLiteral("copied.html"));
+    const QString text = folder.filePath(QStringLiteral("copied.txt"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(html,
+        "<html><body><!--StartFragment--><table><tr><th>Draw Date</th>"
+        "<th colspan=\"5\">Winning Numbers</th></tr><tr><td>3/1/1997</td><td>5</td><td>7</td>"
+        "<td>24</td><td>27</td><td>35</td></tr><tr><td>3/5/1997</td><td>2</td><td>11</td>"
+        "<td>19</td><td>30</td><td>33</td></tr><tr><td>3/8/1997</td><td>1</td><td>9</td>"
+        "<td>14</td><td>22</td><td>34</td></tr></table><!--EndFragment--></body></html>"));
+    ASSERT_TRUE(write(text, "Past results"));
+    QProcess owner;
+    owner.start(QStringLiteral(TG_CLIPBOARD_OWNER_PATH), { html, text });
+    ASSERT_TRUE(owner.waitForStarted());
+    ASSERT_TRUE(owner.waitForReadyRead(10'000)) << owner.readAllStandardError().toStdString();
+    ASSERT_EQ(owner.readLine().trimmed(), "ready");
+    ASSERT_FALSE(QApplication::clipboard()->ownsClipboard());
+
     ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+v") }));
     QDialog* dialog = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
@@ -465,6 +479,11 @@ TEST_F(OnTheWindowManager, CtrlVPastesACopiedTableIntoTheMergeDialog)
     EXPECT_EQ(dialog->findChild<QLabel*>()->text(),
         "The clipboard: 3 new draws would be appended, 1997-03-01 .. 1997-03-08; 0 already "
         "there.");
+    QStringList labels;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.join(QLatin1Char('\n')).contains(QStringLiteral("read as a copied table")))
+        << labels.join(QLatin1Char('\n')).toStdString();
     QStringList buttons;
     for (const QPushButton* button : dialog->findChildren<QPushButton*>())
         buttons << button->text();
@@ -473,6 +492,8 @@ TEST_F(OnTheWindowManager, CtrlVPastesACopiedTableIntoTheMergeDialog)
     EXPECT_EQ(ShowsAllItsText(*dialog), "");
     ExpectCaption(*dialog, "Merge Pasted Results");
     dialog->reject();
+    owner.closeWriteChannel();
+    EXPECT_TRUE(owner.waitForFinished(10'000));
 }
 
 // The real program, started as a user starts it and driven from the X keyboard alone: the
