@@ -13,8 +13,10 @@ cd "$(dirname "$0")"
 out=corpus
 rm -rf "$out"
 mkdir -p "$out"
-# The header and the first 208 draws: the smallest valid history.
-short=$(printf '%s\n' "$builtin" | head -n 209)
+# The header and the first 208 draws: the smallest valid history. sed reads on to the end where
+# head would stop early, so that the writer never dies of a broken pipe (pipefail would then
+# end the script without a word).
+short=$(printf '%s\n' "$builtin" | sed -n '1,209p')
 
 # Writes the 208-draw file with line $2 (1-based, the header is line 1) replaced by $3.
 with_line() {
@@ -55,7 +57,7 @@ with_line stray-text-after-fifth.csv 4 "3,1993-05-01,12,16,22,27,29,"
 with_line tabs-for-commas.csv 4 "$(printf '3\t1993-05-01\t12\t16\t22\t27\t29')"
 with_line carriage-return-inside.csv 4 "$(printf '3,1993-05-01,12,16\r,22,27,29')"
 with_line blank-line-between.csv 4 "$(printf '\n3,1993-05-01,12,16,22,27,29')"
-printf '%s\n' "$short" | head -n 208 >"$out/draws-207.csv"
+printf '%s\n' "$short" | sed -n '1,208p' >"$out/draws-207.csv"
 # More errors than the reader collects.
 printf '%s\n' "$short" | sed '2,40s/,\([0-9]*\)$/,36/' >"$out/errors-many.csv"
 # Every byte value, after a valid header.

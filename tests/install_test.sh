@@ -73,7 +73,7 @@ for page in tallgrass tallgrass-cli; do
     man=$prefix/share/man/man1/$page.1.gz
     if [ ! -f "$man" ]; then
         fail "share/man/man1/$page.1.gz is missing"
-    elif ! gzip -dc "$man" | head -n 1 | grep -q "^\.TH ${page^^} 1 "; then
+    elif ! gzip -dc "$man" | sed -n 1p | grep -q "^\.TH ${page^^} 1 "; then
         fail "$page.1.gz is not the man page of $page"
     fi
 done

@@ -97,7 +97,7 @@ changelog=$files/usr/share/doc/tallgrass/changelog.gz
 gzip -dc "$changelog" >"$root/changelog"
 [ "$(dpkg-parsechangelog -l "$root/changelog" -SVersion)" = "$version" ] ||
     fail "the changelog's newest entry is not version $version"
-release=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" | head -n 1)
+release=$(grep -m 1 -o '<release version="[^"]*" date="[^"]*"' "$metainfo")
 [ "$release" = "<release version=\"$version\" date=\"$(TZ=UTC date -d "@$(dpkg-parsechangelog \
     -l "$root/changelog" -STimestamp)" +%F)\"" ] ||
     fail "the metainfo's newest release ($release) differs from the changelog's"
