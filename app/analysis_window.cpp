@@ -9,6 +9,9 @@ AnalysisWindow::AnalysisWindow(
     , m_level(level)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The windows it covers take no input while it is open, and hand it the keyboard when
+    // activated.
+    setWindowModality(Qt::WindowModal);
 }
 
 std::uint16_t AnalysisWindow::CloseRequestCommand() const

@@ -5,6 +5,7 @@
 #include "history_store.h"
 #include "main_window.h"
 #include "shell.h"
+#include "view_accessibility.h"
 #include "window_factory.h"
 
 #include <QMessageBox>
@@ -54,6 +55,8 @@ AnalyzerApp::AnalyzerApp(int& argc, char** argv)
     QApplication::setWindowIcon(ApplicationIcon());
     // Ties the windows to the installed org.tallgrass.analyzer.desktop, for their icon and name.
     QApplication::setDesktopFileName(QStringLiteral("org.tallgrass.analyzer"));
+    // Screen readers read the views' figures and every menu, Help included.
+    InstallViewAccessibility();
 }
 
 int AnalyzerApp::Run()

@@ -101,7 +101,7 @@ WindowKeyboard::WindowKeyboard(CanvasWindow& window)
 
 void WindowKeyboard::RememberFocus()
 {
-    // Qt's menu bar takes the focus itself on Alt; what had it before is what counts.
+    // A menu bar that opens a popup takes the focus itself; what had it before is what counts.
     QWidget* focus = m_window.focusWidget();
     if (QApplication::activePopupWidget() == nullptr && focus != nullptr
         && qobject_cast<QMenuBar*>(focus) == nullptr)
@@ -156,35 +156,19 @@ void WindowKeyboard::OpenPopup(int index)
 bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Alt alone opens nothing: most of the chords it starts are the window manager's (Alt+F4
+        // refused, Alt and a drag), which leave the program an Alt pressed and released alone.
+        // Qt's menu bar would take the keyboard on it, so it never sees the key.
+        const auto& key = static_cast<QKeyEvent&>(*event);
+        return key.key() == Qt::Key_Alt && !qobject_cast<QMenu*>(watched);
+    }
     case QEvent::KeyPress: {
         auto& key = static_cast<QKeyEvent&>(*event);
-        if (key.key() != Qt::Key_Alt) {
-            m_altAlone = false;
-        } else if (!key.isAutoRepeat()) {
-            m_altAlone = true;
-            RememberFocus();
-        }
         if (auto* menu = qobject_cast<QMenu*>(watched))
             return PopupKeyPress(*menu, key);
         return KeyPress(watched, key);
     }
-    case QEvent::KeyRelease: {
-        const auto& key = static_cast<QKeyEvent&>(*event);
-        if (key.key() == Qt::Key_Alt && m_altAlone && !qobject_cast<QMenu*>(watched)) {
-            m_altAlone = false;
-            if (QApplication::activePopupWidget() == nullptr) {
-                OpenPopup(0);
-                return true;
-            }
-        }
-        return false;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::WindowDeactivate:
-        // Alt then went with something else: a click, or a key the window manager took
-        // (Alt+F4, Alt+Tab).
-        m_altAlone = false;
-        return false;
     default:
         return false;
     }

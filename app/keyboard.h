@@ -34,9 +34,10 @@ private:
 };
 
 // The keys of one window, handled before its widgets see them, each as the mouse would do it:
-// Enter presses the focused button (Space does so already); F10, or Alt pressed and released
-// alone, opens the window's first popup, and Left and Right then go from popup to popup across
-// the whole menu bar, the "Help" popup in its corner included; F1 chooses the window's help
+// Enter presses the focused button (Space does so already); F10 opens the window's first popup
+// (Alt alone opens nothing, as on GNOME and Xfce desktops), and Left and Right then go from
+// popup to popup across the whole menu bar, the "Help" popup in its corner included; F1 chooses
+// the window's help
 // item (the main window, with ten, opens its Help popup instead); Ctrl+C copies the client area
 // to the clipboard as an image and Ctrl+Shift+S saves it as PNG through a file dialog. With
 // SetTypedNumbers, digits choose numbers (TypedNumber), and while one is pending Enter and Space
@@ -73,7 +74,6 @@ private:
     std::function<bool()> m_takingResults;
     std::function<void()> m_paste;
     std::function<void()> m_open;
-    bool m_altAlone = false;
     // Where the focus was before the popups were opened from the keyboard; it goes back there
     // once they are closed.
     QPointer<QWidget> m_focusBeforePopups;

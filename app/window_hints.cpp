@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -21,6 +22,18 @@ xcb_connection_t* X11Connection()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 == nullptr ? nullptr : x11->connection();
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    if (reply == nullptr)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
 }
 
 // The Motif window manager hints, which the X11 window managers read for the boxes and moves
@@ -45,18 +58,14 @@ void HintFunctions(QWidget& window, std::uint32_t functions, std::uint32_t decor
     if (connection == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    static constexpr char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    if (atom == nullptr)
+    const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
         return;
     const std::array<std::uint32_t, 5> hints { motifHasFunctions | motifHasDecorations, functions,
         decorations, 0, 0 };
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32,
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom, atom, 32,
         static_cast<std::uint32_t>(hints.size()), hints.data());
     xcb_flush(connection);
-    std::free(atom);
 }
 
 // Qt names a transient parent to the window manager only for dialogs and other secondary
@@ -72,6 +81,44 @@ void HintTransientFor(QWidget& window, const QWidget& covered)
         static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32,
         1, &coveredId);
     xcb_flush(connection);
+}
+
+// Asks the window manager to unroll a window that it rolled up into its title bar (shading, as
+// xfwm4's roll-up button or a double click on the title does). Qt knows nothing of shading: the
+// request is the one that pagers send (_NET_WM_STATE), and a window that is not rolled up stays
+// as it is.
+void Unshade(QWidget& window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr)
+        return;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = Atom(connection, "_NET_WM_STATE");
+    message.data.data32[0] = 0; // remove
+    message.data.data32[1] = Atom(connection, "_NET_WM_STATE_SHADED");
+    message.data.data32[3] = 1; // asked for by the application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+// How deep `window` stands among the program's windows: 0 for the main window, 1 for the
+// first-level window, 2 for the second-level one; -1 for a window that is none of these (one
+// being closed).
+int Depth(const Shell& shell, const CanvasWindow* window)
+{
+    if (window == nullptr)
+        return -1;
+    if (window == shell.mainWindow())
+        return 0;
+    if (window == shell.firstLevelWindow())
+        return 1;
+    return window == shell.secondLevelWindow() ? 2 : -1;
 }
 
 } // namespace
@@ -104,12 +151,23 @@ bool WindowHints::eventFilter(QObject* watched, QEvent* event)
             HintTransientFor(m_window, *covered);
         break;
     case QEvent::ActivationChange:
-        if (m_window.isActiveWindow())
-            BringBackCoveringWindows();
+        if (!m_window.isActiveWindow())
+            break;
+        if (IsCovered())
+            BringBackFrontWindow();
+        else if (Depth(m_window.shell(), &m_window) > 0)
+            Unshade(m_window); // a rolled-up window in front that gets the keyboard
         break;
     case QEvent::WindowStateChange:
-        if (!m_window.isMinimized())
-            BringBackCoveringWindows();
+        if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            KeepSize();
+        // Queued, as the window manager may still be minimizing the windows beneath.
+        if (m_window.isMinimized() ? Depth(m_window.shell(), &m_window) > 0 : IsCovered())
+            QTimer::singleShot(0, this, &WindowHints::BringBackFrontWindow);
+        break;
+    case QEvent::Resize:
+        if (m_window.isVisible() && m_window.size() != m_window.minimumSize())
+            KeepSize();
         break;
     default:
         break;
@@ -117,24 +175,46 @@ bool WindowHints::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void WindowHints::BringBackCoveringWindows()
+bool WindowHints::IsCovered() const
 {
     const Shell& shell = m_window.shell();
-    CanvasWindow* const covering[] = { shell.firstLevelWindow(), shell.secondLevelWindow() };
-    bool above = &m_window == shell.mainWindow();
-    bool broughtBack = false;
-    for (CanvasWindow* window : covering) {
+    const int depth = Depth(shell, &m_window);
+    return depth >= 0 && Depth(shell, shell.FrontWindow()) > depth;
+}
+
+void WindowHints::BringBackFrontWindow()
+{
+    const Shell& shell = m_window.shell();
+    CanvasWindow* front = shell.FrontWindow();
+    if (front == nullptr || Depth(shell, front) <= 0)
+        return;
+    // From the bottom up, so that each window comes back above the one it covers.
+    CanvasWindow* const windows[]
+        = { shell.mainWindow(), shell.firstLevelWindow(), shell.secondLevelWindow() };
+    for (CanvasWindow* window : windows) {
         if (window == nullptr)
             continue;
-        if (above && (window->isMinimized() || !window->isVisible())) {
+        if (window->isMinimized())
             window->showNormal();
-            broughtBack = true;
-        }
-        above = above || window == &m_window;
+        if (window != shell.mainWindow())
+            Unshade(*window);
     }
-    if (!broughtBack)
-        return;
-    CanvasWindow* front = shell.FrontWindow();
     front->raise();
     front->activateWindow();
+}
+
+void WindowHints::KeepSize()
+{
+    if (m_keepSizeQueued)
+        return;
+    m_keepSizeQueued = true;
+    // Queued: the window manager sends the new state and the new size one after the other.
+    QTimer::singleShot(0, this, [this] {
+        m_keepSizeQueued = false;
+        const Qt::WindowStates states = m_window.windowState();
+        if (states & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            m_window.setWindowState(states & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        if (m_window.size() != m_window.minimumSize())
+            m_window.resize(m_window.minimumSize());
+    });
 }

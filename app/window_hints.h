@@ -4,17 +4,24 @@
 
 class CanvasWindow;
 
-// What the window manager is told about a window, and how the windows that cover others come
-// back after one was minimized. Made by every window for itself.
+// What the window manager is told about a window, and how the windows hold their shape and
+// order whatever it does. Made by every window for itself.
 //
 // The main window asks for its system menu, minimize and close box and no sizing border. An
-// analysis window is transient for the window it covers, of fixed size, and, on X11, asks for
-// no minimize, maximize or close box and for moving only:
-// window managers that honour those hints show none of the boxes. Some (openbox) keep minimize
-// and close whatever the hints say; there a close acts as the window's Exit (CanvasWindow),
-// and a minimized window comes back in front when a window it covers is activated again, since
-// with no taskbar the user could not reach it otherwise, and the windows beneath answer nothing
-// while it is open.
+// analysis window is window-modal (Qt then gives it the keyboard whenever a window it covers is
+// activated while it shows, and lets no input reach those), transient for the window it covers,
+// of fixed size, and, on X11, asks for no minimize, maximize or close box and for moving only:
+// window managers that honour those hints show none of the boxes. Some keep them whatever the
+// hints say (openbox keeps minimize and close; a taskbar or pager minimizes any window, and
+// icewm makes any window fullscreen); there a close acts as the window's Exit (CanvasWindow),
+// and the rest is undone here at once:
+// - a covering window that is minimized comes back, since openbox minimizes the covered ones
+//   with it and leaves a screen with nothing to click;
+// - a window that is activated while a window covers it hands the keyboard to the window in
+//   front, which is brought back from wherever the window manager left it (minimized, rolled
+//   up, behind);
+// - a window made larger or smaller (fullscreen, maximized, a resize request) takes its own
+//   size again.
 class WindowHints final : public QObject {
 public:
     explicit WindowHints(CanvasWindow& window);
@@ -22,7 +29,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BringBackCoveringWindows();
+    // True when a window of the program covers this one.
+    bool IsCovered() const;
+    void BringBackFrontWindow();
+    void KeepSize();
 
     CanvasWindow& m_window;
+    bool m_keepSizeQueued = false;
 };

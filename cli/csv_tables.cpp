@@ -2,20 +2,18 @@
 
 #include "app_state.h"
 #include "backtest.h"
-#include "conjunction.h"
 #include "fairness.h"
-#include "frequency.h"
-#include "frequency_chart.h"
-#include "overdue.h"
-#include "regression.h"
-#include "skip_table.h"
 #include "span_name.h"
 #include "ticket.h"
+#include "view_tables.h"
 
 #include <QLocale>
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -53,76 +51,27 @@ private:
     QStringList m_row;
 };
 
-// A table of one row per number 1..35, one column per array.
-template <typename... Arrays>
-QString PerNumberTable(const QStringList& header, const Arrays&... columns)
+// The CSV of a view's table: every column, the pixel columns too.
+QString FigureCsv(const FigureTable& table)
 {
-    Csv csv(QStringList { QStringLiteral("number") } + header);
-    for (int number = 1; number <= 35; ++number) {
-        csv << number;
-        ((csv << columns[number]), ...);
-        csv.EndRow();
-    }
-    return csv.text();
-}
-
-QString FrequencyTable(const AppState& state)
-{
-    const FrequencyResult result = AnalyzeFrequency(state.history, state.drawsToTest);
-    return PerNumberTable({ QStringLiteral("drawCounts") }, result.drawCounts);
-}
-
-QString ConjunctionTable(const AppState& state)
-{
-    const ConjunctionResult result
-        = AnalyzeConjunction(state.history, state.testedNumber, state.drawsToTest);
-    return PerNumberTable({ QStringLiteral("pairCount") }, result.pairCount);
-}
-
-QString OverdueTable(const AppState& state)
-{
-    const OverdueResult result = AnalyzeOverdue(state.history);
-    return PerNumberTable({ QStringLiteral("weightedFrequency"), QStringLiteral("overdueScore"),
-                              QStringLiteral("barHeight") },
-        result.weightedFrequency, result.overdueScore, result.barHeight);
-}
-
-QString FrequencyChartTable(const AppState& state)
-{
-    const FrequencyChartResult result = AnalyzeFrequencyChart(state.history, state.selectedDraw);
-    return PerNumberTable({ QStringLiteral("drawCounts"), QStringLiteral("barHeight") },
-        result.drawCounts, result.barHeight);
-}
-
-QString RegressionTable(const AppState& state)
-{
-    const RegressionResult result = AnalyzeRegression(state.history, state.testedNumber);
-    Csv csv(QStringLiteral("first,length,hits,meanX,meanY,sxy,sxx,syy,slope,intercept,"
-                           "correlation,corPercent,regFactor,lineEnd,freqPercent,lineRise")
-                .split(QLatin1Char(',')));
-    for (int row = 1; row <= 5; ++row) {
-        const SpanRegression& span = result.spans[row];
-        csv << span.first << span.length << span.hits << span.meanX << span.meanY << span.sxy
-            << span.sxx << span.syy << span.slope << span.intercept << span.correlation
-            << span.corPercent << span.regFactor << span.lineEnd << span.freqPercent
-            << span.lineRise;
-        csv.EndRow();
-    }
-    return csv.text();
-}
-
-QString SkipTableTable(const AppState& state)
-{
-    const SkipTableResult result
-        = AnalyzeSkipTable(state.history, state.testedNumber, state.drawsToTest);
-    Csv csv({ QStringLiteral("skip"), QStringLiteral("skipCounts") });
-    for (int skip = 0; skip < skipBucketCount; ++skip) {
-        // The last bucket holds every skip of 99 draws or more.
-        if (skip + 1 == skipBucketCount)
-            csv << QStringLiteral("%1+").arg(skip);
-        else
-            csv << skip;
-        csv << result.skipCounts[skip];
+    QStringList header;
+    for (const FigureColumn& column : table.columns)
+        header << QString::fromStdString(column.name);
+    Csv csv(header);
+    for (const std::vector<Figure>& row : table.rows) {
+        for (const Figure& figure : row) {
+            std::visit(
+                [&csv](const auto& value) {
+                    using Value = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<Value, std::monostate>)
+                        csv << QString();
+                    else if constexpr (std::is_same_v<Value, std::string>)
+                        csv << QString::fromStdString(value);
+                    else
+                        csv << value;
+                },
+                figure);
+        }
         csv.EndRow();
     }
     return csv.text();
@@ -130,16 +79,16 @@ QString SkipTableTable(const AppState& state)
 
 struct ViewTable {
     const char* view;
-    QString (*table)(const AppState& state);
+    TableView table;
 };
 
 const ViewTable viewTables[] = {
-    { "frequency", FrequencyTable },
-    { "regression", RegressionTable },
-    { "conjunction", ConjunctionTable },
-    { "overdue", OverdueTable },
-    { "skip-table", SkipTableTable },
-    { "frequency-chart", FrequencyChartTable },
+    { "frequency", TableView::Frequency },
+    { "regression", TableView::Regression },
+    { "conjunction", TableView::Conjunction },
+    { "overdue", TableView::Overdue },
+    { "skip-table", TableView::SkipTable },
+    { "frequency-chart", TableView::FrequencyChart },
 };
 
 const ViewTable* FindViewTable(const QString& view)
@@ -161,7 +110,7 @@ bool HasCsvTable(const QString& view)
 QString CsvTable(const QString& view, const AppState& state)
 {
     const ViewTable* table = FindViewTable(view);
-    return table ? table->table(state) : QString();
+    return table ? FigureCsv(BuildViewTable(table->table, state.history, state)) : QString();
 }
 
 QString TicketCsv(const TicketResult& result)

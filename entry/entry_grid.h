@@ -32,6 +32,11 @@ struct GridPoint {
 };
 GridPoint EntryGridCellCentre(int number);
 
+// The validity line under the boxes, drawn in the same place: blue when no box is empty, red
+// otherwise.
+inline constexpr std::string_view entryValidText = "    Data is VALID and CAN be Saved   ";
+inline constexpr std::string_view entryInvalidText = "Data is INVALID and CAN'T be Saved";
+
 // True when no box is empty.
 bool IsEntryValid(const EntryNumbers& numbers);
 

@@ -73,8 +73,8 @@ void PaintEntryGrid(Canvas& canvas, const EntryGridResult& result)
     // The two messages share a line. With our font the valid one reaches further right than the
     // invalid one, so the line is cleared first; else the end of the blue "Saved" would stay
     // behind the red message.
-    constexpr std::string_view valid = "    Data is VALID and CAN be Saved   ";
-    constexpr std::string_view invalid = "Data is INVALID and CAN'T be Saved";
+    constexpr std::string_view valid = entryValidText;
+    constexpr std::string_view invalid = entryInvalidText;
     const int lineEnd = std::max(validX + TextWidth(valid, static_cast<int>(valid.size())),
         invalidX + TextWidth(invalid, static_cast<int>(invalid.size())));
     FillBox(canvas, validX, messageY, lineEnd, messageY + TextLineHeight(), 1, LightGray);

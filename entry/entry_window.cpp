@@ -7,6 +7,7 @@
 #include "entry_store.h"
 #include "keyboard.h"
 #include "shell.h"
+#include "view_accessibility.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
     keyboard().SetTypedNumbers([this](int number) {
         const GridPoint cell = EntryGridCellCentre(number);
         LeftButtonPress(cell.x, cell.y);
+    });
+    ExposeView(canvasWidget(), [this] {
+        std::string chosen;
+        for (const std::uint8_t number : state().entryNumbers) {
+            if (number != 0)
+                chosen += (chosen.empty() ? "" : " ") + std::to_string(number);
+        }
+        return ViewReading {
+            "Choose the five numbers of the draw of " + SelectedDateText(state().selectedDraw), {},
+            { { "Chosen numbers", chosen.empty() ? "none" : chosen },
+                { "Validity", std::string(m_entryValid ? entryValidText : entryInvalidText) } }
+        };
     });
 }
 

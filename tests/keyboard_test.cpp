@@ -236,11 +236,19 @@ TEST_F(KeyboardTest, F10AndTheArrowsReachEveryPopupHelpIncluded)
     EXPECT_EQ(state.drawsToTest, 2);
 }
 
-TEST_F(KeyboardTest, AltAloneOpensTheFirstPopup)
+TEST_F(KeyboardTest, F10OpensTheFirstPopupAndAltAloneNothing)
 {
     main.Button(idFrequency)->setFocus();
+    // Alt pressed and released alone, as when the window manager took the rest of a chord:
+    // no popup, and the menu bar does not take the keyboard either.
     QTest::keyPress(KeyTarget(main), Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(KeyTarget(main), Qt::Key_Alt);
+    QApplication::processEvents();
+    EXPECT_EQ(OpenPopup(), nullptr);
+    EXPECT_EQ(main.focusWidget(), main.Button(idFrequency))
+        << main.focusWidget()->metaObject()->className();
+
+    Type(main, Qt::Key_F10);
     ASSERT_NE(OpenPopup(), nullptr);
     EXPECT_EQ(OpenPopup()->title(), "About");
     Type(main, Qt::Key_Right);

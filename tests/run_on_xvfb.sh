@@ -1,28 +1,42 @@
 #!/usr/bin/env bash
-# Runs a command on a private X server (Xvfb, on the first free display) under the openbox
-# window manager, and ends both afterwards whatever happens. The command gets DISPLAY and
-# QT_QPA_PLATFORM=xcb; its exit status is this script's. Gives up after TG_X_TIMEOUT seconds
+# Runs a command on a private X server (Xvfb, on the first free display) under a window
+# manager, openbox unless TG_WINDOW_MANAGER names another (openbox, xfwm4 or icewm), and ends
+# both afterwards whatever happens. The command gets DISPLAY, QT_QPA_PLATFORM=xcb and
+# TG_WINDOW_MANAGER; its exit status is this script's. Gives up after TG_X_TIMEOUT seconds
 # (default 240), so that a window that waits for input it never gets cannot hang a run.
 #
-#   run_on_xvfb.sh COMMAND [ARGUMENTS...]
+#   [TG_WINDOW_MANAGER=xfwm4] run_on_xvfb.sh COMMAND [ARGUMENTS...]
 set -uo pipefail
 
 limit=${TG_X_TIMEOUT:-240}
+export TG_WINDOW_MANAGER=${TG_WINDOW_MANAGER:-openbox}
+case "$TG_WINDOW_MANAGER" in
+# xfwm4 reads its settings through xfconf, which it reaches on a D-Bus session bus.
+xfwm4) manager_command=(dbus-run-session -- xfwm4 --compositor=off) ;;
+openbox) manager_command=(openbox --sm-disable) ;;
+icewm) manager_command=(icewm) ;;
+*)
+    echo "run_on_xvfb.sh: no window manager named $TG_WINDOW_MANAGER (openbox, xfwm4, icewm)" >&2
+    exit 1
+    ;;
+esac
 work=$(mktemp -d)
 server=""
 manager=""
 # shellcheck disable=SC2317 # run by the trap
 cleanup() {
-    [ -n "$manager" ] && kill "$manager" 2>/dev/null
+    # The window manager runs in a process group of its own, with what it started (xfwm4's
+    # D-Bus session and xfconf).
+    [ -n "$manager" ] && kill -- -"$manager" 2>/dev/null
     [ -n "$server" ] && kill "$server" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-for tool in Xvfb openbox; do
+for tool in Xvfb "${manager_command[0]}" "$TG_WINDOW_MANAGER"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "run_on_xvfb.sh: $tool is not installed (scripts/test installs it)" >&2
+        echo "run_on_xvfb.sh: $tool is not installed (scripts/test installs all but icewm)" >&2
         exit 1
     fi
 done
@@ -51,8 +65,9 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
     export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 fi
 
-# openbox's own config, so that the user's does not change what the tests see.
-HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# The window manager's own settings, its defaults, so that the user's do not change what the
+# tests see.
+HOME="$work" XDG_CONFIG_HOME="$work/config" setsid "${manager_command[@]}" >"$work/manager.log" 2>&1 &
 manager=$!
 # The window manager is up once it has claimed the screen's manager selection.
 for _ in $(seq 100); do

@@ -1,6 +1,8 @@
-// The windows on a real X server under a window manager (openbox): what the user sees of the
-// help dialogs and the About box at the font and scale of the run, the captions and hints the
-// window manager reads, minimizing and closing through it, and keys typed on the X keyboard.
+// The windows on a real X server under a window manager (openbox, or the one TG_WINDOW_MANAGER
+// names): what the user sees of the help dialogs and the About box at the font and scale of the
+// run, the captions and hints the window manager reads, what it, a taskbar or a pager may do to
+// the windows (minimize, roll up, resize, activate, the chords it takes), closing through it,
+// and keys typed on the X keyboard.
 // tests/CMakeLists.txt runs this binary through run_on_xvfb.sh, once as it is and once for each
 // other default font and scale; each run also tries the dialogs with a few fonts of its own.
 #include "analysis_window.h"
@@ -35,9 +37,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -284,32 +289,257 @@ TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
     EXPECT_EQ(XProperty(main, "_MOTIF_WM_HINTS"), "0x3, 0x2c, 0x3a, 0x0, 0x0");
 }
 
-TEST_F(OnTheWindowManager, AMinimizedWindowComesBackWithTheWindowItCovers)
-{
-    CanvasWindow& dates = Open(idEnterData);
-    CanvasWindow& entry = Open(idViewSecondLevel);
-    for (CanvasWindow* minimized : { &entry, &dates }) {
-        SCOPED_TRACE(minimized->windowTitle().toStdString());
-        ASSERT_TRUE(Xdotool({ QStringLiteral("windowminimize"), WindowId(*minimized) }));
-        ASSERT_TRUE(WaitUntil([&] { return minimized->isMinimized(); }))
-            << RunXTool(QStringLiteral("xprop"),
-                   { QStringLiteral("-id"), WindowId(*minimized), QStringLiteral("WM_STATE"),
-                       QStringLiteral("_NET_WM_STATE") })
-                   .toStdString();
-        // What a task list or Alt+Tab does: activate the main window.
-        ASSERT_TRUE(Xdotool({ QStringLiteral("windowactivate"), WindowId(main) }));
-        // The window in front comes back with it, in front and with the keyboard.
-        EXPECT_TRUE(WaitUntil([&] {
-            return !entry.isMinimized() && !dates.isMinimized()
-                && QApplication::activeWindow() == &entry;
-        })) << "active: "
-            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
-                                             : QStringLiteral("none"))
-                   .toStdString();
-        EXPECT_EQ(XProperty(entry, "WM_STATE").contains(QLatin1String("Iconic")), false);
+// A client of the X server beside the program, as a pager, a taskbar or the window manager is:
+// it asks the window manager for a change of a window's state as they do, and takes keys as a
+// window manager takes its chords.
+class OtherClient {
+public:
+    OtherClient()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    { }
+    ~OtherClient() { xcb_disconnect(m_connection); }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+    // Adds `state` (and `other`) to the window's _NET_WM_STATE, as a pager asks for it.
+    void AddState(WId window, const char* state, const char* other = nullptr)
+    {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = static_cast<xcb_window_t>(window);
+        message.type = Atom("_NET_WM_STATE");
+        message.data.data32[0] = 1; // add
+        message.data.data32[1] = Atom(state);
+        message.data.data32[2] = other == nullptr ? xcb_atom_t { XCB_ATOM_NONE } : Atom(other);
+        message.data.data32[3] = 2; // asked for by a pager
+        xcb_send_event(m_connection, 0, Root(),
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+            reinterpret_cast<const char*>(&message));
+        xcb_flush(m_connection);
     }
-    EXPECT_EQ(state.viewState, viewEntry);
+
+    // Takes the key of `keysym` with Alt from every window until this client ends, as a window
+    // manager takes its chords; false when another client holds it already.
+    bool GrabWithAlt(std::uint32_t keysym)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+        xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(m_connection,
+            xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr);
+        if (mapping == nullptr)
+            return false;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+        xcb_keycode_t keycode = 0;
+        for (int index = 0;
+             keycode == 0 && index < xcb_get_keyboard_mapping_keysyms_length(mapping); ++index) {
+            if (keysyms[index] == keysym)
+                keycode = static_cast<xcb_keycode_t>(
+                    setup->min_keycode + index / mapping->keysyms_per_keycode);
+        }
+        std::free(mapping);
+        if (keycode == 0)
+            return false;
+        xcb_generic_error_t* error = xcb_request_check(m_connection,
+            xcb_grab_key_checked(m_connection, 1, Root(), XCB_MOD_MASK_1, keycode,
+                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        std::free(error);
+        return error == nullptr;
+    }
+
+private:
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection,
+            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply == nullptr ? xcb_atom_t { XCB_ATOM_NONE } : reply->atom;
+        std::free(reply);
+        return atom;
+    }
+    xcb_window_t Root() const
+    {
+        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+
+    xcb_connection_t* m_connection;
+};
+
+// What a window manager, a taskbar or a pager may do to the windows while an analysis window
+// covers the main window, and what the user may do next.
+enum class WindowManagerStep {
+    Nothing,
+    Minimize, // the window in front, as a taskbar or pager does (xdotool windowminimize)
+    MinimizeCovered, // the date window beneath a second-level window
+    Shade, // the window in front rolled up into its title bar
+    Fullscreen, // the window in front
+    MaximizeCovered, // the main window, beneath
+    ResizeCovered, // the main window, by a configure request
+    AltAlone, // pressed and released on the window in front
+    AltDrag, // the window manager's move with Alt held
+    RefusedChord, // Alt with a key that the window manager takes and does nothing with
+};
+enum class ThenActivate { Nothing, MainFromATaskbar, MainByAClick };
+
+struct WindowManagerCase {
+    const char* name;
+    WindowManagerStep step;
+    ThenActivate then;
+    bool twoLevels; // the frequency chart over its date window, else the frequency view
+};
+
+constexpr WindowManagerCase windowManagerCases[] = {
+    { "MinimizedFromATaskbar", WindowManagerStep::Minimize, ThenActivate::Nothing, false },
+    { "MinimizedThenMainActivated", WindowManagerStep::Minimize, ThenActivate::MainFromATaskbar,
+        true },
+    { "CoveredDateWindowMinimized", WindowManagerStep::MinimizeCovered,
+        ThenActivate::MainFromATaskbar, true },
+    { "ShadedThenMainClicked", WindowManagerStep::Shade, ThenActivate::MainByAClick, false },
+    { "ShadedThenMainActivated", WindowManagerStep::Shade, ThenActivate::MainFromATaskbar, true },
+    { "MainActivatedFromATaskbar", WindowManagerStep::Nothing, ThenActivate::MainFromATaskbar,
+        false },
+    { "Fullscreen", WindowManagerStep::Fullscreen, ThenActivate::Nothing, false },
+    { "CoveredMainMaximized", WindowManagerStep::MaximizeCovered, ThenActivate::MainFromATaskbar,
+        false },
+    { "CoveredMainResized", WindowManagerStep::ResizeCovered, ThenActivate::Nothing, false },
+    { "AltAlone", WindowManagerStep::AltAlone, ThenActivate::Nothing, false },
+    { "AltDrag", WindowManagerStep::AltDrag, ThenActivate::Nothing, true },
+    { "ChordTheWindowManagerRefuses", WindowManagerStep::RefusedChord, ThenActivate::Nothing,
+        false },
+};
+
+void PrintTo(const WindowManagerCase& test, std::ostream* out)
+{
+    *out << test.name;
 }
+
+class WhateverTheWindowManagerDoes : public OnTheWindowManager,
+                                     public testing::WithParamInterface<WindowManagerCase> {
+protected:
+    // Clicks the left button at client pixel `at` of `window` on the X server.
+    static bool ClickAt(const QWidget& window, QPoint at)
+    {
+        const qreal ratio = window.devicePixelRatio();
+        return Xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), WindowId(window),
+            QString::number(qRound(at.x() * ratio)), QString::number(qRound(at.y() * ratio)),
+            QStringLiteral("click"), QStringLiteral("1") });
+    }
+};
+
+TEST_P(WhateverTheWindowManagerDoes, TheWindowInFrontHoldsAndKeepsTheKeyboard)
+{
+    const WindowManagerCase& test = GetParam();
+    std::vector<CanvasWindow*> windows { &main };
+    windows.push_back(&Open(test.twoLevels ? idFrequencyChart : idFrequency));
+    if (test.twoLevels)
+        windows.push_back(&Open(idViewSecondLevel));
+    CanvasWindow& front = *windows.back();
+    CanvasWindow& covered = *windows[windows.size() - 2];
+    const std::int16_t coveredState = covered.viewState();
+    const QSize frontSize = front.size();
+
+    OtherClient other;
+    switch (test.step) {
+    case WindowManagerStep::Nothing:
+        break;
+    case WindowManagerStep::Minimize:
+    case WindowManagerStep::MinimizeCovered: {
+        CanvasWindow& minimized
+            = test.step == WindowManagerStep::Minimize ? front : *windows[windows.size() - 2];
+        ASSERT_TRUE(Xdotool({ QStringLiteral("windowminimize"), WindowId(minimized) }));
+        break;
+    }
+    case WindowManagerStep::Shade:
+        other.AddState(front.winId(), "_NET_WM_STATE_SHADED");
+        break;
+    case WindowManagerStep::Fullscreen:
+        other.AddState(front.winId(), "_NET_WM_STATE_FULLSCREEN");
+        break;
+    case WindowManagerStep::MaximizeCovered:
+        other.AddState(
+            main.winId(), "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+        break;
+    case WindowManagerStep::ResizeCovered:
+        ASSERT_TRUE(Xdotool({ QStringLiteral("windowsize"), WindowId(main), QStringLiteral("900"),
+            QStringLiteral("700") }));
+        break;
+    case WindowManagerStep::AltAlone:
+        ASSERT_TRUE(PressKeys({ QStringLiteral("alt") }));
+        break;
+    case WindowManagerStep::AltDrag: {
+        const QPoint from = front.rect().center();
+        ASSERT_TRUE(Xdotool({ QStringLiteral("keydown"), QStringLiteral("alt"),
+            QStringLiteral("mousemove"), QStringLiteral("--window"), WindowId(front),
+            QString::number(from.x()), QString::number(from.y()), QStringLiteral("mousedown"),
+            QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.1"),
+            QStringLiteral("mousemove_relative"), QStringLiteral("30"), QStringLiteral("30"),
+            QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mouseup"),
+            QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("alt") }));
+        break;
+    }
+    case WindowManagerStep::RefusedChord:
+        // Alt+Pause, which no window manager here has: Alt+F4 as kwin refuses it.
+        ASSERT_TRUE(other.GrabWithAlt(0xff13));
+        ASSERT_TRUE(PressKeys({ QStringLiteral("alt+Pause") }));
+        break;
+    }
+    switch (test.then) {
+    case ThenActivate::Nothing:
+        break;
+    case ThenActivate::MainFromATaskbar:
+        ASSERT_TRUE(Xdotool({ QStringLiteral("windowactivate"), WindowId(main) }));
+        break;
+    case ThenActivate::MainByAClick:
+        // Below the title bar the window in front was rolled up into.
+        ASSERT_TRUE(ClickAt(main, QPoint(logoX, logoY + 200)));
+        break;
+    }
+
+    // Every window is back as it was: shown, neither minimized, rolled up nor enlarged, and
+    // the window in front has the keyboard.
+    for (CanvasWindow* window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        QString netState;
+        EXPECT_TRUE(WaitUntil([&] {
+            netState = XProperty(*window, "_NET_WM_STATE");
+            return window->isVisible() && !window->isMinimized()
+                && window->size() == window->minimumSize()
+                && !netState.contains(QLatin1String("SHADED"))
+                && !netState.contains(QLatin1String("HIDDEN"))
+                && !netState.contains(QLatin1String("FULLSCREEN"))
+                && !netState.contains(QLatin1String("MAXIMIZED"));
+        })) << "_NET_WM_STATE "
+            << netState.toStdString() << ", " << window->width() << " x " << window->height()
+            << (window->isMinimized() ? ", minimized" : "");
+    }
+    EXPECT_EQ(front.size(), frontSize);
+    EXPECT_TRUE(WaitUntil([&] {
+        return QApplication::activeWindow() == &front
+            && RunXTool(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") })
+            == QString::number(front.winId());
+    })) << "active: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                         : QStringLiteral("none"))
+               .toStdString();
+    // No popup opened and the menu bar did not take the keyboard: F1 is the front window's.
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    dialogs.lastCommand = 0;
+    ASSERT_TRUE(PressKeys({ QStringLiteral("F1") }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return dialogs.lastCommand == (test.twoLevels ? cmFrequencyChartHelp : cmFrequencyHelp);
+    })) << dialogs.lastCommand;
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // The next click is not eaten: the window's Exit leaves it.
+    const QPushButton* exit = front.Button(test.twoLevels ? idExitToDate : idExit);
+    ASSERT_NE(exit, nullptr);
+    ASSERT_TRUE(ClickAt(front, exit->mapTo(&front, exit->rect().center())));
+    EXPECT_TRUE(WaitUntil([&] { return state.viewState == coveredState; })) << state.viewState;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WhateverTheWindowManagerDoes, testing::ValuesIn(windowManagerCases),
+    [](const testing::TestParamInfo<WindowManagerCase>& test) {
+        return std::string(test.param.name);
+    });
 
 TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
 {
@@ -349,9 +579,9 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     // F1: the window's own help.
     ASSERT_TRUE(PressKeys({ QStringLiteral("F1") }));
     EXPECT_TRUE(WaitUntil([&] { return dialogs.lastCommand == cmFrequencyHelp; }));
-    // Alt alone, then Down and Enter: the Help popup's item, the only popup of this window.
+    // F10, then Enter: the Help popup's item, the only popup of this window.
     dialogs.lastCommand = 0;
-    ASSERT_TRUE(PressKeys({ QStringLiteral("alt"), QStringLiteral("Return") }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("F10"), QStringLiteral("Return") }));
     EXPECT_TRUE(WaitUntil([&] { return dialogs.lastCommand == cmFrequencyHelp; }));
 
     // The menu bar opened and closed again leaves the focus on the date window's first button,
@@ -560,9 +790,9 @@ TEST_F(TheProgram, EveryStepByKeyWithExactCaptions)
     // Tab to the span buttons, Space on one, then the window manager's close: the view's Exit.
     ASSERT_TRUE(TypeInto("Frequency Analyzer",
         { QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("alt+F4") }));
-    // Alt opens "About"; Enter its item, the About box.
+    // F10 opens "About"; Enter its item, the About box.
     ASSERT_TRUE(TypeInto(
-        "Tallgrass Lottery Analyzer", { QStringLiteral("alt"), QStringLiteral("Return") }));
+        "Tallgrass Lottery Analyzer", { QStringLiteral("F10"), QStringLiteral("Return") }));
     ASSERT_TRUE(TypeInto("About ", { QStringLiteral("Return") }));
     // F1 on the main window: its Help popup; Down twice and Enter: the second help item.
     ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer",

@@ -1,6 +1,6 @@
-// The main of the tests that need a real X server (run_on_xvfb.sh starts one, with openbox):
-// the platform the environment names, sized as the program sizes itself, and a temporary
-// XDG_DATA_HOME so that no test can reach the user's real history.
+// The main of the tests that need a real X server (run_on_xvfb.sh starts one, with a window
+// manager): the platform the environment names, sized as the program sizes itself, and a
+// temporary XDG_DATA_HOME so that no test can reach the user's real history.
 #include "display_scale.h"
 
 #include <QApplication>

@@ -5,6 +5,8 @@
 #include "conjunction.h"
 #include "keyboard.h"
 #include "span_buttons.h"
+#include "view_accessibility.h"
+#include "view_tables.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
     keyboard().SetTypedNumbers([this](int number) {
         const ConjunctionCell cell = ConjunctionNumberCell(number);
         LeftButtonPress(cell.x, cell.y);
+    });
+    ExposeView(canvasWidget(), [this] {
+        return ViewReading { "How often each other number was drawn together with number "
+                + std::to_string(state().testedNumber) + " over the last "
+                + std::to_string(spanTable[state().drawsToTest].spanLength) + " draws",
+            BuildViewTable(TableView::Conjunction, state().history, state()), {} };
     });
 }
 

@@ -2,7 +2,10 @@
 
 #include "app_state.h"
 #include "command_ids.h"
+#include "draw_calendar.h"
 #include "frequency_chart.h"
+#include "view_accessibility.h"
+#include "view_tables.h"
 
 namespace {
 
@@ -17,7 +20,14 @@ constexpr WindowLayout frequencyChartWindowLayout { viewFrequencyChart, "Frequen
 
 FrequencyChartWindow::FrequencyChartWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, frequencyChartWindowLayout, parent, Level::Second)
-{ }
+{
+    ExposeView(canvasWidget(), [this] {
+        return ViewReading { "How often each number was drawn from the first draw through the draw "
+                             "of "
+                + SelectedDateText(state().selectedDraw),
+            BuildViewTable(TableView::FrequencyChart, state().history, state()), {} };
+    });
+}
 
 void FrequencyChartWindow::Paint(Canvas& canvas)
 {

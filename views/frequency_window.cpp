@@ -4,6 +4,8 @@
 #include "command_ids.h"
 #include "frequency.h"
 #include "span_buttons.h"
+#include "view_accessibility.h"
+#include "view_tables.h"
 
 namespace {
 
@@ -16,6 +18,11 @@ FrequencyWindow::FrequencyWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, frequencyWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
+    ExposeView(canvasWidget(), [this] {
+        return ViewReading { "How often each number was drawn over the last "
+                + std::to_string(spanTable[state().drawsToTest].spanLength) + " draws",
+            BuildViewTable(TableView::Frequency, state().history, state()), {} };
+    });
 }
 
 void FrequencyWindow::Paint(Canvas& canvas)

@@ -3,6 +3,8 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "overdue.h"
+#include "view_accessibility.h"
+#include "view_tables.h"
 
 namespace {
 
@@ -20,6 +22,13 @@ OverdueWindow::OverdueWindow(Shell& shell, QWidget* parent)
 {
     // The view never reads the span, but opening it resets the span like every recent view.
     state().drawsToTest = 1;
+    ExposeView(canvasWidget(), [this] {
+        return ViewReading {
+            "How overdue each number is, from 0 (HOT) to 10 (COLD), by its weighted frequency "
+            "over the last 208 draws",
+            BuildViewTable(TableView::Overdue, state().history, state()), {}
+        };
+    });
 }
 
 void OverdueWindow::Paint(Canvas& canvas)

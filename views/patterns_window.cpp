@@ -5,6 +5,8 @@
 #include "keyboard.h"
 #include "patterns.h"
 #include "shell.h"
+#include "view_accessibility.h"
+#include "view_tables.h"
 
 namespace {
 
@@ -23,6 +25,11 @@ PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
     // A typed number is a click on its row.
     keyboard().SetTypedNumbers(
         [this](int number) { LeftButtonPress(0, PatternsNumberRow(number)); });
+    ExposeView(canvasWidget(), [this] {
+        return ViewReading { "The last 208 draws, the oldest first, and whether each holds number "
+                + std::to_string(state().testedNumber),
+            PatternsTable(state().history, state().testedNumber), {} };
+    });
 }
 
 void PatternsWindow::Paint(Canvas& canvas)

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "random_view.h"
+#include "view_accessibility.h"
 
 namespace {
 
@@ -18,7 +19,15 @@ constexpr WindowLayout randomWindowLayout { viewRandom, "Random Numbers Generato
 
 RandomWindow::RandomWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, randomWindowLayout, parent, Level::First)
-{ }
+{
+    ExposeView(canvasWidget(), [this] {
+        std::string numbers;
+        for (const std::uint8_t number : AnalyzeRandom(state().randomNumbers).randomNumbers)
+            numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
+        return ViewReading { "Five random numbers from 1 to 35", {},
+            { { "Random numbers", numbers } } };
+    });
+}
 
 void RandomWindow::Paint(Canvas& canvas)
 {

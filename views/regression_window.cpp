@@ -4,6 +4,8 @@
 #include "command_ids.h"
 #include "canvas.h"
 #include "regression.h"
+#include "view_accessibility.h"
+#include "view_tables.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ RegressionWindow::RegressionWindow(Shell& shell, QWidget* parent)
 {
     // The view never reads the span, but opening it resets the span like every recent view.
     state().drawsToTest = 1;
+    ExposeView(canvasWidget(), [this] {
+        return ViewReading { "The least-squares trend of number "
+                + std::to_string(state().testedNumber)
+                + " over the last 208, 104, 52, 26 and 13 draws, with its regression factor, "
+                  "correlation and frequency",
+            BuildViewTable(TableView::Regression, state().history, state()), {} };
+    });
 }
 
 void RegressionWindow::InvalidateAnalysisArea()

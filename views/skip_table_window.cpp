@@ -3,6 +3,8 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "skip_table.h"
+#include "view_accessibility.h"
+#include "view_tables.h"
 
 namespace {
 
@@ -21,6 +23,15 @@ SkipTableWindow::SkipTableWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, skipTableWindowLayout, parent, Level::First)
 {
     state().drawsToTest = 1;
+    ExposeView(canvasWidget(), [this] {
+        const int draws = SkipSpanLength(state().drawsToTest, state().history.totalDraws());
+        const std::string span = state().drawsToTest == 6
+            ? "all " + std::to_string(draws) + " draws since the first draw"
+            : "the last " + std::to_string(draws) + " draws";
+        return ViewReading { "How many draws number " + std::to_string(state().testedNumber)
+                + " skipped between its drawings over " + span,
+            BuildViewTable(TableView::SkipTable, state().history, state()), {} };
+    });
 }
 
 SkipTableResult SkipTableWindow::Analyze() const

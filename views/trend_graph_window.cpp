@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "trend_graph.h"
+#include "view_accessibility.h"
 
 namespace {
 
@@ -19,7 +20,15 @@ constexpr WindowLayout trendGraphWindowLayout { viewTrendGraph, "Trend Graph", "
 
 TrendGraphWindow::TrendGraphWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, trendGraphWindowLayout, parent, Level::Second)
-{ }
+{
+    ExposeView(canvasWidget(), [this] {
+        const TrendGraphResult result
+            = AnalyzeTrendGraph(state().history, state().selectedDraw, state().testedNumber);
+        return ViewReading { "The drawing trend of number " + std::to_string(result.testedNumber)
+                + " from the draw of " + result.selectedDateText,
+            {}, { { "Draws shown", result.countText }, { "Last draw", result.endDateText } } };
+    });
+}
 
 void TrendGraphWindow::Paint(Canvas& canvas)
 {

@@ -9,10 +9,13 @@ tg_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libgtest-
 tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # The install check of the tests validates the desktop entry; the package check builds the
 # .deb (dpkg-dev) and runs lintian and appstreamcli on it; the format check runs clang-format;
-# the window tests run on Xvfb under openbox, read window properties with xprop (x11-utils),
-# type with xdotool and try the dialogs with the DejaVu fonts.
+# the window tests run on Xvfb under openbox and under xfwm4 (in a D-Bus session of its own, for
+# its settings), read window properties with xprop (x11-utils),
+# type with xdotool and try the dialogs with the DejaVu fonts. The accessibility test reads the
+# views as a screen reader does, through libatspi on the AT-SPI bus of at-spi2-core, in a D-Bus
+# session of its own (dbus-run-session).
 tg_test_packages=(desktop-file-utils dpkg-dev lintian appstream clang-format xvfb xauth openbox
-    x11-utils xdotool fonts-dejavu-core)
+    xfwm4 x11-utils xdotool fonts-dejavu-core at-spi2-core libatspi2.0-dev dbus-bin dbus-daemon)
 
 tg_missing_packages() {
     local package
