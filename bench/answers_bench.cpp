@@ -4,6 +4,7 @@
 
 #include "backtest.h"
 #include "fairness.h"
+#include "pairs.h"
 #include "ticket.h"
 
 namespace {
@@ -33,6 +34,17 @@ void RegisterAnswerBenchmarks()
                     benchmark::DoNotOptimize(AnalyzeFairness(history()));
             })
             ->Unit(benchmark::kMillisecond);
+        // Every pair or triplet over all draws: one pass of counting, then each count's binomial
+        // tail once, so even 6545 triplets over 32767 draws are an answer like the others.
+        for (const int size : { 2, 3 }) {
+            Register(std::string(size == 2 ? "Answer/Pairs/" : "Answer/Triplets/") + named.name,
+                Figure::Time, full ? answerTarget : Target {},
+                [history = named.history, size](benchmark::State& state) {
+                    for (auto _ : state)
+                        benchmark::DoNotOptimize(AnalyzePairs(history(), 6, size));
+                })
+                ->Unit(benchmark::kMillisecond);
+        }
         Register(std::string("Answer/Ticket/") + named.name, Figure::Time,
             full ? answerTarget : Target {},
             [history = named.history](benchmark::State& state) {

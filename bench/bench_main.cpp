@@ -80,6 +80,15 @@ public:
                     && (target.maxMilliseconds <= 0 || seconds * 1e3 < target.maxMilliseconds);
                 break;
             }
+            case Figure::Tickets: {
+                const double tickets = Counter(measured, "tickets");
+                value = Format("%.0f tickets (best %.0f), %.2f s", tickets,
+                    Counter(measured, "bestKnown"), measured.seconds);
+                holds = (target.maxCount <= 0 || tickets <= target.maxCount)
+                    && (target.maxMilliseconds <= 0
+                        || measured.seconds * 1e3 < target.maxMilliseconds);
+                break;
+            }
             case Figure::Memory: {
                 const double peak = Counter(measured, "VmHWM_MB");
                 value = Format("%.1f MB peak, %.1f MB now", peak, Counter(measured, "VmRSS_MB"));
@@ -141,6 +150,8 @@ private:
             text += Format("<= %gx", target.maxBaselineRatio);
         if (target.maxMilliseconds > 0)
             text += Format("%s< %g ms", text.empty() ? "" : ", ", target.maxMilliseconds);
+        if (target.maxCount > 0)
+            text += Format("%s<= %g", text.empty() ? "" : ", ", target.maxCount);
         if (target.maxMegabytes > 0)
             text += Format("< %g MB", target.maxMegabytes);
         return text;
@@ -175,6 +186,7 @@ int main(int argc, char** argv)
     RegisterPaintBenchmarks();
     RegisterFileBenchmarks();
     RegisterAnswerBenchmarks();
+    RegisterWheelBenchmarks();
     RegisterProgramBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -33,6 +33,7 @@ enum class Figure {
     Paint, // the median time per paint, also as a ratio to the baseline (counters)
     Time, // wall-clock time per iteration
     Memory, // the counters VmHWM and VmRSS in MB
+    Tickets, // the counter tickets, beside bestKnown, and the wall-clock time per iteration
 };
 
 // The limits a figure must stay within; 0 is no limit.
@@ -40,6 +41,7 @@ struct Target {
     double maxBaselineRatio = 0;
     double maxMilliseconds = 0;
     double maxMegabytes = 0;
+    double maxCount = 0; // for Tickets
 };
 
 struct RegisteredFigure {
@@ -60,6 +62,7 @@ void RegisterPaintBenchmarks();
 void RegisterFileBenchmarks();
 void RegisterProgramBenchmarks();
 void RegisterAnswerBenchmarks();
+void RegisterWheelBenchmarks();
 
 // The child-process mode of the memory benchmark: opens every window once and prints the
 // resident memory; returns the exit status.

@@ -5,6 +5,8 @@
 #include "draw_history.h"
 #include "fairness.h"
 #include "json_answers.h"
+#include "json_pairs.h"
+#include "pairs.h"
 #include "ticket.h"
 
 #include <QCommandLineParser>
@@ -39,6 +41,12 @@ QString PrintFairness(const DrawHistory& history, const ViewOptions&, bool csv)
     return csv ? FairnessCsv(result) : JsonLine(FairnessJson(result));
 }
 
+QString PrintPairs(const DrawHistory& history, const ViewOptions& options, bool csv)
+{
+    const PairsResult result = AnalyzePairs(history, *options.drawsToTest, *options.size);
+    return csv ? PairsCsv(result) : JsonLine(PairsJson(result));
+}
+
 } // namespace
 
 const std::vector<CliAnswer>& CliAnswers()
@@ -47,6 +55,8 @@ const std::vector<CliAnswer>& CliAnswers()
         { { "ticket", 0, false, true, optionNumbers, nullptr }, PrintTicket },
         { { "backtest", 0, false, true, 0, nullptr }, PrintBacktest },
         { { "fairness", 0, false, true, 0, nullptr }, PrintFairness },
+        { { "pairs", 0, false, true, optionSpan | optionSpanAll | optionSize, nullptr },
+            PrintPairs },
     };
     return answers;
 }
@@ -65,7 +75,7 @@ void AddFormatOption(QCommandLineParser& parser)
     parser.addOption({ QStringLiteral("format"),
         QStringLiteral("json (the default) or csv: the table of a view whose analysis is one "
                        "(frequency, regression, conjunction, overdue, skip-table, "
-                       "frequency-chart, ticket, backtest, fairness)."),
+                       "frequency-chart, ticket, backtest, fairness, pairs)."),
         QStringLiteral("json|csv"), QStringLiteral("json") });
 }
 

@@ -10,8 +10,9 @@ class DrawHistory;
 class QCommandLineParser;
 
 // The analyses of `analyze` that answer players' questions and have no window: ticket (how five
-// numbers would have done), backtest (whether following a chart beats chance) and fairness
-// (whether the numbers come up equally often). Each prints JSON or, with --format csv, a table.
+// numbers would have done), backtest (whether following a chart beats chance), fairness
+// (whether the numbers come up equally often) and pairs (how often each pair or triplet came up
+// together, beside chance). Each prints JSON or, with --format csv, a table.
 struct CliAnswer {
     // The name and the options it takes (only ticket takes --numbers, which it needs), checked
     // as a view's are; it opens no window.

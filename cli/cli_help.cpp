@@ -66,10 +66,16 @@ QString ViewOptionTable(bool answers)
             options << QStringLiteral("--numbers");
         if (view.options & optionClick)
             options << QStringLiteral("--click");
+        if (view.options & optionSize)
+            options << QStringLiteral("--size");
         text += QStringLiteral("  %1%2\n")
                     .arg(QLatin1String(view.name), -18)
                     .arg(options.isEmpty() ? QStringLiteral("-") : options.join(QLatin1Char(' ')));
     }
+    if (answers)
+        text
+            += QStringLiteral("  %1--pool --guarantee --seconds --seed --check --against-history\n")
+                   .arg(QStringLiteral("wheel"), -18);
     return text;
 }
 
@@ -109,7 +115,7 @@ on one line; tallgrass-cli(1) lists the fields of each view. Arrays indexed by n
 values, numbers 1 to 35 in order; selectedDraw is the 0-based archive index, and the fields
 ending in Number and Date beside an index give that draw counted from 1 and its date.
 
-Three analyses have no window and answer players' questions with exact arithmetic:
+Four analyses have no window and answer players' questions with exact arithmetic:
   ticket --numbers A,B,C,D,E  how the five numbers would have done in every draw, against
                               what chance alone gives
   backtest                    whether picking by a chart (most or least drawn, cold, hot,
@@ -117,14 +123,33 @@ Three analyses have no window and answer players' questions with exact arithmeti
                               than chance, tested on every draw from the 209th on
   fairness                    whether the numbers come up equally often: a chi-square test
                               of the last 208, 104, 52, 26 and 13 draws and of all draws
+  pairs [--span S|all] [--size 2|3]
+                              how often every pair (or with --size 3 every triplet) was drawn
+                              together in the span, beside what chance gives: count, expected,
+                              pValue (the binomial chance of a count that high) and pValueAll
+                              (corrected for looking at all 595 pairs or 6545 triplets)
+
+And one arranges tickets: wheel --pool A,B,C,... --guarantee T-if-M builds as few five-number
+tickets from the pool (6 to 20 numbers) as its search finds in --seconds (default 5) such that
+whenever M of the drawn numbers are in the pool, some ticket holds T of them, then proves that
+over every M-number combination of the pool. It prints the tickets, the guarantee with its
+count of combinations, the Schönheim lower bound (where T = M), and the share of combinations
+every other guarantee covers. The search is a greedy wheel improved by simulated annealing; a
+--seed gives the same wheel on any machine, as its budget of steps is fixed by --seconds (the
+clock stops it too, should a slow machine not finish them in time). --check FILE checks the
+player's own tickets instead (one a line, five numbers, any separators; - reads stdin) and
+lists the first 20 combinations each missed guarantee leaves uncovered; --against-history
+plays the tickets on every draw of the history, beside as many blind tickets. A wheel changes
+no ticket's odds; it only arranges tickets.
 
 --format csv prints the analysis as a table with a header row instead, for frequency,
 conjunction, overdue and frequency-chart (a row per number), regression and fairness (per
-span), skip-table (per skip length), backtest (per strategy) and ticket (per match count).
+span), skip-table (per skip length), backtest (per strategy), ticket (per match count) and
+pairs (per pair or triplet, the highest count first); for wheel it prints the tickets.
 )",
         true, true,
         R"(  0  the JSON or the table was printed
-  1  invalid data: an invalid history file (FILE:LINE: message)
+  1  invalid data: an invalid history file or ticket file (FILE:LINE: message)
   2  invalid usage
 )",
         R"(  tallgrass-cli analyze frequency --span 13
@@ -132,6 +157,8 @@ span), skip-table (per skip length), backtest (per strategy) and ticket (per mat
   tallgrass-cli analyze random --numbers 3,9,17,22,35
   tallgrass-cli analyze ticket --numbers 5,7,24,27,35
   tallgrass-cli analyze backtest --format csv
+  tallgrass-cli analyze pairs --span all --size 3 --format csv
+  tallgrass-cli analyze wheel --pool 2,5,9,14,17,21,26,30,33,35 --guarantee 3-if-4 --seconds 1
 )" },
     { "history export", "history export [--out FILE] [--history FILE | --builtin]",
         R"(Writes the draw history in the history file format, to stdout (also for FILE -) or to
@@ -248,9 +275,12 @@ history. It runs without a display.
 Commands:
   render VIEW --out FILE.png   write the client area of VIEW's window as a PNG
   analyze VIEW                 print what VIEW's computation yields, as JSON (or CSV)
-  analyze ticket|backtest|fairness
+  analyze ticket|backtest|fairness|pairs
                                how five numbers would have done, whether the charts
-                               predict, whether the game is fair
+                               predict, whether the game is fair, which numbers come
+                               up together and whether more than chance gives
+  analyze wheel --pool A,B,C,...
+                               tickets over a pool that guarantee a match, proven
   history export [--out FILE]  write the draw history in the history file format
   history check FILE           validate a history file
   history import FILE          replace the user's history with FILE (a backup is kept)

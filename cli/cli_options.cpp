@@ -139,7 +139,8 @@ void AddViewOptions(QCommandLineParser& parser, ViewCommand command)
 {
     AddHistoryOptions(parser);
     parser.addOption({ QStringLiteral("span"),
-        QStringLiteral("The span: 208, 104, 52, 26, 13, or all (skip-table only). Default 208."),
+        QStringLiteral(
+            "The span: 208, 104, 52, 26, 13, or all (skip-table and pairs only). Default 208."),
         QStringLiteral("S") });
     parser.addOption({ QStringLiteral("number"),
         QStringLiteral("The tested number, 1..35. Default 1."), QStringLiteral("N") });
@@ -162,6 +163,10 @@ void AddViewOptions(QCommandLineParser& parser, ViewCommand command)
         QStringLiteral(
             "A left-button press at client pixel X,Y after the first paint; repeatable."),
         QStringLiteral("X,Y") });
+    if (command == ViewCommand::Analyze)
+        parser.addOption({ QStringLiteral("size"),
+            QStringLiteral("For pairs: 2 counts pairs, 3 triplets. Default 2."),
+            QStringLiteral("2|3") });
 }
 
 const CliView& ChosenView(const QCommandLineParser& parser, const QString& command)
@@ -190,6 +195,11 @@ ViewOptions ReadViewOptions(
     refuseUnless("slot", optionSlot);
     refuseUnless("numbers", optionNumbers);
     refuseUnless("click", optionClick);
+    // Only analyze has --size; asking render's parser about it would warn.
+    if (parser.optionNames().contains(QStringLiteral("size")) && (view.options & optionSize) == 0)
+        UsageError(
+            QStringLiteral("--size does not apply to view '%1'").arg(QLatin1String(view.name)),
+            command);
     HistoryOption(parser, command);
 
     ViewOptions options;
@@ -238,6 +248,16 @@ ViewOptions ReadViewOptions(
                     command);
             options.numbers.push_back(number);
         }
+    }
+    if (view.options & optionSize) {
+        const QString size = parser.isSet(QStringLiteral("size"))
+            ? parser.value(QStringLiteral("size"))
+            : QStringLiteral("2");
+        if (size != QLatin1String("2") && size != QLatin1String("3"))
+            UsageError(
+                QStringLiteral("--size must be 2 (pairs) or 3 (triplets), not '%1'").arg(size),
+                command);
+        options.size = size.toInt();
     }
     for (const QString& click : parser.values(QStringLiteral("click"))) {
         const QStringList parts = click.split(QLatin1Char(','));

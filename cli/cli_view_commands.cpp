@@ -6,6 +6,7 @@
 #include "cli_options.h"
 #include "cli_support.h"
 #include "cli_views.h"
+#include "cli_wheel.h"
 #include "command_ids.h"
 #include "csv_tables.h"
 #include "main_window.h"
@@ -100,11 +101,16 @@ int Analyze(const QStringList& arguments)
     QCommandLineParser parser;
     AddViewOptions(parser, ViewCommand::Analyze);
     AddFormatOption(parser);
+    AddWheelOptions(parser);
     ParseOrFail(parser, arguments, command);
     // ticket, backtest and fairness open no window: they print straight from the history.
     const QStringList positional = parser.positionalArguments();
+    // The wheel reads the history only to play its tickets on it, so it goes its own way.
+    if (positional.value(0) == QLatin1String("wheel"))
+        return AnalyzeWheel(parser, command);
     const FormatChoice format = ChosenFormat(parser, positional.value(0));
     if (const CliAnswer* answer = positional.size() == 1 ? FindCliAnswer(positional[0]) : nullptr) {
+        RefuseWheelOptions(parser, positional[0], command);
         const ViewOptions options = ReadViewOptions(parser, answer->view, command);
         const QString problem
             = format.problem.isEmpty() ? AnswerOptionsProblem(*answer, options) : format.problem;
@@ -114,6 +120,7 @@ int Analyze(const QStringList& arguments)
         return exitSuccess;
     }
     const CliView& view = ChosenView(parser, command);
+    RefuseWheelOptions(parser, positional[0], command);
     const ViewOptions options = ReadViewOptions(parser, view, command);
     if (!format.problem.isEmpty())
         UsageError(format.problem, command);

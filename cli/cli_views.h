@@ -19,6 +19,7 @@ enum ViewOption : unsigned {
     optionSlot = 1u << 4,
     optionNumbers = 1u << 5,
     optionClick = 1u << 6,
+    optionSize = 1u << 7, // --size 2|3, for pairs
 };
 
 struct ViewOptions {
@@ -28,6 +29,7 @@ struct ViewOptions {
     std::optional<int> slot;
     std::vector<int> numbers; // --numbers, five distinct numbers 1..35
     std::vector<QPoint> clicks;
+    std::optional<int> size; // --size: 2 for pairs, 3 for triplets
 };
 
 // One VIEW of `render` and `analyze`.

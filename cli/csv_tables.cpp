@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "backtest.h"
 #include "fairness.h"
+#include "pairs.h"
 #include "span_name.h"
 #include "ticket.h"
 #include "view_tables.h"
@@ -151,6 +152,23 @@ QString FairnessCsv(const FairnessResult& result)
         // The spans in the table's order, the last since the first draw.
         csv << SpanName(static_cast<int>(row) + 1) << span.draws << span.chiSquare
             << span.degreesOfFreedom << span.pValue;
+        csv.EndRow();
+    }
+    return csv.text();
+}
+
+QString PairsCsv(const PairsResult& result)
+{
+    QStringList header;
+    for (int place = 1; place <= result.size; ++place)
+        header << QStringLiteral("number%1").arg(place);
+    Csv csv(header << QStringLiteral("count") << QStringLiteral("expected")
+                   << QStringLiteral("pValue") << QStringLiteral("pValueAll"));
+    for (const PairsCombination& combination : result.combinations) {
+        for (int place = 0; place < result.size; ++place)
+            csv << int { combination.numbers[static_cast<std::size_t>(place)] };
+        csv << combination.count << combination.expected << combination.pValue
+            << combination.pValueAll;
         csv.EndRow();
     }
     return csv.text();

@@ -5,6 +5,7 @@
 struct AppState;
 struct BacktestResult;
 struct FairnessResult;
+struct PairsResult;
 struct TicketResult;
 
 // The tables of `analyze --format csv`: a header row of column names, then one row per line,
@@ -20,3 +21,6 @@ QString CsvTable(const QString& view, const AppState& state);
 QString TicketCsv(const TicketResult& result); // per match count 0..5, with the expected count
 QString BacktestCsv(const BacktestResult& result); // per strategy
 QString FairnessCsv(const FairnessResult& result); // per span: 208, 104, 52, 26, 13, all
+// per pair or triplet, in the result's order: number1, number2 (and number3), count, expected,
+// pValue, pValueAll
+QString PairsCsv(const PairsResult& result);

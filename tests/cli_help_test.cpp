@@ -238,7 +238,7 @@ TEST(CliHelp, CompletionOffersEveryViewAndItsOptions)
 {
     EXPECT_EQ(Completions({ "tallgrass-cli", "render", "" }), ViewNames());
     Names analyzed = ViewNames();
-    analyzed.insert({ "ticket", "backtest", "fairness" });
+    analyzed.insert({ "ticket", "backtest", "fairness", "pairs", "wheel" });
     EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", "" }), analyzed);
     for (auto [view, options] : ViewOptionTable()) {
         SCOPED_TRACE(view);
@@ -254,6 +254,16 @@ TEST(CliHelp, CompletionOffersEveryViewAndItsOptions)
         (Names { "--history", "--builtin", "--help", "--numbers", "--format" }));
     EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", "backtest", "--format", "" }),
         (Names { "json", "csv" }));
+    EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", "pairs", "--" }),
+        (Names { "--history", "--builtin", "--help", "--span", "--size", "--format" }));
+    EXPECT_EQ(
+        Completions({ "tallgrass-cli", "analyze", "pairs", "--size", "" }), (Names { "2", "3" }));
+    EXPECT_TRUE(Completions({ "tallgrass-cli", "analyze", "pairs", "--span", "" }).count("all"));
+    EXPECT_EQ(Completions({ "tallgrass-cli", "analyze", "wheel", "--" }),
+        (Names { "--history", "--builtin", "--help", "--pool", "--guarantee", "--seconds", "--seed",
+            "--check", "--against-history", "--format" }));
+    EXPECT_TRUE(
+        Completions({ "tallgrass-cli", "analyze", "wheel", "--guarantee", "" }).count("3-if-4"));
     EXPECT_EQ(Completions({ "tallgrass-cli", "history", "export", "--" }),
         Options(Section(Help("history export"), "Options:")));
     EXPECT_EQ(Completions({ "tallgrass-cli", "history", "merge", "--" }),

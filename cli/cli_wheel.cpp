@@ -1,0 +1,233 @@
+#include "cli_wheel.h"
+
+#include "cli_options.h"
+#include "cli_support.h"
+#include "file_writer.h"
+#include "json_wheel.h"
+#include "wheel.h"
+
+#include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// Far more than the largest useful file: 100000 tickets of five two-digit numbers.
+constexpr qint64 maxTicketFileBytes = 8 * 1024 * 1024;
+
+const char* const wheelOptions[]
+    = { "pool", "guarantee", "seconds", "seed", "check", "against-history" };
+
+std::vector<std::uint8_t> ReadPool(const QString& text, const QString& command)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < smallestWheelPool || parts.size() > largestWheelPool)
+        UsageError(QStringLiteral("--pool takes %1 to %2 numbers A,B,C,..., not '%3'")
+                       .arg(smallestWheelPool)
+                       .arg(largestWheelPool)
+                       .arg(text),
+            command);
+    std::vector<std::uint8_t> pool;
+    for (const QString& part : parts) {
+        const int number = ParseInteger(part, 1, 35, QStringLiteral("each of --pool"), command);
+        if (std::find(pool.begin(), pool.end(), number) != pool.end())
+            UsageError(QStringLiteral("--pool must hold distinct numbers; %1 repeats").arg(number),
+                command);
+        pool.push_back(static_cast<std::uint8_t>(number));
+    }
+    std::sort(pool.begin(), pool.end());
+    return pool;
+}
+
+// "T-if-M", or "T" for T-if-T.
+WheelGuarantee ReadGuarantee(const QString& text, const QString& command)
+{
+    const QStringList parts = text.split(QStringLiteral("-if-"));
+    bool ok = parts.size() <= 2;
+    const int t = ok ? parts[0].toInt(&ok) : 0;
+    bool mOk = true;
+    const int m = parts.size() == 2 ? parts[1].toInt(&mOk) : t;
+    if (!ok || !mOk || t < 1 || m > 5 || t > m)
+        UsageError(QStringLiteral("--guarantee must be T-if-M with 1 <= T <= M <= 5, such as "
+                                  "3-if-4, or T for T-if-T, not '%1'")
+                       .arg(text),
+            command);
+    return { t, m };
+}
+
+double ReadSeconds(const QString& text, const QString& command)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds >= 0 && seconds <= 600))
+        UsageError(QStringLiteral("--seconds must be a number from 0 to 600, not '%1'").arg(text),
+            command);
+    return seconds;
+}
+
+std::uint32_t ReadSeed(const QString& text, const QString& command)
+{
+    bool ok = false;
+    const uint seed = text.toUInt(&ok);
+    if (!ok)
+        UsageError(QStringLiteral("--seed must be a whole number from 0 to 4294967295, not '%1'")
+                       .arg(text),
+            command);
+    return seed;
+}
+
+// The tickets of FILE ("-": stdin); a file that cannot be read, or a bad line, ends the command
+// with status 1 and FILE:LINE: messages.
+std::vector<Draw> ReadTicketFile(const QString& path)
+{
+    QByteArray bytes;
+    if (const QString problem = ReadFileUpTo(path, maxTicketFileBytes, bytes); !problem.isEmpty())
+        DataError(path + QStringLiteral(": ") + problem);
+    if (bytes.size() > maxTicketFileBytes)
+        DataError(path
+            + QStringLiteral(": the file is larger than %1 MiB, far larger than %2 tickets")
+                  .arg(maxTicketFileBytes / (1024 * 1024))
+                  .arg(maxTicketLines));
+    TicketLines read = ReadTicketLines(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!read.errors.empty()) {
+        QStringList lines;
+        for (const TicketLineError& error : read.errors)
+            lines << QStringLiteral("%1:%2: %3")
+                         .arg(path)
+                         .arg(error.line)
+                         .arg(QString::fromStdString(error.message));
+        DataError(lines.join(QLatin1Char('\n')));
+    }
+    return std::move(read.tickets);
+}
+
+} // namespace
+
+void AddWheelOptions(QCommandLineParser& parser)
+{
+    parser.addOption({ QStringLiteral("pool"),
+        QStringLiteral("For wheel: the pool, 6 to 20 distinct numbers 1..35."),
+        QStringLiteral("A,B,C,...") });
+    parser.addOption({ QStringLiteral("guarantee"),
+        QStringLiteral("For wheel: T-if-M, whenever M drawn numbers are in the pool some ticket "
+                       "holds T of them (1 <= T <= M <= 5); T alone is T-if-T. Default 3-if-3."),
+        QStringLiteral("T-if-M") });
+    parser.addOption({ QStringLiteral("seconds"),
+        QStringLiteral("For wheel: how long the search may look for fewer tickets, 0..600. "
+                       "Default 5."),
+        QStringLiteral("S") });
+    parser.addOption({ QStringLiteral("seed"),
+        QStringLiteral("For wheel: the seed of the search; a seed gives the same wheel. "
+                       "Default 1."),
+        QStringLiteral("N") });
+    parser.addOption({ QStringLiteral("check"),
+        QStringLiteral("For wheel: check the tickets of FILE (one a line, five numbers; - reads "
+                       "stdin) instead of building a wheel."),
+        QStringLiteral("FILE") });
+    parser.addOption({ QStringLiteral("against-history"),
+        QStringLiteral("For wheel: how the tickets would have done on every draw of the history, "
+                       "beside as many blind tickets.") });
+}
+
+void RefuseWheelOptions(
+    const QCommandLineParser& parser, const QString& view, const QString& command)
+{
+    for (const char* option : wheelOptions) {
+        if (parser.isSet(QLatin1String(option)))
+            UsageError(
+                QStringLiteral("--%1 does not apply to view '%2'").arg(QLatin1String(option), view),
+                command);
+    }
+}
+
+int AnalyzeWheel(const QCommandLineParser& parser, const QString& command)
+{
+    for (const char* option : { "span", "number", "draw", "slot", "numbers", "click", "size" }) {
+        if (parser.optionNames().contains(QLatin1String(option))
+            && parser.isSet(QLatin1String(option)))
+            UsageError(
+                QStringLiteral("--%1 does not apply to view 'wheel'").arg(QLatin1String(option)),
+                command);
+    }
+    if (parser.positionalArguments().size() != 1)
+        UsageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[1]),
+            command);
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+        UsageError(QStringLiteral("--format must be json or csv, not '%1'").arg(format), command);
+    const bool checking = parser.isSet(QStringLiteral("check"));
+    const bool againstHistory = parser.isSet(QStringLiteral("against-history"));
+    if (againstHistory && format == QLatin1String("csv"))
+        UsageError(QStringLiteral("--against-history prints JSON only; --format csv prints the "
+                                  "tickets alone"),
+            command);
+    if (!againstHistory
+        && (parser.isSet(QStringLiteral("history")) || parser.isSet(QStringLiteral("builtin"))))
+        UsageError(QStringLiteral("--history and --builtin apply to wheel only with "
+                                  "--against-history"),
+            command);
+    if (checking) {
+        for (const char* option : { "seconds", "seed" }) {
+            if (parser.isSet(QLatin1String(option)))
+                UsageError(QStringLiteral("--%1 applies to a wheel being built, not to --check")
+                               .arg(QLatin1String(option)),
+                    command);
+        }
+    } else if (!parser.isSet(QStringLiteral("pool"))) {
+        UsageError(QStringLiteral("wheel needs --pool A,B,C,... (6 to 20 numbers) to build a "
+                                  "wheel from, or --check FILE"),
+            command);
+    }
+
+    std::vector<std::uint8_t> pool;
+    if (parser.isSet(QStringLiteral("pool")))
+        pool = ReadPool(parser.value(QStringLiteral("pool")), command);
+    std::optional<WheelGuarantee> guarantee;
+    if (parser.isSet(QStringLiteral("guarantee")))
+        guarantee = ReadGuarantee(parser.value(QStringLiteral("guarantee")), command);
+    else if (!checking)
+        guarantee = WheelGuarantee { 3, 3 };
+    WheelSearch search;
+    if (parser.isSet(QStringLiteral("seconds")))
+        search.seconds = ReadSeconds(parser.value(QStringLiteral("seconds")), command);
+    if (parser.isSet(QStringLiteral("seed")))
+        search.seed = ReadSeed(parser.value(QStringLiteral("seed")), command);
+    const QString file = parser.value(QStringLiteral("check"));
+    if (checking && file.isEmpty())
+        UsageError(QStringLiteral("--check must name a file, or - for stdin"), command);
+    // The history is read, and checked, before the search spends its seconds.
+    std::optional<DrawHistory> history;
+    if (againstHistory)
+        history = ReadChosenHistory(parser, command);
+
+    std::vector<Draw> tickets;
+    if (checking) {
+        tickets = ReadTicketFile(file);
+        if (pool.empty())
+            pool = TicketNumbers(tickets);
+    } else {
+        tickets = BuildWheel(pool, *guarantee, search).tickets;
+    }
+    const WheelAnswer answer = AnswerWheel(std::move(pool), guarantee, std::move(tickets));
+    // Only a proven guarantee is printed for a wheel built here.
+    if (!checking && !answer.proof.Holds())
+        DataError(QStringLiteral("tallgrass-cli: the wheel built does not give %1-if-%2; this is "
+                                 "a fault of the companion, and nothing was printed")
+                      .arg(guarantee->t)
+                      .arg(guarantee->m));
+    if (format == QLatin1String("csv")) {
+        PrintOut(WheelCsv(answer));
+        PrintError(QLatin1String(wheelNote) + QLatin1Char('\n'));
+        return exitSuccess;
+    }
+    std::optional<WheelHistory> played;
+    if (history)
+        played = WheelAgainstHistory(*history, answer.tickets);
+    PrintOut(QString::fromUtf8(
+                 QJsonDocument(WheelJson(answer, checking, played)).toJson(QJsonDocument::Compact))
+        + QLatin1Char('\n'));
+    return exitSuccess;
+}

@@ -1,0 +1,87 @@
+#include "json_wheel.h"
+
+#include "json_support.h"
+#include "wheel.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+const char* const wheelNote = "A wheel changes no ticket's odds; it only arranges tickets.";
+
+namespace {
+
+template <typename List> QJsonArray Numbers(const List& numbers)
+{
+    QJsonArray array;
+    for (const std::uint8_t number : numbers)
+        array.append(number);
+    return array;
+}
+
+} // namespace
+
+QJsonObject WheelJson(
+    const WheelAnswer& answer, bool holes, const std::optional<WheelHistory>& history)
+{
+    QJsonArray tickets;
+    for (const Draw& ticket : answer.tickets)
+        tickets.append(Numbers(ticket.numbers));
+    QJsonArray also;
+    QJsonArray missed;
+    for (const WheelCoverage& coverage : answer.also) {
+        also.append(QJsonObject {
+            { "t", coverage.guarantee.t },
+            { "m", coverage.guarantee.m },
+            { "share", coverage.Share() },
+        });
+        if (coverage.Holds())
+            continue;
+        QJsonArray uncovered;
+        for (const std::vector<std::uint8_t>& hole : coverage.firstUncovered)
+            uncovered.append(Numbers(hole));
+        missed.append(QJsonObject {
+            { "t", coverage.guarantee.t },
+            { "m", coverage.guarantee.m },
+            { "uncovered", uncovered },
+        });
+    }
+    QJsonObject object {
+        { "pool", Numbers(answer.pool) },
+        { "guarantee",
+            answer.guarantee ? QJsonValue(
+                QJsonObject { { "t", answer.guarantee->t }, { "m", answer.guarantee->m } })
+                             : QJsonValue() },
+        { "tickets", tickets },
+        { "combinations",
+            answer.guarantee ? QJsonValue(static_cast<qint64>(answer.proof.combinations))
+                             : QJsonValue() },
+        { "proven", answer.guarantee.has_value() && answer.proof.Holds() },
+        { "lowerBound",
+            answer.lowerBound ? QJsonValue(static_cast<qint64>(*answer.lowerBound))
+                              : QJsonValue() },
+        { "also", also },
+        { "note", QLatin1String(wheelNote) },
+    };
+    if (holes)
+        object.insert("holes", missed);
+    if (history)
+        object.insert("history",
+            QJsonObject {
+                { "draws", history->draws },
+                { "bestMatches", InOrder(history->bestMatches) },
+                { "blindMean", InOrder(history->blindMean) },
+            });
+    return object;
+}
+
+QString WheelCsv(const WheelAnswer& answer)
+{
+    QString text = QStringLiteral("number1,number2,number3,number4,number5\n");
+    for (const Draw& ticket : answer.tickets) {
+        QStringList row;
+        for (const std::uint8_t number : ticket.numbers)
+            row << QString::number(number);
+        text += row.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return text;
+}

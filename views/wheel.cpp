@@ -1,0 +1,657 @@
+#include "wheel.h"
+
+#include "draw_history.h"
+#include "ticket.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <queue>
+#include <random>
+#include <utility>
+
+namespace {
+
+// C(n, k) for n <= 35 and k <= 5: all that pools of up to 35 numbers and tickets of five need.
+constexpr std::array<std::array<std::int64_t, 6>, 36> binomial = [] {
+    std::array<std::array<std::int64_t, 6>, 36> table {};
+    for (int n = 0; n < 36; ++n) {
+        table[n][0] = 1;
+        for (int k = 1; k < 6 && k <= n; ++k)
+            table[n][k] = table[n - 1][k - 1] + (k <= n - 1 ? table[n - 1][k] : 0);
+    }
+    return table;
+}();
+
+// The next k-number combination of 0..n-1 after `places` (ascending) in lexicographic order;
+// false after the last.
+bool NextCombination(std::span<int> places, int n)
+{
+    const int k = static_cast<int>(places.size());
+    int moved = k - 1;
+    while (moved >= 0 && places[moved] == n - k + moved)
+        --moved;
+    if (moved < 0)
+        return false;
+    ++places[moved];
+    for (int next = moved + 1; next < k; ++next)
+        places[next] = places[next - 1] + 1;
+    return true;
+}
+
+// Every k-number combination of 0..n-1, in lexicographic order.
+std::vector<std::array<int, 5>> Combinations(int n, int k)
+{
+    std::vector<std::array<int, 5>> all;
+    if (k > n)
+        return all;
+    std::array<int, 5> places {};
+    for (int place = 0; place < k; ++place)
+        places[place] = place;
+    do
+        all.push_back(places);
+    while (NextCombination(std::span(places.data(), static_cast<std::size_t>(k)), n));
+    return all;
+}
+
+// The place of a k-number combination of 0..n-1 among all of them in colexicographic order:
+// the sum of C(place_i, i + 1).
+std::int64_t ColexRank(const std::array<int, 5>& places, int k)
+{
+    std::int64_t rank = 0;
+    for (int i = 0; i < k; ++i)
+        rank += binomial[places[i]][i + 1];
+    return rank;
+}
+
+} // namespace
+
+WheelCoverage CheckWheel(
+    std::span<const std::uint8_t> pool, std::span<const Draw> tickets, WheelGuarantee guarantee)
+{
+    const int v = static_cast<int>(pool.size());
+    const int t = guarantee.t;
+    const int m = guarantee.m;
+    WheelCoverage coverage;
+    coverage.guarantee = guarantee;
+    if (t < 1 || t > m || m > 5 || m > v || v > highestNumber)
+        return coverage;
+    coverage.combinations = binomial[v][m];
+
+    std::array<int, 36> placeOf {};
+    placeOf.fill(-1);
+    for (int place = 0; place < v; ++place)
+        placeOf[pool[place]] = place;
+    // Every T-number subset of the pool that some ticket holds.
+    std::vector<std::uint8_t> held(static_cast<std::size_t>(binomial[v][t]), 0);
+    for (const Draw& ticket : tickets) {
+        std::array<int, 5> places {};
+        int inPool = 0;
+        for (const std::uint8_t number : ticket.numbers) {
+            if (number <= highestNumber && placeOf[number] >= 0)
+                places[inPool++] = placeOf[number];
+        }
+        std::sort(places.begin(), places.begin() + inPool);
+        for (const std::array<int, 5>& chosen : Combinations(inPool, t)) {
+            std::array<int, 5> subset {};
+            for (int i = 0; i < t; ++i)
+                subset[i] = places[chosen[i]];
+            held[static_cast<std::size_t>(ColexRank(subset, t))] = 1;
+        }
+    }
+
+    const std::vector<std::array<int, 5>> subsetsOfM = Combinations(m, t);
+    std::array<int, 5> combination {};
+    for (int place = 0; place < m; ++place)
+        combination[place] = place;
+    do {
+        bool covered = false;
+        for (const std::array<int, 5>& chosen : subsetsOfM) {
+            std::array<int, 5> subset {};
+            for (int i = 0; i < t; ++i)
+                subset[i] = combination[chosen[i]];
+            if (held[static_cast<std::size_t>(ColexRank(subset, t))]) {
+                covered = true;
+                break;
+            }
+        }
+        if (covered) {
+            ++coverage.covered;
+        } else if (coverage.firstUncovered.size() < static_cast<std::size_t>(wheelHoleLimit)) {
+            std::vector<std::uint8_t> hole;
+            for (int i = 0; i < m; ++i)
+                hole.push_back(pool[combination[i]]);
+            coverage.firstUncovered.push_back(std::move(hole));
+        }
+    } while (NextCombination(std::span(combination.data(), static_cast<std::size_t>(m)), v));
+    return coverage;
+}
+
+std::vector<WheelCoverage> CheckEveryGuarantee(
+    std::span<const std::uint8_t> pool, std::span<const Draw> tickets)
+{
+    std::vector<WheelCoverage> all;
+    const int largest = std::min(5, static_cast<int>(pool.size()));
+    for (int m = 1; m <= largest; ++m) {
+        for (int t = 1; t <= m; ++t)
+            all.push_back(CheckWheel(pool, tickets, { t, m }));
+    }
+    return all;
+}
+
+std::optional<std::int64_t> SchonheimBound(int poolSize, WheelGuarantee guarantee)
+{
+    if (guarantee.t != guarantee.m || guarantee.m < 1 || guarantee.m > 5 || poolSize < 5)
+        return std::nullopt;
+    // From the inside out: ceil((v - i) / (5 - i) x the bound one level in), i = M - 1 .. 0.
+    std::int64_t bound = 1;
+    for (int i = guarantee.m - 1; i >= 0; --i)
+        bound = ((poolSize - i) * bound + (5 - i) - 1) / (5 - i);
+    return bound;
+}
+
+namespace {
+
+// The search's work per second of --seconds, in the units Annealing counts (a combination
+// looked up or a ticket compared). Measured on one core of an ordinary desktop and set low
+// enough that the budget ends before the clock does there.
+constexpr double workPerSecond = 3e8;
+
+// Which tickets cover which M-number combinations of a pool of v <= 20 numbers, counted
+// combination by combination as tickets come and go. Tickets and combinations are bit masks
+// over the pool's places.
+class CoverCounts {
+public:
+    CoverCounts(int v, WheelGuarantee guarantee)
+        : m_v(v)
+        , m_t(guarantee.t)
+        , m_m(guarantee.m)
+        , m_index(std::size_t { 1 } << v, -1)
+    {
+        for (const std::array<int, 5>& places : Combinations(v, m_m)) {
+            std::uint32_t mask = 0;
+            for (int i = 0; i < m_m; ++i)
+                mask |= 1u << places[i];
+            m_index[mask] = static_cast<int>(m_masks.size());
+            m_masks.push_back(mask);
+        }
+        m_counts.assign(m_masks.size(), 0);
+        m_position.assign(m_masks.size(), -1);
+        for (int index = 0; index < static_cast<int>(m_masks.size()); ++index)
+            MarkUncovered(index);
+        // A ticket covers a combination when it holds j >= T of its numbers and the other
+        // M - j come from the v - 5 numbers outside it.
+        for (int j = m_t; j <= std::min(5, m_m); ++j) {
+            if (m_m - j > v - 5)
+                continue;
+            Split split;
+            for (std::uint32_t pattern = 0; pattern < 32; ++pattern) {
+                if (std::popcount(pattern) == j)
+                    split.inside.push_back(pattern);
+            }
+            split.outside = Combinations(v - 5, m_m - j);
+            split.outsideCount = m_m - j;
+            m_splits.push_back(std::move(split));
+        }
+    }
+
+    int CoveredPerTicket() const
+    {
+        std::size_t count = 0;
+        for (const Split& split : m_splits)
+            count += split.inside.size() * split.outside.size();
+        return static_cast<int>(count);
+    }
+
+    bool Covers(std::uint32_t ticket, int index) const
+    {
+        return std::popcount(ticket & m_masks[index]) >= m_t;
+    }
+
+    // Calls visit(index) for every combination `ticket` covers.
+    template <typename Visit> void ForEachCovered(std::uint32_t ticket, Visit&& visit) const
+    {
+        std::array<std::uint32_t, 32> inside {};
+        std::array<std::uint32_t, 5> numbers {};
+        int count = 0;
+        for (std::uint32_t rest = ticket; rest != 0; rest &= rest - 1)
+            numbers[count++] = rest & (~rest + 1);
+        for (std::uint32_t pattern = 1; pattern < 32; ++pattern)
+            inside[pattern] = inside[pattern & (pattern - 1)] | numbers[std::countr_zero(pattern)];
+        std::array<std::uint32_t, 15> outside {};
+        count = 0;
+        const std::uint32_t all = (1u << m_v) - 1;
+        for (std::uint32_t rest = all & ~ticket; rest != 0; rest &= rest - 1)
+            outside[count++] = rest & (~rest + 1);
+        for (const Split& split : m_splits) {
+            for (const std::array<int, 5>& chosen : split.outside) {
+                std::uint32_t others = 0;
+                for (int i = 0; i < split.outsideCount; ++i)
+                    others |= outside[chosen[i]];
+                for (const std::uint32_t pattern : split.inside)
+                    visit(m_index[inside[pattern] | others]);
+            }
+        }
+    }
+
+    void Add(std::uint32_t ticket)
+    {
+        ForEachCovered(ticket, [this](int index) {
+            if (m_counts[index]++ == 0)
+                MarkCovered(index);
+        });
+    }
+
+    void Remove(std::uint32_t ticket)
+    {
+        ForEachCovered(ticket, [this](int index) {
+            if (--m_counts[index] == 0)
+                MarkUncovered(index);
+        });
+    }
+
+    int Count(int index) const { return m_counts[index]; }
+    std::uint32_t Mask(int index) const { return m_masks[index]; }
+    const std::vector<int>& Uncovered() const { return m_uncovered; }
+    int CombinationCount() const { return static_cast<int>(m_masks.size()); }
+
+private:
+    struct Split {
+        std::vector<std::uint32_t> inside; // j-number patterns over the ticket's five places
+        std::vector<std::array<int, 5>> outside; // places among the numbers outside it
+        int outsideCount = 0;
+    };
+
+    void MarkUncovered(int index)
+    {
+        m_position[index] = static_cast<int>(m_uncovered.size());
+        m_uncovered.push_back(index);
+    }
+
+    void MarkCovered(int index)
+    {
+        const int last = m_uncovered.back();
+        m_uncovered[m_position[index]] = last;
+        m_position[last] = m_position[index];
+        m_uncovered.pop_back();
+        m_position[index] = -1;
+    }
+
+    int m_v;
+    int m_t;
+    int m_m;
+    std::vector<int> m_index; // by mask: the combination's index, or -1
+    std::vector<std::uint32_t> m_masks;
+    std::vector<int> m_counts; // the tickets covering each combination
+    std::vector<int> m_uncovered; // the combinations no ticket covers, in no order
+    std::vector<int> m_position; // each one's place in m_uncovered, or -1
+    std::vector<Split> m_splits;
+};
+
+// Every five-number ticket of the pool's v places, as masks in colexicographic order.
+std::vector<std::uint32_t> AllTickets(int v)
+{
+    std::vector<std::uint32_t> tickets;
+    for (const std::array<int, 5>& places : Combinations(v, 5)) {
+        std::uint32_t mask = 0;
+        for (const int place : places)
+            mask |= 1u << place;
+        tickets.push_back(mask);
+    }
+    return tickets;
+}
+
+// The ticket covering the most combinations still uncovered, again and again. A ticket's gain
+// only falls as others are taken, so it is recounted only when it reaches the top (lazy
+// greedy); ties go to the first ticket in colexicographic order.
+std::vector<std::uint32_t> GreedyWheel(CoverCounts& counts, int v)
+{
+    const std::vector<std::uint32_t> candidates = AllTickets(v);
+    std::priority_queue<std::pair<int, int>> gains; // (gain, -candidate)
+    const int fresh = counts.CoveredPerTicket();
+    for (int candidate = 0; candidate < static_cast<int>(candidates.size()); ++candidate)
+        gains.emplace(fresh, -candidate);
+    std::vector<std::uint32_t> wheel;
+    while (!counts.Uncovered().empty() && !gains.empty()) {
+        const int candidate = -gains.top().second;
+        gains.pop();
+        int gain = 0;
+        counts.ForEachCovered(
+            candidates[candidate], [&](int index) { gain += counts.Count(index) == 0 ? 1 : 0; });
+        if (gain == 0)
+            continue;
+        if (!gains.empty() && gain < gains.top().first) {
+            gains.emplace(gain, -candidate);
+            continue;
+        }
+        counts.Add(candidates[candidate]);
+        wheel.push_back(candidates[candidate]);
+    }
+    return wheel;
+}
+
+// Simulated annealing over a wheel of a fixed number of tickets, after the covering designs
+// searches of Nurmela and Östergård: pick an uncovered combination, take one of the tickets
+// nearest to covering it, and swap the fewest numbers that make it cover it; a move that leaves
+// more combinations uncovered is taken with the chance e^(-rise / temperature).
+class Annealing {
+public:
+    Annealing(CoverCounts& counts, std::vector<std::uint32_t> tickets, int t, std::uint32_t seed)
+        : m_counts(counts)
+        , m_tickets(std::move(tickets))
+        , m_t(t)
+        , m_random(seed)
+    { }
+
+    const std::vector<std::uint32_t>& Tickets() const { return m_tickets; }
+    std::int64_t Steps() const { return m_steps; }
+
+    // Takes away the ticket that leaves the fewest combinations uncovered.
+    void DropOne()
+    {
+        std::size_t best = 0;
+        int fewest = -1;
+        for (std::size_t ticket = 0; ticket < m_tickets.size(); ++ticket) {
+            int alone = 0;
+            m_counts.ForEachCovered(
+                m_tickets[ticket], [&](int index) { alone += m_counts.Count(index) == 1 ? 1 : 0; });
+            if (fewest < 0 || alone < fewest) {
+                fewest = alone;
+                best = ticket;
+            }
+            m_work += m_counts.CoveredPerTicket();
+        }
+        m_counts.Remove(m_tickets[best]);
+        m_tickets.erase(m_tickets.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+
+    // Anneals until nothing is left uncovered (true) or `keepGoing(work)` says stop (false).
+    template <typename KeepGoing> bool CoverAll(KeepGoing&& keepGoing)
+    {
+        constexpr double startTemperature = 0.45;
+        constexpr double endTemperature = 0.1;
+        // One cooling from the start to the end temperature takes this many steps, then it
+        // starts again from the wheel as it stands. The temperatures and the length were tuned
+        // on the 3-if-3 wheels of 11 to 16 numbers: hotter or shorter coolings end larger.
+        const double coolingSteps = 2000.0 + 1000.0 * m_counts.CombinationCount();
+        const double cooling = std::pow(endTemperature / startTemperature, 1.0 / coolingSteps);
+        double temperature = startTemperature;
+        while (!m_counts.Uncovered().empty()) {
+            if (!keepGoing(m_work))
+                return false;
+            Step(temperature);
+            temperature *= cooling;
+            if (temperature < endTemperature)
+                temperature = startTemperature;
+        }
+        return true;
+    }
+
+private:
+    // A whole number below `n`, the same on every platform (unlike the standard distributions).
+    std::uint32_t Below(std::size_t n)
+    {
+        return static_cast<std::uint32_t>((std::uint64_t { m_random() } * n) >> 32);
+    }
+
+    // A random one of the set bits of `mask`.
+    std::uint32_t AnyBit(std::uint32_t mask)
+    {
+        for (std::uint32_t skip = Below(static_cast<std::size_t>(std::popcount(mask))); skip > 0;
+             --skip)
+            mask &= mask - 1;
+        return mask & (~mask + 1);
+    }
+
+    void Step(double temperature)
+    {
+        ++m_steps;
+        const std::vector<int>& uncovered = m_counts.Uncovered();
+        const int target = uncovered[Below(uncovered.size())];
+        const std::uint32_t wanted = m_counts.Mask(target);
+        int nearest = -1;
+        m_nearest.clear();
+        for (std::size_t ticket = 0; ticket < m_tickets.size(); ++ticket) {
+            const int shared = std::popcount(m_tickets[ticket] & wanted);
+            if (shared > nearest) {
+                nearest = shared;
+                m_nearest.clear();
+            }
+            if (shared == nearest)
+                m_nearest.push_back(static_cast<int>(ticket));
+        }
+        // The draws of random numbers and the rest of a step count as much as 50 look-ups.
+        m_work += 50 + static_cast<std::int64_t>(m_tickets.size());
+        const int chosen = m_nearest[Below(m_nearest.size())];
+        const std::uint32_t old = m_tickets[chosen];
+        std::uint32_t moved = old;
+        for (int swap = nearest; swap < m_t; ++swap) {
+            moved |= AnyBit(wanted & ~moved);
+            moved &= ~AnyBit(moved & ~wanted);
+        }
+
+        // The rise in uncovered combinations, counted before anything changes.
+        int rise = 0;
+        m_counts.ForEachCovered(old, [&](int index) {
+            rise += m_counts.Count(index) == 1 && !m_counts.Covers(moved, index) ? 1 : 0;
+        });
+        m_counts.ForEachCovered(
+            moved, [&](int index) { rise -= m_counts.Count(index) == 0 ? 1 : 0; });
+        m_work += 2 * m_counts.CoveredPerTicket();
+        if (rise > 0) {
+            const double chance = std::exp(-rise / temperature);
+            if (static_cast<double>(m_random()) >= chance * 4294967296.0)
+                return;
+        }
+        m_counts.Remove(old);
+        m_counts.Add(moved);
+        m_tickets[chosen] = moved;
+        m_work += 2 * m_counts.CoveredPerTicket();
+    }
+
+    CoverCounts& m_counts;
+    std::vector<std::uint32_t> m_tickets;
+    int m_t;
+    std::mt19937 m_random;
+    std::int64_t m_steps = 0;
+    std::int64_t m_work = 0;
+    std::vector<int> m_nearest;
+};
+
+Draw TicketOf(std::uint32_t mask, std::span<const std::uint8_t> pool)
+{
+    Draw ticket;
+    int place = 0;
+    for (std::uint32_t rest = mask; rest != 0; rest &= rest - 1)
+        ticket.numbers[place++] = pool[std::countr_zero(rest)];
+    return ticket;
+}
+
+} // namespace
+
+WheelBuild BuildWheel(
+    std::span<const std::uint8_t> pool, WheelGuarantee guarantee, const WheelSearch& search)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int v = static_cast<int>(pool.size());
+    CoverCounts counts(v, guarantee);
+    std::vector<std::uint32_t> best = GreedyWheel(counts, v);
+    const std::int64_t lowest = SchonheimBound(v, guarantee).value_or(1);
+    const double budget = std::max(0.0, search.seconds) * workPerSecond;
+
+    WheelBuild build;
+    Annealing annealing(counts, best, guarantee.t, search.seed);
+    const auto keepGoing = [&](std::int64_t work) {
+        if (static_cast<double>(work) >= budget)
+            return false;
+        // The clock is read now and then only: it is the slow part of a step.
+        if (annealing.Steps() % 256 == 0) {
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            if (spent.count() >= search.seconds) {
+                build.stoppedByClock = true;
+                return false;
+            }
+        }
+        return true;
+    };
+    while (static_cast<std::int64_t>(best.size()) > lowest && keepGoing(0)) {
+        annealing.DropOne();
+        if (!annealing.CoverAll(keepGoing))
+            break;
+        best = annealing.Tickets();
+    }
+    build.steps = annealing.Steps();
+    for (const std::uint32_t mask : best)
+        build.tickets.push_back(TicketOf(mask, pool));
+    std::sort(build.tickets.begin(), build.tickets.end(),
+        [](const Draw& a, const Draw& b) { return a.numbers < b.numbers; });
+    return build;
+}
+
+WheelHistory WheelAgainstHistory(const DrawHistory& history, std::span<const Draw> tickets)
+{
+    const auto maskOf = [](const Draw& draw) {
+        std::uint64_t mask = 0;
+        for (const std::uint8_t number : draw.numbers)
+            mask |= std::uint64_t { 1 } << number;
+        return mask;
+    };
+    std::vector<std::uint64_t> masks;
+    for (const Draw& ticket : tickets)
+        masks.push_back(maskOf(ticket));
+    WheelHistory result;
+    for (const Draw& draw : history.Archive()) {
+        const std::uint64_t drawn = maskOf(draw);
+        int best = 0;
+        for (const std::uint64_t ticket : masks) {
+            best = std::max(best, std::popcount(ticket & drawn));
+            if (best == 5)
+                break;
+        }
+        ++result.bestMatches[best];
+        ++result.draws;
+    }
+    const double n = static_cast<double>(tickets.size());
+    double atMost = 0; // F(k)
+    double below = 0; // F(k)^n one step before
+    for (int k = 0; k <= 5; ++k) {
+        atMost += static_cast<double>(matchWays[k]) / possibleDraws;
+        const double all = k == 5 ? 1.0 : std::pow(atMost, n);
+        result.blindMean[k] = result.draws * (all - below);
+        below = all;
+    }
+    return result;
+}
+
+TicketLines ReadTicketLines(std::string_view text, int maxErrors)
+{
+    TicketLines read;
+    const auto fail = [&](int line, std::string message) {
+        if (static_cast<int>(read.errors.size()) < maxErrors)
+            read.errors.push_back({ line, std::move(message) });
+    };
+    int line = 0;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view content = text.substr(begin, end - begin);
+        begin = end + 1;
+        ++line;
+        const std::size_t first = content.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || content[first] == '#')
+            continue;
+        std::vector<std::string_view> numbers;
+        for (std::size_t at = 0; at < content.size();) {
+            if (content[at] < '0' || content[at] > '9') {
+                ++at;
+                continue;
+            }
+            const std::size_t from = at;
+            while (at < content.size() && content[at] >= '0' && content[at] <= '9')
+                ++at;
+            numbers.push_back(content.substr(from, at - from));
+        }
+        if (numbers.size() != 5) {
+            fail(line,
+                "a ticket is five numbers, but this line holds " + std::to_string(numbers.size()));
+            continue;
+        }
+        Draw ticket;
+        bool good = true;
+        for (std::size_t place = 0; place < 5 && good; ++place) {
+            const std::string_view digits = numbers[place];
+            const int number = digits.size() > 2
+                ? 0
+                : (digits.size() == 2 ? 10 * (digits[0] - '0') + (digits[1] - '0')
+                                      : digits[0] - '0');
+            if (number < lowestNumber || number > highestNumber) {
+                fail(line, std::string(digits) + " is not a number from 1 to 35");
+                good = false;
+            } else if (std::find(ticket.numbers.begin(), ticket.numbers.begin() + place, number)
+                != ticket.numbers.begin() + place) {
+                fail(line, std::to_string(number) + " appears twice in the ticket");
+                good = false;
+            } else {
+                ticket.numbers[place] = static_cast<std::uint8_t>(number);
+            }
+        }
+        if (!good)
+            continue;
+        if (read.tickets.size() >= static_cast<std::size_t>(maxTicketLines)) {
+            fail(line, "more than " + std::to_string(maxTicketLines) + " tickets");
+            break;
+        }
+        read.tickets.push_back(SortedDraw(ticket));
+    }
+    if (read.tickets.empty() && read.errors.empty())
+        fail(std::max(line, 1), "no tickets: the file holds no line of five numbers");
+    return read;
+}
+
+WheelAnswer AnswerWheel(std::vector<std::uint8_t> pool, std::optional<WheelGuarantee> guarantee,
+    std::vector<Draw> tickets)
+{
+    WheelAnswer answer;
+    answer.also = CheckEveryGuarantee(pool, tickets);
+    if (!guarantee) {
+        // T-if-M with a smaller M says more for the same T: every M-number combination holds
+        // one of M - 1 numbers.
+        for (const WheelCoverage& coverage : answer.also) {
+            const WheelGuarantee given = coverage.guarantee;
+            if (coverage.Holds()
+                && (!guarantee || given.t > guarantee->t
+                    || (given.t == guarantee->t && given.m < guarantee->m)))
+                guarantee = given;
+        }
+    }
+    if (guarantee) {
+        const auto same = std::find_if(answer.also.begin(), answer.also.end(),
+            [&](const WheelCoverage& coverage) { return coverage.guarantee == *guarantee; });
+        answer.proof = same != answer.also.end() ? *same : CheckWheel(pool, tickets, *guarantee);
+        answer.lowerBound = SchonheimBound(static_cast<int>(pool.size()), *guarantee);
+    }
+    answer.guarantee = guarantee;
+    answer.pool = std::move(pool);
+    answer.tickets = std::move(tickets);
+    return answer;
+}
+
+std::vector<std::uint8_t> TicketNumbers(std::span<const Draw> tickets)
+{
+    std::array<bool, 36> used {};
+    for (const Draw& ticket : tickets) {
+        for (const std::uint8_t number : ticket.numbers) {
+            if (number <= highestNumber)
+                used[number] = true;
+        }
+    }
+    std::vector<std::uint8_t> numbers;
+    for (int number = lowestNumber; number <= highestNumber; ++number) {
+        if (used[number])
+            numbers.push_back(static_cast<std::uint8_t>(number));
+    }
+    return numbers;
+}
