@@ -362,16 +362,8 @@ TEST(Answers, CliPrintsJsonOrCsvAndRefusesWhatDoesNotApply)
         { "frequency", "--format", "xml" },
         { "backtest", "--format", "" },
     };
-    for (const QStringList& arguments : refused) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        const CliRun run
-            = RunCli(QStringList { "analyze" } + arguments + QStringList { "--builtin" });
-        EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.contains("Try 'tallgrass-cli analyze --help'."))
-            << run.err.toStdString();
-        EXPECT_EQ(run.err.count('\n'), 2) << run.err.toStdString();
-    }
+    for (const QStringList& arguments : refused)
+        ExpectAnalyzeUsageError(arguments + QStringList { "--builtin" });
     EXPECT_EQ(RunCli({ "render", "backtest", "--out", "x.png" }).status, 2);
 }
 

@@ -39,4 +39,18 @@ inline CliRun RunCli(
 {
     return RunProgram(QStringLiteral(TG_CLI_PATH), arguments, dataHome, folder);
 }
+
+// Expects `tallgrass-cli analyze ARGUMENTS` to be a usage error: status 2, nothing on stdout, and
+// on stderr the two lines of one, the reason (holding `named`, when given) and the pointer to the
+// help.
+inline void ExpectAnalyzeUsageError(const QStringList& arguments, const QString& named = {})
+{
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    const CliRun run = RunCli(QStringList { "analyze" } + arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err.count('\n'), 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Try 'tallgrass-cli analyze --help'.")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(named.toUtf8())) << run.err.toStdString();
+}
 #endif

@@ -344,15 +344,8 @@ TEST_F(WheelFileTest, BadTicketFilesAndBadOptionsSayWhat)
         { { "--check", "tickets.txt", "--seconds", "1" }, "--seconds" },
         { {}, "--pool" },
     };
-    for (const UsageCase& usage : usages) {
-        SCOPED_TRACE(usage.arguments.join(' ').toStdString());
-        const CliRun run = RunCli(QStringList { "analyze", "wheel" } + usage.arguments);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_EQ(run.err.count('\n'), 2) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(usage.named)) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("Try 'tallgrass-cli analyze --help'."));
-    }
+    for (const UsageCase& usage : usages)
+        ExpectAnalyzeUsageError(QStringList { "wheel" } + usage.arguments, usage.named);
     // The wheel's options belong to the wheel alone.
     EXPECT_EQ(RunCli({ "analyze", "frequency", "--pool", "1,2,3,4,5,6", "--builtin" }).status, 2);
     EXPECT_EQ(RunCli({ "analyze", "backtest", "--against-history", "--builtin" }).status, 2);
