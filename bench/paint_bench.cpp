@@ -28,9 +28,10 @@
 namespace {
 
 // Every paint must stay within these at the built-in history; the archive views, which read
-// the whole archive, within the second with 32767 draws.
+// the whole archive, within the second with 32767 draws. They meet the same ratio there because
+// the counts they need are kept with the history instead of recounted at every paint.
 constexpr Target recentTarget { .maxBaselineRatio = 4, .maxMilliseconds = 1 };
-constexpr Target archiveTarget { .maxBaselineRatio = 6 };
+constexpr Target archiveTarget { .maxBaselineRatio = 4 };
 
 using PaintRoutine = void (*)(Canvas& canvas, const DrawHistory& history);
 

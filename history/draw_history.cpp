@@ -27,6 +27,7 @@ std::optional<DrawHistory> DrawHistory::FromArchive(std::vector<Draw> archive)
     // round a circle of 208 slots, so its last 208 draws fill it completely.
     for (int index = total - ringSize; index < total; ++index)
         history.m_recentRing[index % ringSize + 1] = archive[index];
+    history.m_counts = ArchiveCounts::Count(archive);
     history.m_archive = std::move(archive);
     history.RebuildRecentDraws();
     return history;
@@ -49,7 +50,9 @@ bool DrawHistory::ReplaceDraw(int record, const Draw& draw)
         return false;
     m_recentDraws[record] = draw;
     m_recentRing[SlotOfRecord(m_ringPosition, record)] = draw;
-    m_archive[m_totalDraws - blankRecord + record] = draw;
+    Draw& archived = m_archive[m_totalDraws - blankRecord + record];
+    m_counts.Replace(m_totalDraws - blankRecord + record, archived, draw);
+    archived = draw;
     return true;
 }
 
@@ -60,6 +63,7 @@ std::string DrawHistory::AppendDraw(const Draw& draw)
     if (m_totalDraws >= maxTotalDraws)
         return "the history already holds " + std::to_string(maxTotalDraws)
             + " draws, the most it can keep";
+    m_counts.Append(draw, static_cast<int>(m_archive.size()));
     m_archive.push_back(draw);
     if (m_ringPosition == ringSize) {
         m_ringPosition = 1;
@@ -94,6 +98,8 @@ std::string DrawHistory::CheckInvariants() const
         if (!IsValidDraw(m_archive[index]))
             return "archive draw " + std::to_string(index) + " is not a valid draw";
     }
+    if (m_counts != ArchiveCounts::Count(m_archive))
+        return "the kept counts differ from a count of the archive";
     return {};
 }
 

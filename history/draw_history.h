@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive_counts.h"
 #include "draw.h"
 
 #include <array>
@@ -34,14 +35,16 @@ inline constexpr int blankRecord = 209;
 inline constexpr int maxTotalDraws = 32767;
 
 // The store of every draw: the chronological archive, the ring of the last 208 draws, and the
-// chronological working copy RecentDraws derived from the ring.
+// chronological working copy RecentDraws derived from the ring, with the running totals of the
+// archive.
 //
 // Invariants, after construction and after every ReplaceDraw and AppendDraw:
 //  1. totalDraws = ringCycles * 208 + ringPosition, and totalDraws >= 208;
 //  2. ring slot s holds Archive[totalDraws - 1 - ((ringPosition - s) mod 208)];
 //  3. RecentDraws(k) = Archive[totalDraws - 209 + k] for k = 1..208;
 //  4. RecentDraws(209) is five zeros;
-//  5. every stored draw is valid (IsValidDraw).
+//  5. every stored draw is valid (IsValidDraw);
+//  6. the kept counts are those of the archive (ArchiveCounts::Count).
 class DrawHistory {
 public:
     // Builds the store from a chronological archive of at least 208 and at most 32767 valid
@@ -57,6 +60,8 @@ public:
     // Record 1..209: 1 the oldest of the last 208 draws, 208 the newest, 209 the blank record.
     const Draw& RecentDraws(int record) const { return m_recentDraws.at(record); }
     const std::vector<Draw>& Archive() const { return m_archive; }
+    // The running totals of the archive, extended by every AppendDraw and ReplaceDraw.
+    const ArchiveCounts& Counts() const { return m_counts; }
 
     // Derives totalDraws and RecentDraws 1..208 from the ring and clears the blank record.
     void RebuildRecentDraws();
@@ -70,7 +75,7 @@ public:
     // when it is refused.
     std::string AppendDraw(const Draw& draw);
 
-    // Checks the five invariants; returns an empty string when they hold, else the first that
+    // Checks the six invariants; returns an empty string when they hold, else the first that
     // fails. Meant for tests and for checks after loading.
     std::string CheckInvariants() const;
 
@@ -88,6 +93,7 @@ private:
     std::array<Draw, ringSize + 1> m_recentRing {}; // slot 0 unused
     std::vector<Draw> m_archive;
     std::array<Draw, blankRecord + 1> m_recentDraws {}; // record 0 unused
+    ArchiveCounts m_counts;
 };
 
 // The archive index of RecentDraws record `record` (1..209) in a history of `totalDraws` draws,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <random>
 #include <vector>
@@ -63,6 +65,7 @@ void ExpectSameState(const DrawHistory& actual, const DrawHistory& expected)
         EXPECT_EQ(actual.RecentRing(slot), expected.RecentRing(slot)) << "slot " << slot;
     for (int record = 1; record <= blankRecord; ++record)
         EXPECT_EQ(actual.RecentDraws(record), expected.RecentDraws(record)) << "record " << record;
+    EXPECT_TRUE(actual.Counts() == expected.Counts());
 }
 
 Draw MakeDraw(int a, int b, int c, int d, int e)
@@ -271,7 +274,39 @@ TEST(ReplaceDrawTest, RefusesABadRecordOrDrawAndChangesNothing)
     }
 }
 
-// A long run of entries, checked after every change against a plain list of the draws.
+// The kept counts against a plain walk over `archive`: the counts through the first draws at
+// `drawCounts`, and every number's drawings and skips from the first draw.
+void ExpectCountsOf(const DrawHistory& history, const std::vector<Draw>& archive,
+    const std::vector<int>& drawCounts)
+{
+    const ArchiveCounts& kept = history.Counts();
+    for (const int drawCount : drawCounts) {
+        std::array<int, 36> expected {};
+        for (int index = 0; index < drawCount; ++index) {
+            for (const std::uint8_t number : archive[index].numbers)
+                ++expected[number];
+        }
+        ASSERT_EQ(kept.NumberCounts(archive, drawCount), expected) << "draws " << drawCount;
+    }
+    for (int number = lowestNumber; number <= highestNumber; ++number) {
+        std::vector<std::int16_t> drawings;
+        std::array<std::int32_t, skipBucketCount> skips {};
+        int since = 0;
+        for (int index = 0; index < static_cast<int>(archive.size()); ++index) {
+            if (std::ranges::find(archive[index].numbers, number) == archive[index].numbers.end())
+                continue;
+            drawings.push_back(static_cast<std::int16_t>(index));
+            ++skips[std::min(index - since, 99)];
+            since = index + 1;
+        }
+        ASSERT_EQ(kept.Drawings(number), drawings) << "number " << number;
+        ASSERT_EQ(kept.Skips(number), skips) << "number " << number;
+    }
+}
+
+// A long run of entries, checked after every change against a plain list of the draws. Half the
+// draws come from the numbers 1 to 8 only, so that the others go unseen long enough for skips
+// of 99 or more, which a replaced draw splits and joins again.
 TEST(DrawHistoryTest, InvariantsHoldOverALongRunOfChanges)
 {
     std::vector<Draw> model = MakeArchive(ringSize);
@@ -282,8 +317,14 @@ TEST(DrawHistoryTest, InvariantsHoldOverALongRunOfChanges)
     std::mt19937 random(20240417);
     std::uniform_int_distribution<int> anyRecord(1, ringSize);
     std::uniform_int_distribution<int> anyIndex(0, drawCombinations - 1);
+    std::array<std::uint8_t, 8> lowNumbers { 1, 2, 3, 4, 5, 6, 7, 8 };
     for (int step = 0; step < 3000; ++step) {
-        const Draw draw = DistinctDraw(anyIndex(random));
+        Draw draw = DistinctDraw(anyIndex(random));
+        if (random() % 2 == 0) {
+            std::ranges::shuffle(lowNumbers, random);
+            std::copy_n(lowNumbers.begin(), numbersPerDraw, draw.numbers.begin());
+            draw = SortedDraw(draw);
+        }
         if (step % 3 == 2) {
             const int record = anyRecord(random);
             ASSERT_TRUE(history.ReplaceDraw(record, draw));
@@ -297,6 +338,10 @@ TEST(DrawHistoryTest, InvariantsHoldOverALongRunOfChanges)
         ASSERT_EQ(history.totalDraws(), static_cast<int>(model.size()));
         ASSERT_EQ(history.RecentDraws(1), model[model.size() - ringSize]) << "step " << step;
         ASSERT_EQ(history.RecentDraws(208), model.back()) << "step " << step;
+        // Around the newest draw and the checkpoint before it, and through the replaced draws.
+        const int total = static_cast<int>(model.size());
+        ExpectCountsOf(history, model,
+            { 0, total / 64 * 64 - 1, total / 64 * 64, total - 209, total - 1, total });
     }
     EXPECT_EQ(history.ringCycles(), static_cast<int>((model.size() - 1) / ringSize));
 }

@@ -83,6 +83,8 @@ TEST(AnalyzeSkipTable, CountsTheSkipsOfSmallHistories)
             { { 1, 1 }, { 11, 1 } } },
         { "consecutive drawings skip 0", { 205, 206 }, 208, 5, { { 99, 1 }, { 0, 1 }, { 1, 1 } } },
         { "a drawing in the very first draw skips 0", { 0 }, 371, 6, { { 0, 1 }, { 99, 1 } } },
+        { "drawn in the newest draw, since the first draw: no running skip", { 200, 207 }, 208, 6,
+            { { 99, 1 }, { 6, 1 } } },
         { "the first draw lies outside the last 208", { 0 }, 371, 1, { { 99, 1 } } },
         { "a skip of exactly 98 has its own cell", { 100, 199 }, 208, 1,
             { { 99, 1 }, { 98, 1 }, { 8, 1 } } },

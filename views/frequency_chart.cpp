@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <stdexcept>
 
 FrequencyChartResult AnalyzeFrequencyChart(const DrawHistory& history, int selectedDraw)
@@ -16,14 +15,10 @@ FrequencyChartResult AnalyzeFrequencyChart(const DrawHistory& history, int selec
     const auto counted = static_cast<std::size_t>(std::max(selectedDraw + 1, 0));
     if (counted > archive.size())
         throw std::out_of_range("AnalyzeFrequencyChart: the selected draw is past the newest");
-    // Counted in whole numbers of their own, which the compiler knows no draw shares memory
-    // with: counting straight into the result reread every draw's numbers after each count
-    // and took twice as long over a long archive.
-    std::array<int, 36> counts {};
-    for (const Draw& draw : std::span(archive).first(counted)) {
-        for (const std::uint8_t number : draw.numbers)
-            ++counts[number];
-    }
+    // Read from the counts the history keeps rather than recounted: a count of 32767 draws at
+    // every paint took as long again as the drawing.
+    const std::array<int, 36> counts
+        = history.Counts().NumberCounts(archive, static_cast<int>(counted));
     for (int number = 1; number <= 35; ++number)
         result.drawCounts[number] = static_cast<std::int16_t>(counts[number]);
 

@@ -34,6 +34,18 @@ SkipTableResult AnalyzeSkipTable(const DrawHistory& history, int testedNumber, i
     const int spanFirst = total - result.spanLength;
 
     const auto countSkip = [&](int gap) { ++result.skipCounts[std::min(gap, 99)]; };
+    if (drawsToTest == 6 && testedNumber >= lowestNumber && testedNumber <= highestNumber) {
+        // Since the first draw every skip but the one still running is kept with the history,
+        // so that 32767 draws are not walked at every paint.
+        const ArchiveCounts& counts = history.Counts();
+        const auto& skips = counts.Skips(testedNumber);
+        std::copy(skips.begin(), skips.end(), result.skipCounts.begin());
+        const std::vector<std::int16_t>& drawings = counts.Drawings(testedNumber);
+        const int lastPos = drawings.empty() ? 0 : drawings.back() + 1;
+        if (lastPos < total)
+            countSkip(total - lastPos);
+        return result;
+    }
     const std::vector<Draw>& archive = history.Archive();
     // The first drawing in the span measures its skip from the last drawing before the span,
     // found by looking back from the span's start, or from the first draw.

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "archive_counts.h" // skipBucketCount
+
 #include <array>
 #include <cstdint>
 
 class Canvas;
 class DrawHistory;
-
-// Skips of 99 draws or more share the last bucket.
-inline constexpr int skipBucketCount = 100;
 
 struct SkipTableResult {
     std::int16_t testedNumber = 1;
