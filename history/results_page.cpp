@@ -566,6 +566,10 @@ public:
     const QString& Text() const { return m_text; }
     // A blank, such as the edge of a block or a <br>: it shows only between words.
     void Blank() { m_blank = true; }
+    // The edge of an inline element: a blank only between two digits. Results pages draw each
+    // ball as an element of its own (<span class="ball">5</span><span class="ball">7</span>),
+    // whose texts run together without one, while "<b>Sat</b>urday" stays one word.
+    void Edge() { m_edge = true; }
     void Append(QStringView text)
     {
         for (const QChar c : text) {
@@ -574,9 +578,11 @@ public:
                 m_blank = true;
                 continue;
             }
-            if (m_blank && m_length > 0)
+            if (m_length > 0 && (m_blank || (m_edge && m_last.isDigit() && c.isDigit())))
                 Add(QLatin1Char(' '));
             m_blank = false;
+            m_edge = false;
+            m_last = c;
             Add(c);
         }
     }
@@ -597,6 +603,8 @@ private:
     QString m_text;
     qsizetype m_length = 0;
     bool m_blank = false;
+    bool m_edge = false;
+    QChar m_last;
 };
 
 // Elements that begin and end a line of text: a blank inside a cell.
@@ -754,6 +762,8 @@ private:
     void Leave(const GumboNode& node);
     void AddText(const GumboNode& node);
     void Blank();
+    // The edge of an inline element, in the cell or the line being read.
+    void Edge();
     void EndLine();
     void BeginRow(TableGrid& table, const GumboNode& node);
     void EndRow(TableGrid& table);
@@ -829,6 +839,14 @@ void PageReader::Blank()
         table->cellText.Blank();
     else if (table == nullptr)
         EndLine();
+}
+
+void PageReader::Edge()
+{
+    if (TableGrid* table = Table(); table != nullptr && table->cell != nullptr)
+        table->cellText.Edge();
+    else if (table == nullptr)
+        m_line.Edge();
 }
 
 void PageReader::EndLine()
@@ -909,6 +927,8 @@ void PageReader::Enter(const GumboNode& node)
     }
     if (IsBlock(tag))
         Blank();
+    else
+        Edge();
 }
 
 void PageReader::Leave(const GumboNode& node)
@@ -947,6 +967,8 @@ void PageReader::Leave(const GumboNode& node)
     }
     if (IsBlock(tag))
         Blank();
+    else
+        Edge();
 }
 
 void PageReader::BeginRow(TableGrid& table, const GumboNode& node)

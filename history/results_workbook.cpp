@@ -703,6 +703,20 @@ void SkipElement(XmlPart& xml)
     }
 }
 
+// Reads on to the next child of the element just started, past text between children (each
+// child read to its end before the next is asked for); false at the element's end.
+bool NextChild(XmlPart& xml)
+{
+    while (!xml.AtEnd()) {
+        const XmlPart::Token token = xml.Next();
+        if (token == XmlPart::Token::EndElement)
+            return false;
+        if (token == XmlPart::Token::StartElement)
+            return true;
+    }
+    return false;
+}
+
 // --- Cells ---------------------------------------------------------------------------------------
 
 // A cell's text as it is read, with its full length: the text is kept only up to the limit of a
@@ -1246,12 +1260,7 @@ QString ReadXlsxCell(
     const std::string type(Trimmed(xml.Attribute("t")));
     const int style = IntegerOf(xml.Attribute("s"));
     std::string value;
-    while (!xml.AtEnd()) {
-        const Token token = xml.Next();
-        if (token == Token::EndElement)
-            break;
-        if (token != Token::StartElement)
-            continue;
+    while (NextChild(xml)) {
         if (xml.Name() == "v")
             value = xml.ElementBytes();
         else if (xml.Name() == "is")
@@ -1506,12 +1515,7 @@ void ReadOdsCell(XmlPart& xml, CellText& cell)
     const QString currency = FromUtf8(xml.Attribute(Space::Office, "currency").substr(0, 8));
     const std::string stringValue(xml.Attribute(Space::Office, "string-value"));
     int paragraphs = 0;
-    while (!xml.AtEnd()) {
-        const Token token = xml.Next();
-        if (token == Token::EndElement)
-            break;
-        if (token != Token::StartElement)
-            continue;
+    while (NextChild(xml)) {
         if (xml.IsElement(Space::Text, "p")) {
             if (paragraphs++ > 0)
                 cell.Append(u" ");
@@ -1534,12 +1538,7 @@ QString ReadOdsRow(XmlPart& xml, SheetRows& sheet, qint64& row)
     const qint64 repeat = CountOf(xml.Attribute(Space::Table, "number-rows-repeated"));
     QStringList cells;
     qint64 column = 0;
-    while (!xml.AtEnd()) {
-        const Token token = xml.Next();
-        if (token == Token::EndElement)
-            break;
-        if (token != Token::StartElement)
-            continue;
+    while (NextChild(xml)) {
         const bool covered = xml.IsElement(Space::Table, "covered-table-cell");
         if (!covered && !xml.IsElement(Space::Table, "table-cell")) {
             SkipElement(xml);

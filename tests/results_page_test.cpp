@@ -75,6 +75,10 @@ TEST(ReadPageTables, PlacesEachCellInItsRowAsABrowserShowsIt)
             "<table><tr><td> Sat<br>1997-03-01 </td><td>5\t\n\r 7</td><td><div>x</div><p>y</p>"
             "</td><td><pre>1\n2</pre></td></tr></table>",
             "table 1:\nSat 1997-03-01\t5 7\tx y\t1 2\n" },
+        { "balls drawn as elements of their own are numbers apart; words stay whole",
+            "<table><tr><td><span>5</span><span>7</span><b>24</b></td><td><b>Sat</b>urday, "
+            "<i>1</i>.<i>3</i>.1997</td></tr></table>",
+            "table 1:\n5 7 24\tSaturday, 1.3.1997\n" },
         { "entities, and a no-break space kept for the row reader",
             "<table><tr><td>1&nbsp;&amp;&#32;2&lt;</td><td>&nbsp;</td></tr></table>",
             "table 1:\n1\u00A0& 2<\t\u00A0\n" },
