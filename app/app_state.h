@@ -5,34 +5,22 @@
 #include "random_numbers.h"
 #include "selection.h"
 
-#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 
 class HistoryLock;
 
-// What the windows and the shell share for the life of the process: the selections that the
-// command rules answer with, and the history and the other data the views read.
-struct AppState : Selections {
-    explicit AppState(DrawHistory initial)
+// What the program keeps besides the selections: the history and where it is saved, and the
+// random generator. Saves, merges and the generator change it; the command rules never do.
+struct SessionData {
+    explicit SessionData(DrawHistory initial)
         : history(std::move(initial))
     { }
 
     DrawHistory history;
 
-    RandomSet randomNumbers {};
     std::mt19937 randomGenerator;
-
-    // Reseeds the generator from the time of day and draws a new set into randomNumbers.
-    void DrawNewRandomSet()
-    {
-        randomGenerator = GeneratorSeededFromTimeOfDay();
-        randomNumbers = DrawRandomSet(randomGenerator);
-    }
-
-    // The numbers selected on the entry grid, ascending, 0 for a place not yet chosen.
-    std::array<std::uint8_t, 5> entryNumbers {};
 
     // The user's history file, where saves go; empty when the history is not saved anywhere.
     std::string historyPath;
@@ -44,4 +32,13 @@ struct AppState : Selections {
     HistoryFileStamp historyStamp;
     // The lock of historyPath that the program holds while it runs, or null when it holds none.
     const HistoryLock* historyLock = nullptr;
+};
+
+// What the windows and the shell share for the life of the process: the selections that the
+// command rules answer with, and the session's data. The shell keeps it; windows read it as
+// const and change the session's data only through the shell.
+struct AppState : Selections, SessionData {
+    explicit AppState(DrawHistory initial)
+        : SessionData(std::move(initial))
+    { }
 };

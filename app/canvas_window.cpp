@@ -35,12 +35,11 @@ CanvasWindow::CanvasWindow(
     move(0, 0);
     // The client area is exactly the canvas; the menu bar sits above it.
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
-    state().viewState = layout.viewState;
     m_keyboard = new WindowKeyboard(*this);
     new WindowHints(*this);
 }
 
-AppState& CanvasWindow::state() const
+const AppState& CanvasWindow::state() const
 {
     return m_shell.state();
 }

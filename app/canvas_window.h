@@ -42,7 +42,9 @@ public:
     CanvasWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
 
     Shell& shell() const { return m_shell; }
-    AppState& state() const;
+    // The selections and the history, as the shell keeps them: a window reads them, and changes
+    // them only through commands to the shell.
+    const AppState& state() const;
     std::int16_t viewState() const { return m_viewState; }
     CanvasWidget& canvasWidget() const { return *m_canvas; }
     // The window's keys (keyboard.h).
@@ -53,8 +55,7 @@ public:
     // A left-button press at a client pixel; only a few views answer it.
     virtual void LeftButtonPress(int x, int y);
     // A command that the command rules hand to the view of this window (Effect::HandToView):
-    // the random generator's button, the date windows' navigation and the entry window's save.
-    // Other windows pass them over.
+    // the entry window's save. Other windows pass them over.
     virtual void ViewCommand(std::uint16_t id);
     // An internal redraw command (cmDrawCalendar .. cmDrawEntryGrid): draws one part of the view
     // at once through canvasWidget().DrawDirect. Other windows pass them over.

@@ -40,11 +40,6 @@ MainWindow::MainWindow(Shell& shell)
     , m_logoBitmap(QStringLiteral(":/logo.bmp"))
 {
     shell.SetMainWindow(this);
-    AppState& session = state();
-    session.viewState = viewMain;
-    session.history.RebuildRecentDraws();
-    session.DrawNewRandomSet();
-    session.testedNumber = 1;
     AcceptResultsFiles(*this);
 }
 

@@ -107,7 +107,7 @@ public:
     MergeDialog(CanvasWindow& window, ResultsSource source)
         : QDialog(&window,
             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-        , m_state(window.state())
+        , m_state(window.shell().session())
         , m_source(std::move(source))
         , m_text(new QLabel(this))
         , m_notes(new QLabel(this))
@@ -340,7 +340,7 @@ private:
         setFixedSize(width, layout()->totalHeightForWidth(width));
     }
 
-    AppState& m_state;
+    SessionData& m_state;
     ResultsSource m_source;
     QLabel* m_text;
     QLabel* m_notes;

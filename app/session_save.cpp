@@ -8,7 +8,7 @@
 namespace {
 
 // The checks every save makes, then `write` (which returns why it failed) on the history's path.
-template <typename Write> SessionSave SaveChecked(AppState& state, const Write& write)
+template <typename Write> SessionSave SaveChecked(SessionData& state, const Write& write)
 {
     if (!state.historySaveRefusal.empty())
         return { QString::fromStdString(state.historySaveRefusal), {}, {}, {} };
@@ -30,12 +30,12 @@ template <typename Write> SessionSave SaveChecked(AppState& state, const Write& 
 
 } // namespace
 
-SessionSave SaveSessionHistory(AppState& state, const DrawHistory& updated)
+SessionSave SaveSessionHistory(SessionData& state, const DrawHistory& updated)
 {
     return SaveChecked(state, [&](const QString& path) { return SaveHistoryFile(path, updated); });
 }
 
-SessionSave SaveSessionHistoryKeepingBackup(AppState& state, const DrawHistory& updated)
+SessionSave SaveSessionHistoryKeepingBackup(SessionData& state, const DrawHistory& updated)
 {
     QString backupPath;
     SessionSave save = SaveChecked(state, [&](const QString& path) {

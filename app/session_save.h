@@ -4,7 +4,7 @@
 
 #include <QString>
 
-struct AppState;
+struct SessionData;
 
 // What became of a save of the session's history.
 struct SessionSave {
@@ -26,10 +26,10 @@ struct SessionSave {
 // Writes `updated` to state.historyPath (nowhere when it is empty) with the checks every save of
 // the program makes, and keeps state.historyStamp up to date. state.history itself is left for
 // the caller to replace once the save has gone through.
-SessionSave SaveSessionHistory(AppState& state, const DrawHistory& updated);
+SessionSave SaveSessionHistory(SessionData& state, const DrawHistory& updated);
 
 // The same for a change the user may want back, a merged results file: as history import does,
 // the file as it was is kept as PATH.bak, and both are written under the program's lock
 // (state.historyLock; without it nothing is written). writeProblem then says what happened, and
 // backupPath names the copy kept.
-SessionSave SaveSessionHistoryKeepingBackup(AppState& state, const DrawHistory& updated);
+SessionSave SaveSessionHistoryKeepingBackup(SessionData& state, const DrawHistory& updated);

@@ -3,12 +3,20 @@
 #include "app_state.h"
 #include "canvas_window.h"
 #include "main_window.h"
+#include "random_numbers.h"
 
 Shell::Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialogs)
     : m_state(state)
     , m_createFirstLevel(createFirstLevel)
     , m_dialogs(dialogs)
-{ }
+{
+    Store(AnswerRandomSet(m_state, DrawnRandomSet()).selections);
+}
+
+SessionData& Shell::session() const
+{
+    return m_state;
+}
 
 void Shell::SetMainWindow(MainWindow* window)
 {
@@ -41,11 +49,12 @@ CanvasWindow* Shell::FrontWindow() const
 
 void Shell::Deliver(std::uint16_t id, CanvasWindow& target)
 {
-    const CommandOutcome outcome = AnswerCommand(m_state, target.viewState(), id);
-    if (!CanCarry(outcome, target))
-        return;
-    static_cast<Selections&>(m_state) = outcome.selections;
-    Carry(outcome, target);
+    Carry(AnswerCommand(m_state, m_state.history, target.viewState(), id), target);
+}
+
+void Shell::DeliverPick(int number, CanvasWindow& target)
+{
+    Carry(AnswerPick(m_state, target.viewState(), number), target);
 }
 
 void Shell::Send(std::uint16_t id)
@@ -74,6 +83,17 @@ bool Shell::CanCarry(const CommandOutcome& outcome, const CanvasWindow& target) 
 
 void Shell::Carry(const CommandOutcome& outcome, CanvasWindow& target)
 {
+    if (!CanCarry(outcome, target))
+        return;
+    CanvasWindow* opened = nullptr;
+    if (outcome.effect == Effect::OpenFirstLevel)
+        opened = m_createFirstLevel(outcome.command, *this, *mainWindow());
+    else if (outcome.effect == Effect::OpenSecondLevel)
+        opened = target.CreateSecondLevel();
+    if ((outcome.effect == Effect::OpenFirstLevel || outcome.effect == Effect::OpenSecondLevel)
+        && !opened)
+        return;
+    Store(outcome.selections);
     switch (outcome.effect) {
     case Effect::None:
         break;
@@ -86,11 +106,13 @@ void Shell::Carry(const CommandOutcome& outcome, CanvasWindow& target)
         break;
     case Effect::OpenFirstLevel:
         ChangeMenu(outcome.menu);
-        OpenFirstLevel(outcome.command);
+        m_firstLevel = opened;
+        Show(*opened);
         break;
     case Effect::OpenSecondLevel:
         ChangeMenu(outcome.menu);
-        OpenSecondLevel(target, outcome.menu);
+        m_secondLevel = opened;
+        Show(*opened);
         break;
     case Effect::LeaveFirstLevel:
         ChangeMenu(outcome.menu);
@@ -106,10 +128,24 @@ void Shell::Carry(const CommandOutcome& outcome, CanvasWindow& target)
     case Effect::HandToView:
         target.ViewCommand(outcome.command);
         break;
+    case Effect::DrawRandomSet:
+        Carry(AnswerRandomSet(m_state, DrawnRandomSet()), target);
+        break;
     case Effect::EndProgram:
         target.CloseByCommand();
         break;
     }
+}
+
+void Shell::Store(const Selections& selections)
+{
+    static_cast<Selections&>(m_state) = selections;
+}
+
+EntryNumbers Shell::DrawnRandomSet()
+{
+    m_state.randomGenerator = GeneratorSeededFromTimeOfDay();
+    return DrawRandomSet(m_state.randomGenerator);
 }
 
 void Shell::ChangeMenu(const MenuChange& change)
@@ -120,35 +156,11 @@ void Shell::ChangeMenu(const MenuChange& change)
         owner->SetMenuItemsEnabled(MenuItemIds(change.items), change.enabled);
 }
 
-void Shell::OpenFirstLevel(std::uint16_t buttonId)
+void Shell::Show(CanvasWindow& window)
 {
-    MainWindow* main = mainWindow();
-    CanvasWindow* window = m_createFirstLevel(buttonId, *this, *main);
-    if (!window) {
-        // No window came into being: the main window stays in front as it was.
-        ChangeMenu({ MenuItems::MainWhileAnalysisOpen, true });
-        m_state.viewState = viewMain;
-        return;
-    }
-    m_firstLevel = window;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-void Shell::OpenSecondLevel(CanvasWindow& dateWindow, const MenuChange& greyed)
-{
-    CanvasWindow* window = dateWindow.CreateSecondLevel();
-    if (!window) {
-        // A window that opens no second level stays in front as it was.
-        ChangeMenu({ greyed.items, true });
-        m_state.viewState = dateWindow.viewState();
-        return;
-    }
-    m_secondLevel = window;
-    window->show();
-    window->raise();
-    window->activateWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void Shell::LeaveFirstLevel(CanvasWindow& window)

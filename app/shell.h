@@ -10,11 +10,13 @@
 class CanvasWindow;
 class MainWindow;
 struct AppState;
+struct SessionData;
 
-// Carries out the command rules on the windows. Every button, menu item and internal command
-// of every window comes here (Deliver, Send); the shell asks AnswerCommand what must happen,
-// updates the selections and turns the effect into window calls. It keeps track of the windows
-// that are open: the main window, at most one first-level and one second-level window.
+// Carries out the command rules on the windows. Every button, menu item, pick and internal
+// command of every window comes here (Deliver, DeliverPick, Send); the shell asks the rules
+// what must happen, stores the selections they answer and turns the effect into window calls.
+// It is the one writer of the selections. It keeps track of the windows that are open: the main
+// window, at most one first-level and one second-level window.
 class Shell {
 public:
     // Makes the first-level window that main-window button `buttonId` (idFrequency..idRandom)
@@ -22,9 +24,12 @@ public:
     using FirstLevelFactory
         = CanvasWindow* (*)(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
 
+    // Draws the first random set into `state`.
     Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialogs = ProgramDialogs());
 
-    AppState& state() const { return m_state; }
+    const AppState& state() const { return m_state; }
+    // The history and its file, for a save or a merge.
+    SessionData& session() const;
     Dialogs& dialogs() const { return m_dialogs; }
 
     void SetMainWindow(MainWindow* window);
@@ -38,6 +43,8 @@ public:
     // Delivers a button or menu command (or a key's command) to `target`, the window that owns
     // the button or menu; it has been carried out when this returns.
     void Deliver(std::uint16_t id, CanvasWindow& target);
+    // Delivers a press or typed number of `target`'s view that picked `number` (AnswerPick).
+    void DeliverPick(int number, CanvasWindow& target);
     // Delivers an internal command to the front window.
     void Send(std::uint16_t id);
 
@@ -45,10 +52,14 @@ private:
     // False when the windows open do not allow the effect (a window that is not the one
     // registered for its level): then nothing changes, the selections neither.
     bool CanCarry(const CommandOutcome& outcome, const CanvasWindow& target) const;
+    // Stores the selections and carries out the effect. A window to open is made first: one that
+    // cannot be made leaves everything as it was.
     void Carry(const CommandOutcome& outcome, CanvasWindow& target);
+    void Store(const Selections& selections);
+    // Reseeds the generator from the time of day and draws a set, in the order drawn.
+    EntryNumbers DrawnRandomSet();
     void ChangeMenu(const MenuChange& change);
-    void OpenFirstLevel(std::uint16_t buttonId);
-    void OpenSecondLevel(CanvasWindow& dateWindow, const MenuChange& greyed);
+    void Show(CanvasWindow& window);
     void LeaveFirstLevel(CanvasWindow& window);
     void LeaveSecondLevel(CanvasWindow& window);
 

@@ -9,7 +9,7 @@
 #include "conjunction.h"
 #include "draw_calendar.h"
 #include "entry_grid.h"
-#include "entry_slot.h"
+#include "selection_moves.h"
 #include "frequency.h"
 #include "frequency_chart.h"
 #include "overdue.h"

@@ -2,7 +2,7 @@
 
 #include "app_state.h"
 #include "command_ids.h"
-#include "entry_slot.h"
+#include "selection_moves.h"
 #include "frequency.h"
 #include "json_calendar.h"
 #include "json_conjunction.h"

@@ -3,7 +3,7 @@
 #include "app_state.h"
 #include "calendar.h"
 #include "entry_grid.h"
-#include "entry_slot.h"
+#include "selection_moves.h"
 #include "json_calendar.h"
 #include "json_support.h"
 

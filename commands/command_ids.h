@@ -98,3 +98,6 @@ inline constexpr std::uint16_t cmDrawCalendar = 11115;
 inline constexpr std::uint16_t cmDrawPatterns = 11116;
 inline constexpr std::uint16_t cmDrawSkipTable = 11117;
 inline constexpr std::uint16_t cmDrawEntryGrid = 11118;
+// Internal command: the entry window's draw is saved. The entry date window's selection follows
+// a new draw, and the entry window leaves as its exit does.
+inline constexpr std::uint16_t cmEntrySaved = 11119;

@@ -1,7 +1,9 @@
 #include "command_rules.h"
 
 #include "command_ids.h"
+#include "draw_history.h"
 #include "resources.h"
+#include "selection_moves.h"
 
 #include <algorithm>
 #include <array>
@@ -100,12 +102,44 @@ CommandOutcome SelectionChanged(const Selections& state)
                                             : Answer(state, Effect::RepaintAnalysisArea);
 }
 
-CommandOutcome OpenFirstLevel(const Selections& state, std::uint16_t buttonId)
+// What a first-level window starts from: the views with a span show the last 208 draws, the
+// frequency chart's date window the newest draw, the trend graph's the first, and the entry
+// date window the last entered draw.
+void StartFirstLevel(Selections& next, const DrawHistory& history)
+{
+    switch (next.viewState) {
+    case viewFrequency:
+    case viewRegression:
+    case viewConjunction:
+    case viewOverdue:
+    case viewPatterns:
+    case viewSkipTable:
+        next.drawsToTest = 1;
+        break;
+    case viewChartDate:
+        next.selectedDraw = static_cast<std::int16_t>(history.totalDraws() - 1);
+        break;
+    case viewGraphDate:
+        next.selectedDraw = 0;
+        break;
+    case viewEntryDate:
+        next.entrySlot = 208;
+        next.entryTotalDraws = static_cast<std::int16_t>(history.totalDraws());
+        next.selectedDraw = static_cast<std::int16_t>(EntrySlotDraw(next.entryTotalDraws, 208));
+        break;
+    default:
+        break;
+    }
+}
+
+CommandOutcome OpenFirstLevel(
+    const Selections& state, const DrawHistory& history, std::uint16_t buttonId)
 {
     if (state.viewState != viewMain)
         return Answer(state, Effect::None);
     Selections next = state;
     next.viewState = FirstLevelViewOf(buttonId);
+    StartFirstLevel(next, history);
     return { next, Effect::OpenFirstLevel, buttonId, { MenuItems::MainWhileAnalysisOpen, false } };
 }
 
@@ -119,7 +153,8 @@ CommandOutcome LeaveFirstLevel(const Selections& state, std::int16_t windowView)
     return { next, Effect::LeaveFirstLevel, 0, { MenuItems::MainWhileAnalysisOpen, true } };
 }
 
-CommandOutcome OpenSecondLevel(const Selections& state, std::int16_t windowView)
+CommandOutcome OpenSecondLevel(
+    const Selections& state, const DrawHistory& history, std::int16_t windowView)
 {
     // Only the date window in front opens its view; a second-level window in front keeps it.
     if (state.viewState != windowView)
@@ -128,6 +163,10 @@ CommandOutcome OpenSecondLevel(const Selections& state, std::int16_t windowView)
         if (route.dateView == windowView) {
             Selections next = state;
             next.viewState = route.secondView;
+            // The entry window opens on the numbers of the draw picked, in order.
+            if (route.secondView == viewEntry)
+                next.entryNumbers
+                    = PickEntryNumber(history.RecentDraws(state.entrySlot).numbers, 0);
             return { next, Effect::OpenSecondLevel, 0, { route.greyed, false } };
         }
     }
@@ -146,6 +185,39 @@ CommandOutcome LeaveSecondLevel(const Selections& state, std::int16_t windowView
         }
     }
     return Answer(state, Effect::LeaveSecondLevel);
+}
+
+// The entry window's draw is saved: after a new draw the entry date window's slot names it, slot
+// 208 of the grown history (selectedDraw already does: the old totalDraws is the new
+// totalDraws - 1), and the window leaves.
+CommandOutcome EntrySaved(
+    const Selections& state, const DrawHistory& history, std::int16_t windowView)
+{
+    Selections next = state;
+    if (state.entrySlot == blankRecord) {
+        next.entrySlot = ringSize;
+        next.entryTotalDraws = static_cast<std::int16_t>(history.totalDraws());
+    }
+    CommandOutcome left = LeaveSecondLevel(next, windowView);
+    return left.effect == Effect::None ? Answer(state, Effect::None) : left;
+}
+
+// A date window's navigation: the entry date window moves its slot within the last 208 draws
+// and the next one, the archive date windows their draw within the whole archive. The calendar
+// redraws at once.
+CommandOutcome Navigate(
+    const Selections& state, const DrawHistory& history, std::int16_t dateView, std::uint16_t id)
+{
+    Selections next = state;
+    if (dateView == viewEntryDate) {
+        next.entrySlot = static_cast<std::int16_t>(MoveEntrySlot(state.entrySlot, id));
+        next.selectedDraw
+            = static_cast<std::int16_t>(EntrySlotDraw(state.entryTotalDraws, next.entrySlot));
+    } else {
+        next.selectedDraw = static_cast<std::int16_t>(
+            MoveArchiveSelection(state.selectedDraw, history.totalDraws(), id));
+    }
+    return Answer(next, Effect::DirectRedraw, cmDrawCalendar);
 }
 
 } // namespace
@@ -174,7 +246,8 @@ std::int16_t FirstLevelViewOf(std::uint16_t buttonId)
     return firstLevelViews[buttonId - idFrequency];
 }
 
-CommandOutcome AnswerCommand(const Selections& state, std::int16_t windowView, std::uint16_t id)
+CommandOutcome AnswerCommand(
+    const Selections& state, const DrawHistory& history, std::int16_t windowView, std::uint16_t id)
 {
     // The entry window's save shares its id with the main window's first button.
     if (windowView == viewEntry && id == idSaveEntry)
@@ -204,7 +277,7 @@ CommandOutcome AnswerCommand(const Selections& state, std::int16_t windowView, s
         return Answer(next, Effect::RepaintAnalysisArea);
     }
     if (InRange(id, idFrequency, idRandom))
-        return OpenFirstLevel(state, id);
+        return OpenFirstLevel(state, history, id);
     if (id == idExitProgram)
         return state.viewState == viewMain && windowView == viewMain
             ? Answer(state, Effect::EndProgram)
@@ -213,16 +286,50 @@ CommandOutcome AnswerCommand(const Selections& state, std::int16_t windowView, s
         return LeaveFirstLevel(state, windowView);
     if (id == idExitToDate)
         return LeaveSecondLevel(state, windowView);
+    if (id == cmEntrySaved)
+        return windowView == viewEntry ? EntrySaved(state, history, windowView)
+                                       : Answer(state, Effect::None);
     if (id == idViewSecondLevel)
-        return OpenSecondLevel(state, windowView);
+        return OpenSecondLevel(state, history, windowView);
     if (IsDateNavigation(id))
         return state.viewState < viewFrequencyChart && IsDateView(windowView)
-            ? Answer(state, Effect::HandToView, id)
+            ? Navigate(state, history, windowView, id)
             : Answer(state, Effect::None);
     if (id == idGenerateRandom)
-        return windowView == viewRandom ? Answer(state, Effect::HandToView, id)
+        return windowView == viewRandom ? Answer(state, Effect::DrawRandomSet)
                                         : Answer(state, Effect::None);
     if (InRange(id, cmDrawCalendar, cmDrawEntryGrid))
         return Answer(state, Effect::DirectRedraw, id);
     return Answer(state, Effect::None);
+}
+
+CommandOutcome AnswerPick(const Selections& state, std::int16_t windowView, int number)
+{
+    // Only the window in front takes picks; a number outside 1..35 picks nothing.
+    const bool testable = number >= 1 && number <= 35;
+    if (state.viewState != windowView || (!testable && windowView != viewEntry))
+        return Answer(state, Effect::None);
+    Selections next = state;
+    switch (windowView) {
+    case viewConjunction:
+        next.testedNumber = static_cast<std::int16_t>(number);
+        return Answer(next, Effect::RepaintAnalysisArea);
+    case viewPatterns:
+        // The patterns redraw only their strip.
+        next.testedNumber = static_cast<std::int16_t>(number);
+        return Answer(next, Effect::DirectRedraw, cmDrawPatterns);
+    case viewEntry:
+        next.entryNumbers = PickEntryNumber(state.entryNumbers, number);
+        return Answer(next, Effect::DirectRedraw, cmDrawEntryGrid);
+    default:
+        return Answer(state, Effect::None);
+    }
+}
+
+CommandOutcome AnswerRandomSet(const Selections& state, const EntryNumbers& drawn)
+{
+    Selections next = state;
+    next.randomNumbers = drawn;
+    std::ranges::sort(next.randomNumbers);
+    return Answer(next, Effect::RepaintAnalysisArea);
 }

@@ -2,6 +2,8 @@
 
 #include "selection.h"
 
+class DrawHistory;
+
 #include <cstdint>
 #include <span>
 
@@ -19,8 +21,9 @@ enum class Effect {
     LeaveFirstLevel, // closes the first-level window and uncovers the main window
     LeaveSecondLevel, // closes the second-level window and uncovers its date window
     ShowDialog, // the About box (cmAbout) or the help dialog of help item `command`, modal
-    HandToView, // the view of the window the command reached answers `command` itself: a date
-    // window's navigation, the random generator's button, the entry window's save
+    HandToView, // the view of the window the command reached answers `command` itself: the
+    // entry window's save
+    DrawRandomSet, // the shell draws a new random set and stores AnswerRandomSet's answer
     EndProgram, // closes the main window, which ends the program
 };
 
@@ -54,9 +57,21 @@ struct CommandOutcome {
 };
 
 // The answer to command `id` (command_ids.h) delivered to the window whose ViewState is
-// `windowView` while the selections are `state`. An id no rule knows, or one this state
-// ignores, answers Effect::None with the selections unchanged. Pure.
-CommandOutcome AnswerCommand(const Selections& state, std::int16_t windowView, std::uint16_t id);
+// `windowView` while the selections are `state` and the history is `history` (the date windows
+// open on it and move within it, the entry window opens on one of its draws). An id no rule
+// knows, or one this state ignores, answers Effect::None with the selections unchanged. Pure.
+CommandOutcome AnswerCommand(
+    const Selections& state, const DrawHistory& history, std::int16_t windowView, std::uint16_t id);
+
+// The answer to a left-button press, or a typed number, that picked `number` (1..35) on the
+// view of the window whose ViewState is `windowView`: the conjunction analyzer and the patterns
+// test it, the entry window's grid puts it in or takes it out of its boxes (0 there: a press on
+// the grid that found no cell). Other views answer Effect::None. Pure.
+CommandOutcome AnswerPick(const Selections& state, std::int16_t windowView, int number);
+
+// The answer to a new random set `drawn` (five distinct numbers in the order drawn): the set in
+// order, repainted. Pure.
+CommandOutcome AnswerRandomSet(const Selections& state, const EntryNumbers& drawn);
 
 // The first-level view that main-window button `buttonId` (idFrequency..idRandom) opens, or
 // viewMain for any other id.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // Which window is in front, the ViewState: the main window, a first-level window opened by one
@@ -29,24 +30,35 @@ constexpr bool IsSecondLevelView(std::int16_t viewState)
     return viewState >= viewFrequencyChart && viewState <= viewEntry;
 }
 
-// The part of the program's state that the command rules read and answer with.
+// Five numbers 1..35 in boxes, 0 for an empty box: the random set, and the entry window's
+// choice.
+using EntryNumbers = std::array<std::uint8_t, 5>;
+
+// The part of the program's state that the command rules read and answer with. Only the rules
+// change it: the windows and their paints read it.
 struct Selections {
-    // The window in front. Each window's constructor sets it; the exits set it back.
+    // The window in front: the rule that opens or leaves a window sets it.
     std::int16_t viewState = viewMain;
 
     // testedNumber (1..35) is never reset by a window; drawsToTest (1..6, a row of spanTable) is
-    // 0 until a window that uses it opens and resets it to 1.
+    // 0 until a window that uses it opens, whose opening resets it to 1.
     std::int16_t testedNumber = 1;
     std::int16_t drawsToTest = 0;
 
-    // The draw picked on a date window's calendar: a 0-based archive index. Each date window
-    // sets it when it opens; the second-level windows read it.
+    // The draw picked on a date window's calendar: a 0-based archive index, set when a date
+    // window opens; the second-level windows read it.
     std::int16_t selectedDraw = 0;
     // In the entry date window: the RecentDraws record picked (1..208, or 209 for the next,
     // not yet entered draw), and the totalDraws that window saw when it opened; while it is
     // open, selectedDraw = EntrySlotDraw(entryTotalDraws, entrySlot).
     std::int16_t entrySlot = 208;
     std::int16_t entryTotalDraws = 0;
+
+    // The random generator's set, ascending: a new set is put in order as it is drawn.
+    EntryNumbers randomNumbers {};
+    // The numbers chosen on the entry grid, ascending, 0 for a place not yet chosen: the draw
+    // of entrySlot when the entry window opens, then what the picks on its grid make of it.
+    EntryNumbers entryNumbers {};
 
     bool operator==(const Selections&) const = default;
 };

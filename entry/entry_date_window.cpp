@@ -2,7 +2,6 @@
 
 #include "app_state.h"
 #include "command_ids.h"
-#include "entry_slot.h"
 #include "entry_window.h"
 
 namespace {
@@ -24,21 +23,7 @@ constexpr WindowLayout entryDateWindowLayout { viewEntryDate,
 
 EntryDateWindow::EntryDateWindow(Shell& shell, QWidget* parent)
     : DateWindow(shell, entryDateWindowLayout, parent)
-{
-    AppState& session = state();
-    session.entrySlot = 208;
-    session.entryTotalDraws = session.history.totalDraws();
-    session.selectedDraw
-        = static_cast<std::int16_t>(EntrySlotDraw(session.entryTotalDraws, session.entrySlot));
-}
-
-void EntryDateWindow::Navigate(std::uint16_t id)
-{
-    AppState& session = state();
-    session.entrySlot = static_cast<std::int16_t>(MoveEntrySlot(session.entrySlot, id));
-    session.selectedDraw
-        = static_cast<std::int16_t>(EntrySlotDraw(session.entryTotalDraws, session.entrySlot));
-}
+{ }
 
 Draw EntryDateWindow::ShownDraw() const
 {

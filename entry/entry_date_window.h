@@ -3,8 +3,8 @@
 #include "date_window.h"
 
 // Picks the draw to enter or change: one of the last 208 draws, or the next draw after them.
-// Opens on the last entered draw (entrySlot 208) and keeps the totalDraws it opened with, so
-// that selectedDraw = EntrySlotDraw(entryTotalDraws, entrySlot) after every command.
+// The rules open it on the last entered draw (entrySlot 208) and keep the totalDraws it opened
+// with, so that selectedDraw = EntrySlotDraw(entryTotalDraws, entrySlot) after every command.
 class EntryDateWindow final : public DateWindow {
 public:
     EntryDateWindow(Shell& shell, QWidget* parent);
@@ -12,7 +12,6 @@ public:
     CanvasWindow* CreateSecondLevel() override;
 
 protected:
-    void Navigate(std::uint16_t id) override;
     // The RecentDraws record of the slot: five zeros for the next draw.
     Draw ShownDraw() const override;
 };

@@ -1,8 +1,9 @@
 #include "entry_grid.h"
 
 #include "format_number.h"
+#include "selection_moves.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace {
 
@@ -41,37 +42,21 @@ bool IsEntryValid(const EntryNumbers& numbers)
     return true;
 }
 
-EntryGridResult UpdateEntryGrid(const EntryNumbers& numbers, int x, int y)
+EntryGridResult EntryGridChange(const EntryNumbers& shown, const EntryNumbers& numbers)
 {
     EntryGridResult result;
     result.entryNumbers = numbers;
-    EntryNumbers& boxes = result.entryNumbers;
-    if (const int clicked = EntryGridNumberAt(x, y); clicked != 0) {
-        const auto number = static_cast<std::uint8_t>(clicked);
-        bool consumed = false;
-        for (std::uint8_t& box : boxes) {
-            if (box == number) {
-                box = 0;
-                result.deselected = number;
-                consumed = true;
-            }
-        }
-        // With all five boxes full there is no place: a sixth number is refused.
-        for (std::size_t place = 0; !consumed && place < boxes.size(); ++place) {
-            if (boxes[place] == 0) {
-                boxes[place] = number;
-                consumed = true;
-            }
-        }
+    for (const std::uint8_t number : shown) {
+        if (number != 0 && std::ranges::find(numbers, number) == numbers.end())
+            result.deselected = number;
     }
-    for (std::size_t i = 0; i + 1 < boxes.size(); ++i) {
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            if (boxes[i] > boxes[j])
-                std::swap(boxes[i], boxes[j]);
-        }
-    }
-    result.entryValid = IsEntryValid(boxes);
+    result.entryValid = IsEntryValid(numbers);
     return result;
+}
+
+EntryGridResult UpdateEntryGrid(const EntryNumbers& numbers, int x, int y)
+{
+    return EntryGridChange(numbers, PickEntryNumber(numbers, EntryGridNumberAt(x, y)));
 }
 
 std::string EntryBoxText(std::uint8_t value)

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <array>
+#include "selection.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 class Canvas;
-
-// The five boxes of the entry window, box 1 first: 0 for an empty box, otherwise a number
-// 1..35; the non-zero values are distinct.
-using EntryNumbers = std::array<std::uint8_t, 5>;
 
 // The click position a paint leaves behind, so that the grid update ending the paint finds no
 // number under it.
@@ -46,9 +43,12 @@ struct EntryGridResult {
     bool entryValid = false;
 };
 
-// The grid update after a click at (x, y): a number already in a box is taken out of it, any
-// other goes into the first empty box (or nowhere when all five are full), and the boxes are
-// then exchange-sorted ascending, so empty boxes gather on the left. Pure.
+// What the grid update draws when the boxes went from `shown` (as last drawn) to `numbers`:
+// the number taken out, if any, and whether the entry can be saved. Pure.
+EntryGridResult EntryGridChange(const EntryNumbers& shown, const EntryNumbers& numbers);
+
+// The grid update after a click at (x, y): the number under it picked (PickEntryNumber) and
+// what that changes. Pure.
 EntryGridResult UpdateEntryGrid(const EntryNumbers& numbers, int x, int y);
 
 // A box's text, four characters: " 12 ", "  7 ", and "  0 " for an empty box.

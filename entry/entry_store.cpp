@@ -5,22 +5,22 @@
 
 #include <utility>
 
-StoredEntry StoreEntry(AppState& state, const Draw& draw)
+StoredEntry StoreEntry(SessionData& session, int entrySlot, const Draw& draw)
 {
-    DrawHistory updated = state.history;
-    const bool append = state.entrySlot == blankRecord;
+    DrawHistory updated = session.history;
+    const bool append = entrySlot == blankRecord;
     if (append) {
         if (const std::string refused = updated.AppendDraw(draw); !refused.empty())
             return { false,
                 QStringLiteral("The new draw cannot be added: %1.")
                     .arg(QString::fromStdString(refused)) };
-    } else if (!updated.ReplaceDraw(state.entrySlot, draw)) {
+    } else if (!updated.ReplaceDraw(entrySlot, draw)) {
         return { false,
             QStringLiteral("The draw cannot be changed: it must hold five distinct numbers "
                            "from 1 to 35.") };
     }
 
-    const SessionSave save = SaveSessionHistory(state, updated);
+    const SessionSave save = SaveSessionHistory(session, updated);
     if (!save.refusal.isEmpty())
         return { false, save.refusal };
     if (!save.writeProblem.isEmpty())
@@ -29,13 +29,7 @@ StoredEntry StoreEntry(AppState& state, const Draw& draw)
                            "you can try again or leave without saving.")
                 .arg(save.writeProblem) };
 
-    state.history = std::move(updated);
-    // The new draw is now the last entered one, slot 208 of the grown history. selectedDraw
-    // already names it: the old totalDraws is the new totalDraws - 1.
-    if (append) {
-        state.entrySlot = ringSize;
-        state.entryTotalDraws = state.history.totalDraws();
-    }
+    session.history = std::move(updated);
     if (!save.unsynced.isEmpty())
         return { true,
             QStringLiteral(

@@ -4,16 +4,15 @@
 
 #include <QString>
 
-struct AppState;
+struct SessionData;
 
-// Stores `draw` as the draw of the entry slot state.entrySlot: records 1..208 are replaced,
-// 209 (the next, not yet entered draw) is appended. The change is made on a copy of the history,
-// the copy is written to state.historyPath (kept in memory only when the path is empty), and only
-// then does it become state.history. After an append the entry date window's selection names the
-// new draw: entrySlot 208 of the grown history, with entryTotalDraws and selectedDraw to match.
+// Stores `draw` as the draw of entry slot `entrySlot`: records 1..208 are replaced, 209 (the
+// next, not yet entered draw) is appended. The change is made on a copy of the history, the copy
+// is written to session.historyPath (kept in memory only when the path is empty), and only then
+// does it become session.history. The selections are the rules' (cmEntrySaved).
 //
 // `stored` tells whether the draw was stored. When it was not, `message` says why, in words for
-// the user, and nothing has changed: not the history, the selection or the file. A save is
+// the user, and nothing has changed: not the history or the file. A save is
 // refused when state.historySaveRefusal is set, when the store is full (32767 draws), when the
 // file has been changed on disk since state.historyStamp was taken (the stamp is renewed by
 // every save that puts a file in place), and when the file cannot be written. When it was
@@ -23,4 +22,4 @@ struct StoredEntry {
     bool stored = false;
     QString message;
 };
-StoredEntry StoreEntry(AppState& state, const Draw& draw);
+StoredEntry StoreEntry(SessionData& session, int entrySlot, const Draw& draw);

@@ -23,9 +23,6 @@ constexpr WindowLayout entryWindowLayout { viewEntry, "Enter New Data", "menu_3"
 EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, entryWindowLayout, parent, Level::Second)
 {
-    AppState& session = state();
-    session.entryNumbers = session.history.RecentDraws(session.entrySlot).numbers;
-    m_entryValid = IsEntryValid(session.entryNumbers);
     // A typed number is a click on its cell, so that it selects or clears it in the same way.
     keyboard().SetTypedNumbers([this](int number) {
         const GridPoint cell = EntryGridCellCentre(number);
@@ -40,30 +37,33 @@ EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
         return ViewReading {
             "Choose the five numbers of the draw of " + SelectedDateText(state().selectedDraw), {},
             { { "Chosen numbers", chosen.empty() ? "none" : chosen },
-                { "Validity", std::string(m_entryValid ? entryValidText : entryInvalidText) } }
+                { "Validity", std::string(entryValid() ? entryValidText : entryInvalidText) } }
         };
     });
 }
 
+bool EntryWindow::entryValid() const
+{
+    return IsEntryValid(state().entryNumbers);
+}
+
 void EntryWindow::Paint(Canvas& canvas)
 {
-    // A paint must never toggle a number: the grid update that ends it finds no cell.
-    m_clickX = noClickX;
+    // The whole picture is drawn afresh: no frame is left to erase.
+    m_shownNumbers = state().entryNumbers;
     PaintEntryWindow(canvas, SelectedDateText(state().selectedDraw));
     GridUpdate(canvas);
 }
 
 void EntryWindow::LeftButtonPress(int x, int y)
 {
-    m_clickX = x;
-    m_clickY = y;
     if (InEntryGridBand(x, y))
-        shell().Send(cmDrawEntryGrid);
+        shell().DeliverPick(EntryGridNumberAt(x, y), *this);
 }
 
 void EntryWindow::ViewCommand(std::uint16_t id)
 {
-    if (id == idSaveEntry && m_entryValid)
+    if (id == idSaveEntry && entryValid())
         Save();
 }
 
@@ -75,22 +75,20 @@ void EntryWindow::DirectRedraw(std::uint16_t command)
 
 void EntryWindow::GridUpdate(Canvas& canvas)
 {
-    AppState& session = state();
-    const EntryGridResult result = UpdateEntryGrid(session.entryNumbers, m_clickX, m_clickY);
-    session.entryNumbers = result.entryNumbers;
-    m_entryValid = result.entryValid;
-    PaintEntryGrid(canvas, result);
+    PaintEntryGrid(canvas, EntryGridChange(m_shownNumbers, state().entryNumbers));
+    m_shownNumbers = state().entryNumbers;
 }
 
 void EntryWindow::Save()
 {
-    const StoredEntry entry = StoreEntry(state(), Draw { state().entryNumbers });
+    const StoredEntry entry
+        = StoreEntry(shell().session(), state().entrySlot, Draw { state().entryNumbers });
     if (entry.stored) {
         m_lastSaveProblem.clear();
         if (!entry.message.isEmpty())
             shell().dialogs().ShowWarning(*this, windowTitle(), entry.message);
         // Saved: the window leaves as its exit does.
-        shell().Deliver(idExitToDate, *this);
+        shell().Deliver(cmEntrySaved, *this);
         return;
     }
     m_lastSaveProblem = entry.message;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis_window.h"
+#include "selection.h"
 
 #include <QString>
 
@@ -15,14 +16,14 @@ public:
     EntryWindow(Shell& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
-    // A press inside the grid's band updates and redraws the grid at once.
+    // A press inside the grid's band picks the number under it, and the grid redraws at once.
     void LeftButtonPress(int x, int y) override;
     // "Save New Data and Exit" (idSaveEntry).
     void ViewCommand(std::uint16_t id) override;
-    // cmDrawEntryGrid: the grid update for the last click position.
+    // cmDrawEntryGrid: the grid update after a pick.
     void DirectRedraw(std::uint16_t command) override;
 
-    bool entryValid() const { return m_entryValid; }
+    bool entryValid() const;
     // Why the last save failed, as the user was told; empty when none failed.
     const QString& lastSaveProblem() const { return m_lastSaveProblem; }
 
@@ -30,8 +31,7 @@ private:
     void GridUpdate(Canvas& canvas);
     void Save();
 
-    int m_clickX = 0;
-    int m_clickY = 0;
-    bool m_entryValid = false;
+    // The boxes as last drawn, so that a grid update erases the frame of a number taken out.
+    EntryNumbers m_shownNumbers {};
     QString m_lastSaveProblem;
 };

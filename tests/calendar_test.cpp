@@ -1,4 +1,5 @@
 #include "calendar.h"
+#include "selection_moves.h"
 
 #include "canvas.h"
 #include "command_ids.h"

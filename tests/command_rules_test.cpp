@@ -1,6 +1,8 @@
 #include "command_ids.h"
 #include "command_rules.h"
+#include "draw_history.h"
 #include "resources.h"
+#include "selection_moves.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +25,48 @@ Selections In(std::int16_t viewState, std::int16_t testedNumber = 1, std::int16_
     return state;
 }
 
+// `state` with its calendar selection at archive draw `draw`.
+Selections AtDraw(Selections state, int draw)
+{
+    state.selectedDraw = static_cast<std::int16_t>(draw);
+    return state;
+}
+
+// `state` with the entry date window at `slot` of a history of `totalDraws` draws.
+Selections AtSlot(Selections state, int slot, int totalDraws)
+{
+    state.entrySlot = static_cast<std::int16_t>(slot);
+    state.entryTotalDraws = static_cast<std::int16_t>(totalDraws);
+    state.selectedDraw = static_cast<std::int16_t>(EntrySlotDraw(totalDraws, slot));
+    return state;
+}
+
+Selections WithEntry(Selections state, EntryNumbers numbers)
+{
+    state.entryNumbers = numbers;
+    return state;
+}
+
 CommandOutcome Outcome(
     const Selections& selections, Effect effect, std::uint16_t command = 0, MenuChange menu = {})
 {
     return { selections, effect, command, menu };
+}
+
+// The history the rows meet: the built-in 371 draws, whose record 200 is the draw of archive
+// index 362.
+const DrawHistory& History()
+{
+    static const DrawHistory history = BuiltInHistory();
+    return history;
+}
+
+// The numbers of RecentDraws record `record` of History(), in order.
+EntryNumbers SortedRecord(int record)
+{
+    EntryNumbers numbers = History().RecentDraws(record).numbers;
+    std::ranges::sort(numbers);
+    return numbers;
 }
 
 struct Row {
@@ -43,12 +83,20 @@ constexpr MenuChange enableMain { MenuItems::MainWhileAnalysisOpen, true };
 // One row per rule and per state that turns it off, as the windows meet them.
 const Row rows[] = {
     // Opening and leaving the first level.
-    { "main button opens its window", In(viewMain), viewMain, idFrequency,
-        Outcome(In(viewFrequency), Effect::OpenFirstLevel, idFrequency, greyMain) },
-    { "date button opens its date window", In(viewMain), viewMain, idArchives,
-        Outcome(In(viewGraphDate), Effect::OpenFirstLevel, idArchives, greyMain) },
-    { "last main button", In(viewMain), viewMain, idRandom,
-        Outcome(In(viewRandom), Effect::OpenFirstLevel, idRandom, greyMain) },
+    { "main button opens its window on the last 208 draws", In(viewMain, 1, 4), viewMain,
+        idFrequency, Outcome(In(viewFrequency), Effect::OpenFirstLevel, idFrequency, greyMain) },
+    { "the skip table resets its span too", In(viewMain, 3, 6), viewMain, idSkipTable,
+        Outcome(In(viewSkipTable, 3), Effect::OpenFirstLevel, idSkipTable, greyMain) },
+    { "the graph's date window opens on the first draw", In(viewMain), viewMain, idArchives,
+        Outcome(AtDraw(In(viewGraphDate), 0), Effect::OpenFirstLevel, idArchives, greyMain) },
+    { "the chart's date window opens on the newest draw", In(viewMain), viewMain, idFrequencyChart,
+        Outcome(
+            AtDraw(In(viewChartDate), 370), Effect::OpenFirstLevel, idFrequencyChart, greyMain) },
+    { "the entry date window opens on the last entered draw", In(viewMain), viewMain, idEnterData,
+        Outcome(
+            AtSlot(In(viewEntryDate), 208, 371), Effect::OpenFirstLevel, idEnterData, greyMain) },
+    { "last main button, whose view has no span", In(viewMain, 1, 4), viewMain, idRandom,
+        Outcome(In(viewRandom, 1, 4), Effect::OpenFirstLevel, idRandom, greyMain) },
     { "main buttons wait while a window is open", In(viewFrequency), viewMain, idRegression,
         Outcome(In(viewFrequency), Effect::None) },
     { "exit program from the main window", In(viewMain), viewMain, idExitProgram,
@@ -69,8 +117,13 @@ const Row rows[] = {
     { "graph date opens the graph", In(viewGraphDate), viewGraphDate, idViewSecondLevel,
         Outcome(In(viewTrendGraph), Effect::OpenSecondLevel, 0,
             { MenuItems::GraphDateWhileGraphOpen, false }) },
-    { "entry date opens the entry", In(viewEntryDate), viewEntryDate, idViewSecondLevel,
-        Outcome(In(viewEntry), Effect::OpenSecondLevel, 0,
+    { "entry date opens the entry on the draw's numbers, in order", In(viewEntryDate),
+        viewEntryDate, idViewSecondLevel,
+        Outcome(WithEntry(In(viewEntry), SortedRecord(200)), Effect::OpenSecondLevel, 0,
+            { MenuItems::EntryDateWhileEntryOpen, false }) },
+    { "the next draw opens with empty boxes", AtSlot(In(viewEntryDate), 209, 371), viewEntryDate,
+        idViewSecondLevel,
+        Outcome(AtSlot(In(viewEntry), 209, 371), Effect::OpenSecondLevel, 0,
             { MenuItems::EntryDateWhileEntryOpen, false }) },
     { "view button waits while the second level is open", In(viewTrendGraph), viewGraphDate,
         idViewSecondLevel, Outcome(In(viewTrendGraph), Effect::None) },
@@ -117,25 +170,46 @@ const Row rows[] = {
     { "second-level help", In(viewEntry), viewEntry, cmEntryHelp,
         Outcome(In(viewEntry), Effect::ShowDialog, cmEntryHelp) },
 
-    // Commands that the view in front answers.
+    // A date window's navigation moves its selection and redraws the calendar at once.
     { "calendar button in a date window", In(viewGraphDate), viewGraphDate, idOneDrawBack,
-        Outcome(In(viewGraphDate), Effect::HandToView, idOneDrawBack) },
-    { "go back in a date window", In(viewChartDate), viewChartDate, cmGoBack1000,
-        Outcome(In(viewChartDate), Effect::HandToView, cmGoBack1000) },
+        Outcome(AtDraw(In(viewGraphDate), 41), Effect::DirectRedraw, cmDrawCalendar) },
+    { "go back in a date window stops at the first draw", In(viewChartDate), viewChartDate,
+        cmGoBack1000, Outcome(AtDraw(In(viewChartDate), 0), Effect::DirectRedraw, cmDrawCalendar) },
     { "go forward in a date window", In(viewChartDate), viewChartDate, cmGoForward100,
-        Outcome(In(viewChartDate), Effect::HandToView, cmGoForward100) },
+        Outcome(AtDraw(In(viewChartDate), 142), Effect::DirectRedraw, cmDrawCalendar) },
+    { "last entered draw in an archive date window", In(viewGraphDate), viewGraphDate,
+        idLastEnteredDraw,
+        Outcome(AtDraw(In(viewGraphDate), 370), Effect::DirectRedraw, cmDrawCalendar) },
+    { "the entry date window moves its slot", In(viewEntryDate), viewEntryDate, idEightDrawsAhead,
+        Outcome(AtSlot(In(viewEntryDate), 208, 371), Effect::DirectRedraw, cmDrawCalendar) },
+    { "up to the next draw", AtSlot(In(viewEntryDate), 208, 371), viewEntryDate, idOneDrawAhead,
+        Outcome(AtSlot(In(viewEntryDate), 209, 371), Effect::DirectRedraw, cmDrawCalendar) },
+    { "a move the entry date window lacks redraws all the same",
+        AtSlot(In(viewEntryDate), 200, 371), viewEntryDate, idFirstEnteredDraw,
+        Outcome(AtSlot(In(viewEntryDate), 200, 371), Effect::DirectRedraw, cmDrawCalendar) },
     { "navigation waits for the second level", In(viewFrequencyChart), viewChartDate,
         cmGoForward100, Outcome(In(viewFrequencyChart), Effect::None) },
     { "calendar buttons wait too", In(viewEntry), viewEntryDate, idLastEnteredDraw,
         Outcome(In(viewEntry), Effect::None) },
     { "random generator", In(viewRandom), viewRandom, idGenerateRandom,
-        Outcome(In(viewRandom), Effect::HandToView, idGenerateRandom) },
+        Outcome(In(viewRandom), Effect::DrawRandomSet) },
     { "no other view generates numbers", In(viewChartDate), viewChartDate, idGenerateRandom,
         Outcome(In(viewChartDate), Effect::None) },
     { "no other view navigates", In(viewFrequency), viewFrequency, idOneDrawAhead,
         Outcome(In(viewFrequency), Effect::None) },
     { "the entry window's save is no main button", In(viewEntry), viewEntry, idSaveEntry,
         Outcome(In(viewEntry), Effect::HandToView, idSaveEntry) },
+    { "a saved change leaves the entry window", In(viewEntry), viewEntry, cmEntrySaved,
+        Outcome(In(viewEntryDate), Effect::LeaveSecondLevel, 0,
+            { MenuItems::EntryDateWhileEntryOpen, true }) },
+    // The history has grown to 371 draws by the new one; its slot 208 is draw 370, already the
+    // selection.
+    { "a saved new draw becomes the last entered one", AtSlot(In(viewEntry), 209, 370), viewEntry,
+        cmEntrySaved,
+        Outcome(AtSlot(In(viewEntryDate), 208, 371), Effect::LeaveSecondLevel, 0,
+            { MenuItems::EntryDateWhileEntryOpen, true }) },
+    { "only the entry window saves", In(viewEntryDate), viewEntryDate, cmEntrySaved,
+        Outcome(In(viewEntryDate), Effect::None) },
 
     // Internal redraws and unknown ids.
     { "calendar redraw", In(viewChartDate), viewChartDate, cmDrawCalendar,
@@ -248,7 +322,7 @@ TEST(CommandRules, AnswerEachCommandWithSelectionsAndAnEffect)
 {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const CommandOutcome outcome = AnswerCommand(row.state, row.windowView, row.id);
+        const CommandOutcome outcome = AnswerCommand(row.state, History(), row.windowView, row.id);
         EXPECT_EQ(outcome.selections, row.expected.selections);
         EXPECT_EQ(outcome.effect, row.expected.effect);
         EXPECT_EQ(outcome.command, row.expected.command);
@@ -275,13 +349,69 @@ TEST(CommandRules, EveryMenuItemHasARule)
             SCOPED_TRACE(std::string(menu.name) + " item " + std::to_string(id));
             // In the main window for About, in a date window for the navigation.
             for (const std::int16_t view : { viewMain, viewChartDate, viewSkipTable }) {
-                const CommandOutcome outcome = AnswerCommand(In(view), view, id);
+                const CommandOutcome outcome = AnswerCommand(In(view), History(), view, id);
                 if (outcome.effect != Effect::None)
                     break;
                 EXPECT_NE(view, viewSkipTable) << "no window answers it";
             }
         }
     }
+}
+
+// A press or a typed number that picked a number on a view.
+struct PickRow {
+    const char* name;
+    Selections state;
+    std::int16_t windowView;
+    int number;
+    CommandOutcome expected;
+};
+
+const PickRow pickRows[] = {
+    { "the conjunction analyzer tests the number", In(viewConjunction, 4), viewConjunction, 17,
+        Outcome(In(viewConjunction, 17), Effect::RepaintAnalysisArea) },
+    { "the patterns redraw only their strip", In(viewPatterns, 4), viewPatterns, 35,
+        Outcome(In(viewPatterns, 35), Effect::DirectRedraw, cmDrawPatterns) },
+    { "the entry grid puts a number in the first empty box, in order",
+        WithEntry(In(viewEntry), { 0, 0, 9, 20, 31 }), viewEntry, 3,
+        Outcome(
+            WithEntry(In(viewEntry), { 0, 3, 9, 20, 31 }), Effect::DirectRedraw, cmDrawEntryGrid) },
+    { "and takes a chosen one out", WithEntry(In(viewEntry), { 2, 3, 9, 20, 31 }), viewEntry, 20,
+        Outcome(
+            WithEntry(In(viewEntry), { 0, 2, 3, 9, 31 }), Effect::DirectRedraw, cmDrawEntryGrid) },
+    { "a sixth number finds no box", WithEntry(In(viewEntry), { 2, 3, 9, 20, 31 }), viewEntry, 5,
+        Outcome(
+            WithEntry(In(viewEntry), { 2, 3, 9, 20, 31 }), Effect::DirectRedraw, cmDrawEntryGrid) },
+    { "a press on the grid off its cells redraws it", WithEntry(In(viewEntry), { 0, 0, 0, 0, 7 }),
+        viewEntry, 0,
+        Outcome(
+            WithEntry(In(viewEntry), { 0, 0, 0, 0, 7 }), Effect::DirectRedraw, cmDrawEntryGrid) },
+    { "only the window in front takes picks", In(viewFrequencyChart, 4), viewChartDate, 9,
+        Outcome(In(viewFrequencyChart, 4), Effect::None) },
+    { "no number past 35", In(viewConjunction, 4), viewConjunction, 36,
+        Outcome(In(viewConjunction, 4), Effect::None) },
+    { "a view without picks", In(viewRegression, 4), viewRegression, 9,
+        Outcome(In(viewRegression, 4), Effect::None) },
+};
+
+TEST(CommandRules, AnswerEachPickWithSelectionsAndAnEffect)
+{
+    for (const PickRow& row : pickRows) {
+        SCOPED_TRACE(row.name);
+        const CommandOutcome outcome = AnswerPick(row.state, row.windowView, row.number);
+        EXPECT_EQ(outcome.selections, row.expected.selections);
+        EXPECT_EQ(outcome.effect, row.expected.effect);
+        EXPECT_EQ(outcome.command, row.expected.command);
+    }
+}
+
+TEST(CommandRules, ANewRandomSetIsKeptInOrderAndRepainted)
+{
+    Selections expected = In(viewRandom);
+    expected.randomNumbers = { 4, 9, 17, 22, 30 };
+    const CommandOutcome outcome = AnswerRandomSet(In(viewRandom), { 30, 4, 17, 9, 22 });
+    EXPECT_EQ(outcome.selections, expected);
+    EXPECT_EQ(outcome.effect, Effect::RepaintAnalysisArea);
 }
 
 TEST(CommandRules, GreyedSetsHoldTheItemsTheirWindowsOffer)

@@ -1,6 +1,6 @@
 #include "entry_date_window.h"
 #include "entry_grid.h"
-#include "entry_slot.h"
+#include "selection_moves.h"
 #include "entry_window.h"
 
 #include "calendar.h"

@@ -201,7 +201,12 @@ TEST(PaintRandom, BlocksFillTheirCellsEdgeToEdge)
 
 class RandomWindowTest : public testing::Test {
 protected:
-    void SetUp() override { session.state.randomNumbers = { 3, 17, 9, 35, 22 }; }
+    // The set as the rules keep one drawn in this order.
+    void SetUp() override
+    {
+        session.state.randomNumbers
+            = AnswerRandomSet(session.state, { 3, 17, 9, 35, 22 }).selections.randomNumbers;
+    }
 
     WindowSession session { MakeOnly<idRandom, RandomWindow> };
 };
@@ -212,7 +217,7 @@ TEST_F(RandomWindowTest, ShowsTheProgramsSetInOrderAndKeepsIt)
     ASSERT_NE(window, &session.main);
     EXPECT_EQ(session.state.viewState, viewRandom);
     // Its caption, buttons and help item: window_openings_test.cpp.
-    // Opening draws no new set; the first paint puts the set in order for good.
+    // Opening draws no new set, and the set is kept in order.
     const RandomSet shown { 3, 9, 17, 22, 35 };
     EXPECT_EQ(session.state.randomNumbers, shown);
     const QImage picture = Painted(AnalyzeRandom(shown));
@@ -238,11 +243,13 @@ TEST_F(RandomWindowTest, GenerateReseedsFromTheClockAndRepaints)
         WindowSession::Click(*window, idGenerateRandom);
         const microseconds after = ClockReading();
 
-        // The new set is the first drawn from a generator seeded at the press.
+        // The new set is the first drawn from a generator seeded at the press, put in order.
         bool fromPressReading = false;
         for (microseconds t = before; t <= after && !fromPressReading; ++t) {
             std::mt19937 generator = GeneratorSeededFrom(t);
-            fromPressReading = DrawRandomSet(generator) == session.state.randomNumbers
+            RandomSet drawn = DrawRandomSet(generator);
+            std::ranges::sort(drawn);
+            fromPressReading = drawn == session.state.randomNumbers
                 && generator == session.state.randomGenerator;
         }
         EXPECT_TRUE(fromPressReading);

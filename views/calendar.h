@@ -31,12 +31,6 @@ CalendarPageResult AnalyzeCalendarPage(int selectedDraw, const Draw& shownDraw);
 // the newest draw.
 Draw ArchiveDrawOrBlank(const std::vector<Draw>& archive, int selectedDraw);
 
-// Where a navigation command (idFirstCalendarMove..idLastCalendarMove, cmFirstGoBack..
-// cmLastGoBack, cmFirstGoForward..cmLastGoForward) moves the selection of a date window whose
-// range is the whole archive, 0..totalDraws - 1: single steps stop at the bounds, longer moves
-// stop on them. Any other id leaves the selection as it is.
-int MoveArchiveSelection(int selectedDraw, int totalDraws, std::uint16_t id);
-
 // The static part of a date window: frames, the grid with its number boxes and day names, and
 // the prompt that `viewState` (viewChartDate or viewFrequencyChart, viewEntryDate or
 // viewEntry, viewGraphDate or viewTrendGraph) picks.

@@ -15,9 +15,7 @@ constexpr WindowLayout chartDateWindowLayout { viewChartDate, "Frequency Chart -
 
 ChartDateWindow::ChartDateWindow(Shell& shell, QWidget* parent)
     : ArchiveDateWindow(shell, chartDateWindowLayout, parent)
-{
-    state().selectedDraw = static_cast<std::int16_t>(state().history.totalDraws() - 1);
-}
+{ }
 
 CanvasWindow* ChartDateWindow::CreateSecondLevel()
 {

@@ -4,6 +4,7 @@
 #include "command_ids.h"
 #include "conjunction.h"
 #include "keyboard.h"
+#include "shell.h"
 #include "span_buttons.h"
 #include "view_accessibility.h"
 #include "view_tables.h"
@@ -18,7 +19,6 @@ constexpr WindowLayout conjunctionWindowLayout { viewConjunction, "Conjunction A
 ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, conjunctionWindowLayout, parent, Level::First)
 {
-    state().drawsToTest = 1;
     // A typed number is a click on its column.
     keyboard().SetTypedNumbers([this](int number) {
         const ConjunctionCell cell = ConjunctionNumberCell(number);
@@ -40,8 +40,6 @@ void ConjunctionWindow::Paint(Canvas& canvas)
 
 void ConjunctionWindow::LeftButtonPress(int x, int y)
 {
-    if (const std::optional<std::int16_t> number = ConjunctionNumberAt(x, y)) {
-        state().testedNumber = *number;
-        InvalidateAnalysisArea();
-    }
+    if (const std::optional<std::int16_t> number = ConjunctionNumberAt(x, y))
+        shell().DeliverPick(*number, *this);
 }

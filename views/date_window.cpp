@@ -48,13 +48,6 @@ void DateWindow::Paint(Canvas& canvas)
     CalendarPage(canvas, CurrentPage());
 }
 
-void DateWindow::ViewCommand(std::uint16_t id)
-{
-    // The rules hand over nothing but the navigation.
-    Navigate(id);
-    shell().Send(cmDrawCalendar);
-}
-
 void DateWindow::DirectRedraw(std::uint16_t command)
 {
     if (command != cmDrawCalendar)
@@ -66,12 +59,6 @@ void DateWindow::DirectRedraw(std::uint16_t command)
 CalendarPageResult DateWindow::CurrentPage() const
 {
     return AnalyzeCalendarPage(state().selectedDraw, ShownDraw());
-}
-
-void ArchiveDateWindow::Navigate(std::uint16_t id)
-{
-    state().selectedDraw = static_cast<std::int16_t>(
-        MoveArchiveSelection(state().selectedDraw, state().history.totalDraws(), id));
 }
 
 Draw ArchiveDateWindow::ShownDraw() const

@@ -9,32 +9,28 @@
 
 // A first-level window that picks one draw on a calendar page and opens a second-level window
 // on it with its button idViewSecondLevel. Its paint draws CalendarFrame and then CalendarPage;
-// every navigation command moves the selection by the window's own rules and then sends
-// cmDrawCalendar, which draws the page directly, also when the selection did not change.
+// every navigation command moves the selection by the command rules and then draws the page
+// directly (cmDrawCalendar), also when the selection did not change.
 //
 // A new date window plugs in by deriving from DateWindow, passing its WindowLayout (ViewState,
-// caption, menu, buttons), setting its selection in its constructor, and supplying:
-//  - Navigate(id): its move rules for the navigation ids it offers (idFirstCalendarMove..
-//    idLastCalendarMove, Go Back, Go Forward); ids it does not offer leave the selection;
+// caption, menu, buttons), and supplying:
 //  - ShownDraw(): the five numbers for the boxes (the page shows the date of AppState's
 //    selectedDraw);
 //  - CreateSecondLevel(): `new ItsWindow(shell(), this)`.
-// The command rules hand the navigation over only while no second-level window is in front, and
-// open the second level (with the items they grey meanwhile) only from the window in front; a
-// new date window adds its route to them.
+// The command rules set its selection when it opens, move it (only while no second-level window
+// is in front), and open the second level (with the items they grey meanwhile) only from the
+// window in front; a new date window adds its route and its moves to them.
 class DateWindow : public AnalysisWindow {
 public:
     DateWindow(Shell& shell, const WindowLayout& layout, QWidget* parent);
 
     void Paint(Canvas& canvas) final;
-    void ViewCommand(std::uint16_t id) final;
     void DirectRedraw(std::uint16_t command) final;
 
     // What the page shows now.
     CalendarPageResult CurrentPage() const;
 
 protected:
-    virtual void Navigate(std::uint16_t id) = 0;
     virtual Draw ShownDraw() const = 0;
 };
 
@@ -45,7 +41,6 @@ public:
     using DateWindow::DateWindow;
 
 protected:
-    void Navigate(std::uint16_t id) override;
     Draw ShownDraw() const override;
 };
 

@@ -17,7 +17,6 @@ constexpr WindowLayout frequencyWindowLayout { viewFrequency, "Frequency Analyze
 FrequencyWindow::FrequencyWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, frequencyWindowLayout, parent, Level::First)
 {
-    state().drawsToTest = 1;
     ExposeView(canvasWidget(), [this] {
         return ViewReading { "How often each number was drawn over the last "
                 + std::to_string(spanTable[state().drawsToTest].spanLength) + " draws",

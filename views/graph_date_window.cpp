@@ -15,9 +15,7 @@ constexpr WindowLayout graphDateWindowLayout { viewGraphDate, "Archives - Trend 
 
 GraphDateWindow::GraphDateWindow(Shell& shell, QWidget* parent)
     : ArchiveDateWindow(shell, graphDateWindowLayout, parent)
-{
-    state().selectedDraw = 0;
-}
+{ }
 
 CanvasWindow* GraphDateWindow::CreateSecondLevel()
 {

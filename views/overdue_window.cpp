@@ -21,7 +21,6 @@ OverdueWindow::OverdueWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, overdueWindowLayout, parent, Level::First)
 {
     // The view never reads the span, but opening it resets the span like every recent view.
-    state().drawsToTest = 1;
     ExposeView(canvasWidget(), [this] {
         return ViewReading {
             "How overdue each number is, from 0 (HOT) to 10 (COLD), by its weighted frequency "

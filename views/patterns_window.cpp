@@ -21,7 +21,6 @@ constexpr WindowLayout patternsWindowLayout { viewPatterns, "Patterns", "menu6",
 PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, patternsWindowLayout, parent, Level::First)
 {
-    state().drawsToTest = 1;
     // A typed number is a click on its row.
     keyboard().SetTypedNumbers(
         [this](int number) { LeftButtonPress(0, PatternsNumberRow(number)); });
@@ -34,31 +33,19 @@ PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
 
 void PatternsWindow::Paint(Canvas& canvas)
 {
-    TakePendingSelection();
     PaintPatterns(canvas, AnalyzePatterns(state().history, state().testedNumber));
 }
 
 void PatternsWindow::LeftButtonPress(int, int y)
 {
-    if (!PatternsNumberAt(y))
-        return;
-    m_pendingRowY = y;
-    shell().Send(cmDrawPatterns);
+    if (const std::optional<std::int16_t> number = PatternsNumberAt(y))
+        shell().DeliverPick(*number, *this);
 }
 
 void PatternsWindow::DirectRedraw(std::uint16_t command)
 {
     if (command == cmDrawPatterns)
         canvasWidget().DrawDirect([this](Canvas& canvas) {
-            TakePendingSelection();
             PaintPatternStrip(canvas, AnalyzePatterns(state().history, state().testedNumber));
         });
-}
-
-void PatternsWindow::TakePendingSelection()
-{
-    if (!m_pendingRowY)
-        return;
-    state().testedNumber = *PatternsNumberAt(*m_pendingRowY);
-    m_pendingRowY.reset();
 }

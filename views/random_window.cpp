@@ -31,17 +31,5 @@ RandomWindow::RandomWindow(Shell& shell, QWidget* parent)
 
 void RandomWindow::Paint(Canvas& canvas)
 {
-    const RandomResult result = AnalyzeRandom(state().randomNumbers);
-    // The set stays in the order shown from its first paint on.
-    state().randomNumbers = result.randomNumbers;
-    PaintRandom(canvas, result);
-}
-
-void RandomWindow::ViewCommand(std::uint16_t id)
-{
-    if (id != idGenerateRandom)
-        return;
-    // The repaint that the mark asks for runs later and shows the new set.
-    InvalidateAnalysisArea();
-    state().DrawNewRandomSet();
+    PaintRandom(canvas, AnalyzeRandom(state().randomNumbers));
 }

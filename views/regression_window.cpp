@@ -24,7 +24,6 @@ RegressionWindow::RegressionWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, regressionWindowLayout, parent, Level::First)
 {
     // The view never reads the span, but opening it resets the span like every recent view.
-    state().drawsToTest = 1;
     ExposeView(canvasWidget(), [this] {
         return ViewReading { "The least-squares trend of number "
                 + std::to_string(state().testedNumber)

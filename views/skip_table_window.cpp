@@ -22,7 +22,6 @@ constexpr WindowLayout skipTableWindowLayout { viewSkipTable, "Skipping Habit Ta
 SkipTableWindow::SkipTableWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, skipTableWindowLayout, parent, Level::First)
 {
-    state().drawsToTest = 1;
     ExposeView(canvasWidget(), [this] {
         const int draws = SkipSpanLength(state().drawsToTest, state().history.totalDraws());
         const std::string span = state().drawsToTest == 6
