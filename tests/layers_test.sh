@@ -1,20 +1,16 @@
 #!/usr/bin/env bash
-# The layers keep their direction: commands/ and the history (but for its file store) include no
-# Qt header, and the folders' includes form no cycle. The composition root, which puts every
-# view's window into the shell, is the one file allowed to include from above.
+# The layers keep their direction: commands/ and history/ include no Qt header (the file store,
+# built on Qt Core, has a folder of its own, store/), and the folders' includes form no cycle.
+# The composition root, which puts every view's window into the shell, is the one file allowed
+# to include from above.
 set -euo pipefail
 root=${1:?usage: layers_test.sh SOURCE_DIR}
 cd "$root"
-folders=(history canvas commands views entry app)
+folders=(history store canvas commands views entry app)
 compositionRoot=app/window_factory.cpp
 status=0
 
-# The history's file store (the sources of tg_store, and their headers) is the one part of
-# history/ built on Qt Core; history/CMakeLists.txt names its sources on one line.
-store=$(sed -n 's/^add_library(tg_store STATIC \(.*\))$/\1/p' history/CMakeLists.txt)
-[ -n "$store" ] || { echo "FAIL: no tg_store sources found in history/CMakeLists.txt"; exit 1; }
-storeFiles=$(for source in $store; do echo "history/$source"; echo "history/${source%.cpp}.h"; done)
-qt=$(grep -l '#include <Q' commands/* history/* | grep -vxF "$storeFiles" || true)
+qt=$(grep -l '#include <Q' commands/* history/* || true)
 if [ -n "$qt" ]; then
     echo "FAIL: Qt headers in a layer without Qt: $qt"
     status=1
@@ -35,7 +31,7 @@ edges=$(
         done
     done
 )
-# A cycle exists when some folder reaches itself; the closure of six folders is small.
+# A cycle exists when some folder reaches itself; the closure of seven folders is small.
 cycle=$(echo "$edges" | awk '
     NF { reach[$1 SUBSEP $2] = 1; node[$1]; node[$2]; via[$1 SUBSEP $2] = $3 " includes " $4 }
     END {
