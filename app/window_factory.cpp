@@ -4,6 +4,8 @@
 #include "command_ids.h"
 #include "conjunction_window.h"
 #include "entry_date_window.h"
+#include "entry_window.h"
+#include "frequency_chart_window.h"
 #include "frequency_window.h"
 #include "graph_date_window.h"
 #include "main_window.h"
@@ -12,41 +14,30 @@
 #include "random_window.h"
 #include "regression_window.h"
 #include "skip_table_window.h"
+#include "trend_graph_window.h"
+#include "view_table.h"
 
 namespace {
 
-using Factory = CanvasWindow* (*)(Shell& shell, MainWindow& parent);
-
-struct FirstLevelEntry {
-    std::uint16_t buttonId;
-    Factory create; // nullptr: the program has no such view yet
-};
-
-template <typename Window> CanvasWindow* Make(Shell& shell, MainWindow& parent)
+// The window of a first-level view; the other views' windows are made elsewhere (the main
+// window at start, a second-level window by its date window).
+template <typename Window, std::int16_t viewState>
+CanvasWindow* MakeFirstLevel([[maybe_unused]] Shell& shell, [[maybe_unused]] MainWindow& parent)
 {
-    return new Window(shell, &parent);
+    if constexpr (IsFirstLevelView(viewState))
+        return new Window(shell, &parent);
+    else
+        return nullptr;
 }
-
-constexpr FirstLevelEntry firstLevelWindows[] = {
-    { idFrequency, Make<FrequencyWindow> },
-    { idRegression, Make<RegressionWindow> },
-    { idConjunction, Make<ConjunctionWindow> },
-    { idOverdue, Make<OverdueWindow> },
-    { idFrequencyChart, Make<ChartDateWindow> },
-    { idPatterns, Make<PatternsWindow> },
-    { idEnterData, Make<EntryDateWindow> },
-    { idArchives, Make<GraphDateWindow> },
-    { idSkipTable, Make<SkipTableWindow> },
-    { idRandom, Make<RandomWindow> },
-};
 
 } // namespace
 
 CanvasWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent)
 {
-    for (const FirstLevelEntry& entry : firstLevelWindows) {
-        if (entry.buttonId == buttonId)
-            return entry.create ? entry.create(shell, parent) : nullptr;
-    }
+#define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, JSON, CSV, PICK, OPTIONS)                        \
+    if (IsFirstLevelView(VIEW_STATE) && buttonId == (BUTTON))                                      \
+        return MakeFirstLevel<WINDOW, VIEW_STATE>(shell, parent);
+    TG_VIEWS(TG_VIEW)
+#undef TG_VIEW
     return nullptr;
 }

@@ -50,7 +50,9 @@ public:
     void PrintSummary() const
     {
         std::printf("\nSummary: paints as the median time per paint, and as x baseline, the ratio "
-                    "to the median of a FillBox over the whole client area run after each paint\n");
+                    "to the median of a FillBox over the whole client area run after each paint; "
+                    "companion commands as whole processes, x baseline the ratio to a process "
+                    "that only reads the same file\n");
         std::printf(
             "%-50s %28s %11s  %-14s %s\n", "Benchmark", "Figure", "x baseline", "Target", "Holds");
         int missed = 0;
@@ -87,6 +89,15 @@ public:
                 holds = (target.maxCount <= 0 || tickets <= target.maxCount)
                     && (target.maxMilliseconds <= 0
                         || measured.seconds * 1e3 < target.maxMilliseconds);
+                break;
+            }
+            case Figure::Process: {
+                const double times = Counter(measured, "x_reader");
+                const double peak = Counter(measured, "peak_MB");
+                value = Format("%.2f ms, %.1f MB peak", Counter(measured, "command_ms"), peak);
+                ratio = Format("%.2f", times);
+                holds = (target.maxBaselineRatio <= 0 || times <= target.maxBaselineRatio)
+                    && (target.maxMegabytes <= 0 || peak < target.maxMegabytes);
                 break;
             }
             case Figure::Memory: {
@@ -153,7 +164,7 @@ private:
         if (target.maxCount > 0)
             text += Format("%s<= %g", text.empty() ? "" : ", ", target.maxCount);
         if (target.maxMegabytes > 0)
-            text += Format("< %g MB", target.maxMegabytes);
+            text += Format("%s< %g MB", text.empty() ? "" : ", ", target.maxMegabytes);
         return text;
     }
 

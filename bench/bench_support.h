@@ -34,6 +34,8 @@ enum class Figure {
     Time, // wall-clock time per iteration
     Memory, // the counters VmHWM and VmRSS in MB
     Tickets, // the counter tickets, beside bestKnown, and the wall-clock time per iteration
+    Process, // a whole process: command_ms, its ratio x_reader to a process that only reads the
+    // same file, and peak_MB
 };
 
 // The limits a figure must stay within; 0 is no limit.

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +40,8 @@ namespace {
 
 constexpr Target startTarget { .maxMilliseconds = 300 };
 constexpr Target memoryTarget { .maxMegabytes = 80 };
+// The companion's commands that build no window, against a process that only reads the file.
+constexpr Target companionTarget { .maxBaselineRatio = 3, .maxMegabytes = 15 };
 
 // A child that takes longer than this is taken to hang.
 constexpr int childTimeoutMs = 30000;
@@ -224,6 +227,80 @@ bool OpenAndPaint(Shell& shell, std::uint16_t id, CanvasWindow& from)
     return shell.FrontWindow() != before;
 }
 
+// One run of `argv` through tg_measure_process: its wall time and peak memory.
+struct MeasuredProcess {
+    std::string problem;
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+MeasuredProcess MeasureProcess(
+    const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment)
+{
+    std::vector<std::string> launched {
+        (OwnExecutable().parent_path() / "tg_measure_process").string()
+    };
+    launched.insert(launched.end(), argv.begin(), argv.end());
+    const ChildResult run = RunChild(launched, environment);
+    MeasuredProcess measured;
+    long long wallMicroseconds = 0;
+    long peakKilobytes = 0;
+    int status = -1;
+    if (!run.problem.empty())
+        measured.problem = run.problem;
+    else if (std::sscanf(
+                 run.output.c_str(), "%lld %ld %d", &wallMicroseconds, &peakKilobytes, &status)
+            != 3
+        || status != 0)
+        measured.problem = argv[0] + " failed: " + run.output;
+    measured.seconds = static_cast<double>(wallMicroseconds) * 1e-6;
+    measured.peakMegabytes = static_cast<double>(peakKilobytes) * 1024 / 1e6;
+    return measured;
+}
+
+// A companion command as a whole process, from its start until it is reaped, against a process
+// that only reads the same history file (tg_read_file) run in turn with it: the medians of
+// both, their ratio, and the command's largest peak memory.
+void CompanionCommand(benchmark::State& state, const std::vector<std::string>& arguments)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(QStringLiteral("draws.csv"));
+    if (!home.isValid() || !SaveHistoryFile(file, BuiltIn()).isEmpty()) {
+        state.SkipWithError("cannot write the history file");
+        return;
+    }
+    const std::filesystem::path folder = OwnExecutable().parent_path();
+    std::vector<std::string> command { (folder / "tallgrass-cli").string() };
+    for (const std::string& argument : arguments)
+        command.push_back(argument == "FILE" ? file.toStdString() : argument);
+    const std::vector<std::string> reader { (folder / "tg_read_file").string(),
+        file.toStdString() };
+    const std::map<std::string, std::string> environment { { "XDG_DATA_HOME",
+        home.path().toStdString() } };
+    std::vector<double> commandSeconds;
+    std::vector<double> readerSeconds;
+    double peak = 0;
+    for (auto _ : state) {
+        const MeasuredProcess read = MeasureProcess(reader, environment);
+        const MeasuredProcess run = MeasureProcess(command, environment);
+        if (!read.problem.empty() || !run.problem.empty()) {
+            state.SkipWithError((read.problem + run.problem).c_str());
+            return;
+        }
+        readerSeconds.push_back(read.seconds);
+        commandSeconds.push_back(run.seconds);
+        peak = std::max(peak, run.peakMegabytes);
+        state.SetIterationTime(run.seconds);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values[values.size() / 2];
+    };
+    state.counters["command_ms"] = median(commandSeconds) * 1e3;
+    state.counters["x_reader"] = median(commandSeconds) / median(readerSeconds);
+    state.counters["peak_MB"] = peak;
+}
+
 } // namespace
 
 int OpenEveryWindowAndReportMemory(int argc, char** argv)
@@ -278,5 +355,16 @@ void RegisterProgramBenchmarks()
             [withFile](benchmark::State& state) { MemoryAfterEveryWindow(state, withFile); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+    }
+    const std::pair<const char*, std::vector<std::string>> companionCommands[] = {
+        { "Companion/HistoryCheck/BuiltIn", { "history", "check", "FILE" } },
+        { "Companion/AnalyzeFrequency/BuiltIn", { "analyze", "frequency", "--builtin" } },
+    };
+    for (const auto& [name, arguments] : companionCommands) {
+        Register(name, Figure::Process, companionTarget,
+            [arguments](benchmark::State& state) { CompanionCommand(state, arguments); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(21);
     }
 }

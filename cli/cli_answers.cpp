@@ -1,5 +1,7 @@
 #include "cli_answers.h"
 
+#include "selection.h"
+
 #include "backtest.h"
 #include "csv_tables.h"
 #include "draw_history.h"
@@ -52,10 +54,10 @@ QString PrintPairs(const DrawHistory& history, const ViewOptions& options, bool 
 const std::vector<CliAnswer>& CliAnswers()
 {
     static const std::vector<CliAnswer> answers {
-        { { "ticket", 0, false, true, optionNumbers, nullptr }, PrintTicket },
-        { { "backtest", 0, false, true, 0, nullptr }, PrintBacktest },
-        { { "fairness", 0, false, true, 0, nullptr }, PrintFairness },
-        { { "pairs", 0, false, true, optionSpan | optionSpanAll | optionSize, nullptr },
+        { { "ticket", 0, viewMain, optionNumbers, nullptr, {}, nullptr }, PrintTicket },
+        { { "backtest", 0, viewMain, 0, nullptr, {}, nullptr }, PrintBacktest },
+        { { "fairness", 0, viewMain, 0, nullptr, {}, nullptr }, PrintFairness },
+        { { "pairs", 0, viewMain, optionSpan | optionSpanAll | optionSize, nullptr, {}, nullptr },
             PrintPairs },
     };
     return answers;

@@ -175,8 +175,6 @@ const CliView& ChosenView(const QCommandLineParser& parser, const QString& comma
     const CliView* view = FindCliView(name);
     if (!view)
         UsageError(QStringLiteral("unknown view '%1'").arg(name), command);
-    if (!view->available)
-        UsageError(QStringLiteral("the view '%1' is not in this version yet").arg(name), command);
     return *view;
 }
 

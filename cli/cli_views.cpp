@@ -1,8 +1,10 @@
 #include "cli_views.h"
 
-#include "app_state.h"
 #include "command_ids.h"
-#include "selection_moves.h"
+#include "command_rules.h"
+#include "conjunction.h"
+#include "draw_history.h"
+#include "entry_grid.h"
 #include "frequency.h"
 #include "json_calendar.h"
 #include "json_conjunction.h"
@@ -15,23 +17,28 @@
 #include "json_skip_table.h"
 #include "json_trend_graph.h"
 #include "json_support.h"
+#include "patterns.h"
+#include "random_numbers.h"
+#include "selection.h"
+#include "selection_moves.h"
+#include "view_table.h"
 
 #include <QJsonArray>
 
 namespace {
 
-QJsonObject AnalyzeMain(const AppState& state)
+QJsonObject MainJson(const Selections&, const DrawHistory& history)
 {
     return {
-        { "totalDraws", state.history.totalDraws() },
-        { "ringPosition", state.history.ringPosition() },
-        { "ringCycles", state.history.ringCycles() },
+        { "totalDraws", history.totalDraws() },
+        { "ringPosition", history.ringPosition() },
+        { "ringCycles", history.ringCycles() },
     };
 }
 
-QJsonObject AnalyzeFrequencyView(const AppState& state)
+QJsonObject FrequencyJson(const Selections& selections, const DrawHistory& history)
 {
-    const FrequencyResult result = AnalyzeFrequency(state.history, state.drawsToTest);
+    const FrequencyResult result = AnalyzeFrequencyFor(selections, history);
     return {
         { "drawsToTest", result.drawsToTest },
         { "spanDraws", spanTable[result.drawsToTest].spanLength },
@@ -45,26 +52,16 @@ QJsonObject AnalyzeFrequencyView(const AppState& state)
 
 } // namespace
 
+// The table's empty CSV and PICK columns.
+constexpr std::nullopt_t NoTable = std::nullopt;
+constexpr std::nullptr_t NoPick = nullptr;
+
 const std::vector<CliView>& CliViews()
 {
-    static const std::vector<CliView> views {
-        { "main", 0, false, true, 0, AnalyzeMain },
-        { "frequency", idFrequency, false, true, optionSpan, AnalyzeFrequencyView },
-        { "regression", idRegression, false, true, optionNumber, AnalyzeRegressionView },
-        { "conjunction", idConjunction, false, true, optionNumber | optionSpan | optionClick,
-            AnalyzeConjunctionView },
-        { "overdue", idOverdue, false, true, 0, AnalyzeOverdueView },
-        { "chart-date", idFrequencyChart, false, true, optionDraw, AnalyzeArchiveDateView },
-        { "patterns", idPatterns, false, true, optionNumber | optionClick, AnalyzePatternsView },
-        { "entry-date", idEnterData, false, true, optionSlot, AnalyzeEntryDateView },
-        { "graph-date", idArchives, false, true, optionDraw, AnalyzeArchiveDateView },
-        { "skip-table", idSkipTable, false, true, optionNumber | optionSpan | optionSpanAll,
-            AnalyzeSkipTableView },
-        { "random", idRandom, false, true, optionNumbers, AnalyzeRandomView },
-        { "frequency-chart", idFrequencyChart, true, true, optionDraw, AnalyzeFrequencyChartView },
-        { "trend-graph", idArchives, true, true, optionNumber | optionDraw, AnalyzeTrendGraphView },
-        { "entry", idEnterData, true, true, optionSlot | optionClick, AnalyzeEntryView },
-    };
+#define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, JSON, CSV, PICK, OPTIONS)                        \
+    CliView { NAME, BUTTON, VIEW_STATE, OPTIONS, JSON, CSV, PICK },
+    static const std::vector<CliView> views { TG_VIEWS(TG_VIEW) };
+#undef TG_VIEW
     return views;
 }
 
@@ -77,28 +74,54 @@ const CliView* FindCliView(const QString& name)
     return nullptr;
 }
 
-QString ApplyViewOptions(const ViewOptions& options, AppState& state)
+QString ApplyViewOptions(
+    const ViewOptions& options, const DrawHistory& history, Selections& selections)
 {
     if (options.drawsToTest)
-        state.drawsToTest = *options.drawsToTest;
+        selections.drawsToTest = *options.drawsToTest;
     if (options.testedNumber)
-        state.testedNumber = *options.testedNumber;
-    const int totalDraws = state.history.totalDraws();
+        selections.testedNumber = *options.testedNumber;
+    const int totalDraws = history.totalDraws();
     if (options.draw) {
         if (*options.draw < 1 || *options.draw > totalDraws)
             return QStringLiteral("--draw must be from 1 to %1, the draws of this history, not %2")
                 .arg(totalDraws)
                 .arg(*options.draw);
-        state.selectedDraw = static_cast<std::int16_t>(*options.draw - 1);
+        selections.selectedDraw = static_cast<std::int16_t>(*options.draw - 1);
     }
     if (options.slot) {
-        state.entrySlot = static_cast<std::int16_t>(*options.slot);
-        state.selectedDraw
-            = static_cast<std::int16_t>(EntrySlotDraw(state.entryTotalDraws, *options.slot));
+        selections.entrySlot = static_cast<std::int16_t>(*options.slot);
+        selections.selectedDraw
+            = static_cast<std::int16_t>(EntrySlotDraw(selections.entryTotalDraws, *options.slot));
     }
     if (!options.numbers.empty()) {
-        for (std::size_t place = 0; place < state.randomNumbers.size(); ++place)
-            state.randomNumbers[place] = static_cast<std::uint8_t>(options.numbers[place]);
+        EntryNumbers numbers {};
+        for (std::size_t place = 0; place < numbers.size(); ++place)
+            numbers[place] = static_cast<std::uint8_t>(options.numbers[place]);
+        // In order, as the program keeps any set.
+        selections = AnswerRandomSet(selections, numbers).selections;
     }
     return {};
+}
+
+Selections ViewSelections(
+    const CliView& view, const ViewOptions& options, const DrawHistory& history, QString& problem)
+{
+    // The program starts with a random set drawn; --numbers replaces it.
+    std::mt19937 generator = GeneratorSeededFromTimeOfDay();
+    Selections selections = AnswerRandomSet(Selections {}, DrawRandomSet(generator)).selections;
+    if (view.openButton != 0)
+        selections = AnswerCommand(selections, history, viewMain, view.openButton).selections;
+    problem = ApplyViewOptions(options, history, selections);
+    if (!problem.isEmpty())
+        return selections;
+    if (IsSecondLevelView(view.viewState))
+        selections = AnswerCommand(selections, history, selections.viewState, idViewSecondLevel)
+                         .selections;
+    for (const QPoint& click : options.clicks) {
+        if (const std::optional<std::int16_t> number
+            = view.pick ? view.pick(click.x(), click.y()) : std::nullopt)
+            selections = AnswerPick(selections, view.viewState, *number).selections;
+    }
+    return selections;
 }

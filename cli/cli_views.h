@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view_tables.h"
+
 #include <QJsonObject>
 #include <QPoint>
 #include <QString>
@@ -8,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-struct AppState;
+class DrawHistory;
+struct Selections;
 
 // The options that set the state a view is shown in.
 enum ViewOption : unsigned {
@@ -32,25 +35,37 @@ struct ViewOptions {
     std::optional<int> size; // --size: 2 for pairs, 3 for triplets
 };
 
-// One VIEW of `render` and `analyze`.
+// One VIEW of `render` and `analyze`: a row of the views' table (view_table.h).
 struct CliView {
     const char* name;
     // The main-window button that opens the view's window (for a second-level view, the date
     // window that leads to it); 0 for the main window itself.
     std::uint16_t openButton;
-    // True for the views of the second level: opened from their date window with idViewSecondLevel.
-    bool secondLevel;
-    bool available; // false: a view the program does not have yet
+    // Its ViewState: a second-level view is opened from its date window with idViewSecondLevel.
+    std::int16_t viewState;
     unsigned options; // the ViewOption bits the view takes
-    // The view's computation for `state`, as the JSON object `analyze` prints.
-    QJsonObject (*analyze)(const AppState& state);
+    // The view's computation for the selections, as the JSON object `analyze` prints.
+    QJsonObject (*json)(const Selections& selections, const DrawHistory& history);
+    // The table `analyze --format csv` writes; none for the views whose analysis is no table.
+    std::optional<TableView> csv;
+    // The number a left-button press at a client pixel picks; null for a view without picks.
+    std::optional<std::int16_t> (*pick)(int x, int y);
 };
 
 // Every VIEW name, in the order the help lists them.
 const std::vector<CliView>& CliViews();
 const CliView* FindCliView(const QString& name);
 
-// Puts the options into the shared state the way the view's window reads them, once its date
-// window (or the view's own window) has opened. Returns an empty string, or what is wrong with
-// an option for this history (a --draw past the newest draw).
-QString ApplyViewOptions(const ViewOptions& options, AppState& state);
+// Puts the options into the selections the way the view's window reads them, once its date
+// window (or the view's own window) has opened on `history`. Returns an empty string, or what
+// is wrong with an option for this history (a --draw past the newest draw).
+QString ApplyViewOptions(
+    const ViewOptions& options, const DrawHistory& history, Selections& selections);
+
+// The selections the window of `view` shows with `options`, reached as the program reaches
+// them: the rules' answers to the view's button (and for a second-level view to the date
+// window's view button), the options put in once the first window opened, then each --click
+// answered as the pick it makes. `problem` is set, and the selections are not to be used, when
+// an option does not fit this history.
+Selections ViewSelections(
+    const CliView& view, const ViewOptions& options, const DrawHistory& history, QString& problem);

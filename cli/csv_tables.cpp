@@ -1,6 +1,9 @@
 #include "csv_tables.h"
 
-#include "app_state.h"
+#include "cli_views.h"
+
+#include "draw_history.h"
+#include "selection.h"
 #include "backtest.h"
 #include "fairness.h"
 #include "pairs.h"
@@ -78,40 +81,19 @@ QString FigureCsv(const FigureTable& table)
     return csv.text();
 }
 
-struct ViewTable {
-    const char* view;
-    TableView table;
-};
-
-const ViewTable viewTables[] = {
-    { "frequency", TableView::Frequency },
-    { "regression", TableView::Regression },
-    { "conjunction", TableView::Conjunction },
-    { "overdue", TableView::Overdue },
-    { "skip-table", TableView::SkipTable },
-    { "frequency-chart", TableView::FrequencyChart },
-};
-
-const ViewTable* FindViewTable(const QString& view)
-{
-    for (const ViewTable& table : viewTables) {
-        if (view == QLatin1String(table.view))
-            return &table;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool HasCsvTable(const QString& view)
 {
-    return FindViewTable(view) != nullptr;
+    const CliView* found = FindCliView(view);
+    return found && found->csv;
 }
 
-QString CsvTable(const QString& view, const AppState& state)
+QString CsvTable(const QString& view, const Selections& selections, const DrawHistory& history)
 {
-    const ViewTable* table = FindViewTable(view);
-    return table ? FigureCsv(BuildViewTable(table->table, state.history, state)) : QString();
+    const CliView* found = FindCliView(view);
+    return found && found->csv ? FigureCsv(BuildViewTable(*found->csv, history, selections))
+                               : QString();
 }
 
 QString TicketCsv(const TicketResult& result)

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-struct AppState;
+class DrawHistory;
+struct Selections;
 struct BacktestResult;
 struct FairnessResult;
 struct PairsResult;
@@ -16,7 +17,7 @@ struct TicketResult;
 // frequency-chart (one row per number), regression (per span), skip-table (per skip length).
 bool HasCsvTable(const QString& view);
 // The table of `view` (one of those) for the state its window shows.
-QString CsvTable(const QString& view, const AppState& state);
+QString CsvTable(const QString& view, const Selections& selections, const DrawHistory& history);
 
 QString TicketCsv(const TicketResult& result); // per match count 0..5, with the expected count
 QString BacktestCsv(const BacktestResult& result); // per strategy

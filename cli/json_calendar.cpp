@@ -1,6 +1,7 @@
 #include "json_calendar.h"
 
-#include "app_state.h"
+#include "draw_history.h"
+#include "selection.h"
 #include "calendar.h"
 #include "json_support.h"
 
@@ -34,8 +35,7 @@ QJsonObject CalendarPageJson(const CalendarPageResult& page)
     return object;
 }
 
-QJsonObject AnalyzeArchiveDateView(const AppState& state)
+QJsonObject ArchiveDateJson(const Selections& selections, const DrawHistory& history)
 {
-    return CalendarPageJson(AnalyzeCalendarPage(
-        state.selectedDraw, ArchiveDrawOrBlank(state.history.Archive(), state.selectedDraw)));
+    return CalendarPageJson(AnalyzeArchiveDateFor(selections, history));
 }

@@ -2,7 +2,8 @@
 
 #include <QJsonObject>
 
-struct AppState;
+class DrawHistory;
+struct Selections;
 struct CalendarPageResult;
 
 // The fields every date window's `analyze` prints for the page it shows: selectedDraw with its
@@ -11,4 +12,4 @@ struct CalendarPageResult;
 QJsonObject CalendarPageJson(const CalendarPageResult& page);
 
 // `analyze chart-date` and `analyze graph-date`: the page of the selected archive draw.
-QJsonObject AnalyzeArchiveDateView(const AppState& state);
+QJsonObject ArchiveDateJson(const Selections& selections, const DrawHistory& history);

@@ -1,16 +1,16 @@
 #include "json_conjunction.h"
 
-#include "app_state.h"
+#include "draw_history.h"
+#include "selection.h"
 #include "conjunction.h"
 #include "draw_history.h"
 #include "json_support.h"
 
 #include <QJsonArray>
 
-QJsonObject AnalyzeConjunctionView(const AppState& state)
+QJsonObject ConjunctionJson(const Selections& selections, const DrawHistory& history)
 {
-    const ConjunctionResult result
-        = AnalyzeConjunction(state.history, state.testedNumber, state.drawsToTest);
+    const ConjunctionResult result = AnalyzeConjunctionFor(selections, history);
     return {
         { "testedNumber", result.testedNumber },
         { "drawsToTest", result.drawsToTest },

@@ -2,8 +2,9 @@
 
 #include <QJsonObject>
 
-struct AppState;
+class DrawHistory;
+struct Selections;
 
 // `analyze conjunction`: the counts and the scale of the conjunction chart for the state's
 // tested number and span.
-QJsonObject AnalyzeConjunctionView(const AppState& state);
+QJsonObject ConjunctionJson(const Selections& selections, const DrawHistory& history);

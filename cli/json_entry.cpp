@@ -1,6 +1,7 @@
 #include "json_entry.h"
 
-#include "app_state.h"
+#include "draw_history.h"
+#include "selection.h"
 #include "calendar.h"
 #include "entry_grid.h"
 #include "selection_moves.h"
@@ -13,33 +14,34 @@ namespace {
 
 // entryDrawNumber and entryDrawDate: the draw the entry slot holds, null for slot 209, the next
 // draw, which has not been drawn yet.
-void InsertEntryDraw(QJsonObject& object, const AppState& state)
+void InsertEntryDraw(QJsonObject& object, const Selections& selections)
 {
     InsertDrawNumberAndDate(object, QStringLiteral("entryDraw"),
-        state.entrySlot <= 208
-            ? std::optional<int>(EntrySlotDraw(state.entryTotalDraws, state.entrySlot))
+        selections.entrySlot <= 208
+            ? std::optional<int>(EntrySlotDraw(selections.entryTotalDraws, selections.entrySlot))
             : std::nullopt);
 }
 
 } // namespace
 
-QJsonObject AnalyzeEntryDateView(const AppState& state)
+QJsonObject EntryDateJson(const Selections& selections, const DrawHistory& history)
 {
-    const Draw shown = state.history.RecentDraws(state.entrySlot);
-    QJsonObject object = CalendarPageJson(AnalyzeCalendarPage(state.selectedDraw, shown));
-    object.insert(QStringLiteral("entrySlot"), state.entrySlot);
-    object.insert(QStringLiteral("numbers"), InOrder(shown.numbers));
-    InsertEntryDraw(object, state);
+    const CalendarPageResult page = AnalyzeEntryDateFor(selections, history);
+    QJsonObject object = CalendarPageJson(page);
+    object.insert(QStringLiteral("entrySlot"), selections.entrySlot);
+    object.insert(QStringLiteral("numbers"), InOrder(page.shownDraw.numbers));
+    InsertEntryDraw(object, selections);
     return object;
 }
 
-QJsonObject AnalyzeEntryView(const AppState& state)
+QJsonObject EntryJson(const Selections& selections, const DrawHistory&)
 {
+    const EntryGridResult grid = AnalyzeEntryFor(selections);
     QJsonObject object {
-        { "entrySlot", state.entrySlot },
-        { "entryNumbers", InOrder(state.entryNumbers) },
-        { "entryValid", IsEntryValid(state.entryNumbers) },
+        { "entrySlot", selections.entrySlot },
+        { "entryNumbers", InOrder(grid.entryNumbers) },
+        { "entryValid", grid.entryValid },
     };
-    InsertEntryDraw(object, state);
+    InsertEntryDraw(object, selections);
     return object;
 }

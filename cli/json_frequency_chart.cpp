@@ -1,14 +1,15 @@
 #include "json_frequency_chart.h"
 
-#include "app_state.h"
+#include "draw_history.h"
+#include "selection.h"
 #include "frequency_chart.h"
 #include "json_support.h"
 
 #include <QJsonArray>
 
-QJsonObject AnalyzeFrequencyChartView(const AppState& state)
+QJsonObject FrequencyChartJson(const Selections& selections, const DrawHistory& history)
 {
-    const FrequencyChartResult result = AnalyzeFrequencyChart(state.history, state.selectedDraw);
+    const FrequencyChartResult result = AnalyzeFrequencyChartFor(selections, history);
     QJsonObject object {
         { "selectedDraw", result.selectedDraw },
         { "drawCounts", PerNumber(result.drawCounts) },

@@ -2,8 +2,9 @@
 
 #include <QJsonObject>
 
-struct AppState;
+class DrawHistory;
+struct Selections;
 
 // `analyze frequency-chart`: the counts from the first draw through the selected one, the
 // scale, the label step and the bar heights.
-QJsonObject AnalyzeFrequencyChartView(const AppState& state);
+QJsonObject FrequencyChartJson(const Selections& selections, const DrawHistory& history);

@@ -1,14 +1,15 @@
 #include "json_overdue.h"
 
-#include "app_state.h"
+#include "draw_history.h"
+#include "selection.h"
 #include "overdue.h"
 #include "json_support.h"
 
 #include <QJsonArray>
 
-QJsonObject AnalyzeOverdueView(const AppState& state)
+QJsonObject OverdueJson(const Selections& selections, const DrawHistory& history)
 {
-    const OverdueResult result = AnalyzeOverdue(state.history);
+    const OverdueResult result = AnalyzeOverdueFor(selections, history);
     return {
         { "weightedFrequency", PerNumber(result.weightedFrequency) },
         { "overdueScore", PerNumber(result.overdueScore) },

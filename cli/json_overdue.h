@@ -2,7 +2,8 @@
 
 #include <QJsonObject>
 
-struct AppState;
+class DrawHistory;
+struct Selections;
 
 // `analyze overdue`: the weighted frequencies, scores, bar heights and scale of the chart.
-QJsonObject AnalyzeOverdueView(const AppState& state);
+QJsonObject OverdueJson(const Selections& selections, const DrawHistory& history);

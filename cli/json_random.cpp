@@ -1,10 +1,11 @@
 #include "json_random.h"
 
-#include "app_state.h"
+#include "draw_history.h"
+#include "selection.h"
 #include "json_support.h"
 #include "random_view.h"
 
-QJsonObject AnalyzeRandomView(const AppState& state)
+QJsonObject RandomJson(const Selections& selections, const DrawHistory& history)
 {
-    return { { "randomNumbers", InOrder(AnalyzeRandom(state.randomNumbers).randomNumbers) } };
+    return { { "randomNumbers", InOrder(AnalyzeRandomFor(selections, history).randomNumbers) } };
 }

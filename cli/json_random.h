@@ -2,7 +2,8 @@
 
 #include <QJsonObject>
 
-struct AppState;
+class DrawHistory;
+struct Selections;
 
 // `analyze random`: the five random numbers as the view shows them, ascending.
-QJsonObject AnalyzeRandomView(const AppState& state);
+QJsonObject RandomJson(const Selections& selections, const DrawHistory& history);

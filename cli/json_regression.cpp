@@ -1,6 +1,7 @@
 #include "json_regression.h"
 
-#include "app_state.h"
+#include "draw_history.h"
+#include "selection.h"
 #include "json_support.h"
 #include "regression.h"
 
@@ -41,9 +42,9 @@ QJsonObject SpanJson(const SpanRegression& span)
 
 } // namespace
 
-QJsonObject AnalyzeRegressionView(const AppState& state)
+QJsonObject RegressionJson(const Selections& selections, const DrawHistory& history)
 {
-    const RegressionResult result = AnalyzeRegression(state.history, state.testedNumber);
+    const RegressionResult result = AnalyzeRegressionFor(selections, history);
     QJsonArray drawnFlag;
     for (int record = 1; record <= 208; ++record)
         drawnFlag.append(result.drawnFlag[record]);

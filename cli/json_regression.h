@@ -2,8 +2,9 @@
 
 #include <QJsonObject>
 
-struct AppState;
+class DrawHistory;
+struct Selections;
 
 // `analyze regression`: the drawn flags and the five span regressions for the state's tested
 // number, with the row texts exactly as the view draws them.
-QJsonObject AnalyzeRegressionView(const AppState& state);
+QJsonObject RegressionJson(const Selections& selections, const DrawHistory& history);

@@ -1,15 +1,15 @@
 #include "json_skip_table.h"
 
-#include "app_state.h"
+#include "draw_history.h"
+#include "selection.h"
 #include "skip_table.h"
 #include "json_support.h"
 
 #include <QJsonArray>
 
-QJsonObject AnalyzeSkipTableView(const AppState& state)
+QJsonObject SkipTableJson(const Selections& selections, const DrawHistory& history)
 {
-    const SkipTableResult result
-        = AnalyzeSkipTable(state.history, state.testedNumber, state.drawsToTest);
+    const SkipTableResult result = AnalyzeSkipTableFor(selections, history);
     return {
         { "testedNumber", result.testedNumber },
         { "drawsToTest", result.drawsToTest },

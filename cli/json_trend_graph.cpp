@@ -1,15 +1,15 @@
 #include "json_trend_graph.h"
 
-#include "app_state.h"
+#include "draw_history.h"
+#include "selection.h"
 #include "json_support.h"
 #include "trend_graph.h"
 
 #include <QJsonArray>
 
-QJsonObject AnalyzeTrendGraphView(const AppState& state)
+QJsonObject TrendGraphJson(const Selections& selections, const DrawHistory& history)
 {
-    const TrendGraphResult result
-        = AnalyzeTrendGraph(state.history, state.selectedDraw, state.testedNumber);
+    const TrendGraphResult result = AnalyzeTrendGraphFor(selections, history);
     QJsonArray points;
     for (const auto& [x, y] : result.points)
         points.append(QJsonArray { x, y });

@@ -4,6 +4,7 @@
 #include "draw_history.h"
 #include "resources.h"
 #include "selection_moves.h"
+#include "view_table.h"
 
 #include <algorithm>
 #include <array>
@@ -47,19 +48,6 @@ constexpr SecondLevelRoute secondLevelRoutes[] = {
     { viewChartDate, viewFrequencyChart, MenuItems::ChartDateWhileChartOpen },
     { viewEntryDate, viewEntry, MenuItems::EntryDateWhileEntryOpen },
     { viewGraphDate, viewTrendGraph, MenuItems::GraphDateWhileGraphOpen },
-};
-
-constexpr std::array<std::int16_t, 10> firstLevelViews {
-    viewFrequency, // idFrequency
-    viewRegression,
-    viewConjunction,
-    viewOverdue,
-    viewChartDate, // idFrequencyChart
-    viewPatterns,
-    viewEntryDate, // idEnterData
-    viewGraphDate, // idArchives
-    viewSkipTable,
-    viewRandom,
 };
 
 bool InRange(std::uint16_t id, std::uint16_t first, std::uint16_t last)
@@ -241,9 +229,12 @@ std::span<const std::uint16_t> MenuItemIds(MenuItems items)
 
 std::int16_t FirstLevelViewOf(std::uint16_t buttonId)
 {
-    if (!InRange(buttonId, idFrequency, idRandom))
-        return viewMain;
-    return firstLevelViews[buttonId - idFrequency];
+#define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, JSON, CSV, PICK, OPTIONS)                        \
+    if (IsFirstLevelView(VIEW_STATE) && buttonId == (BUTTON))                                      \
+        return VIEW_STATE;
+    TG_VIEWS(TG_VIEW)
+#undef TG_VIEW
+    return viewMain;
 }
 
 CommandOutcome AnswerCommand(

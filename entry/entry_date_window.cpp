@@ -25,9 +25,9 @@ EntryDateWindow::EntryDateWindow(Shell& shell, QWidget* parent)
     : DateWindow(shell, entryDateWindowLayout, parent)
 { }
 
-Draw EntryDateWindow::ShownDraw() const
+CalendarPageResult EntryDateWindow::CurrentPage() const
 {
-    return state().history.RecentDraws(state().entrySlot);
+    return AnalyzeEntryDateFor(state(), state().history);
 }
 
 CanvasWindow* EntryDateWindow::CreateSecondLevel()

@@ -11,7 +11,6 @@ public:
 
     CanvasWindow* CreateSecondLevel() override;
 
-protected:
-    // The RecentDraws record of the slot: five zeros for the next draw.
-    Draw ShownDraw() const override;
+    // The RecentDraws record of the slot in the boxes: five zeros for the next draw.
+    CalendarPageResult CurrentPage() const override;
 };

@@ -64,6 +64,13 @@ std::string EntryBoxText(std::uint8_t value)
     return ' ' + FormatNumber(value, 2) + ' ';
 }
 
+std::optional<std::int16_t> EntryGridPickAt(int x, int y)
+{
+    if (!InEntryGridBand(x, y))
+        return std::nullopt;
+    return static_cast<std::int16_t>(EntryGridNumberAt(x, y));
+}
+
 GridPoint EntryGridCellCentre(int number)
 {
     const int column = (number - 1) / rows;

@@ -3,6 +3,7 @@
 #include "selection.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ bool InEntryGridBand(int x, int y);
 // 0..4 and row (y - 140) div 39 in 0..6; 0 when the position maps to no cell (x = 279, the
 // paint's x = 1000, anything left of or above the grid).
 int EntryGridNumberAt(int x, int y);
+
+// What a press at (x, y) picks: inside the grid's band the number of the cell under it, 0 where
+// it finds none; nothing outside the band.
+std::optional<std::int16_t> EntryGridPickAt(int x, int y);
 
 // The client pixel at the middle of the grid cell of `number` (1..35): where a click chooses it.
 struct GridPoint {
@@ -46,6 +51,13 @@ struct EntryGridResult {
 // What the grid update draws when the boxes went from `shown` (as last drawn) to `numbers`:
 // the number taken out, if any, and whether the entry can be saved. Pure.
 EntryGridResult EntryGridChange(const EntryNumbers& shown, const EntryNumbers& numbers);
+
+// What the entry window's grid shows for the selections, drawn whole: the chosen numbers and
+// whether they can be saved. Pure.
+inline EntryGridResult AnalyzeEntryFor(const Selections& selections)
+{
+    return EntryGridChange(selections.entryNumbers, selections.entryNumbers);
+}
 
 // The grid update after a click at (x, y): the number under it picked (PickEntryNumber) and
 // what that changes. Pure.

@@ -57,8 +57,8 @@ void EntryWindow::Paint(Canvas& canvas)
 
 void EntryWindow::LeftButtonPress(int x, int y)
 {
-    if (InEntryGridBand(x, y))
-        shell().DeliverPick(EntryGridNumberAt(x, y), *this);
+    if (const std::optional<std::int16_t> number = EntryGridPickAt(x, y))
+        shell().DeliverPick(*number, *this);
 }
 
 void EntryWindow::ViewCommand(std::uint16_t id)

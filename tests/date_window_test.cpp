@@ -318,7 +318,7 @@ TEST(DateViewJson, NamesTheFieldsOfThePageTheChartAndTheGraph)
     AppState state(BuiltInHistory());
     state.selectedDraw = 3;
     state.testedNumber = 7;
-    const QJsonObject page = AnalyzeArchiveDateView(state);
+    const QJsonObject page = ArchiveDateJson(state, state.history);
     EXPECT_EQ(page["selectedDraw"].toInt(), 3);
     EXPECT_EQ(page["weekday"].toString(), "Saturday");
     EXPECT_EQ(page["year"].toInt(), 1993);
@@ -335,14 +335,14 @@ TEST(DateViewJson, NamesTheFieldsOfThePageTheChartAndTheGraph)
     EXPECT_EQ(cells[0].toArray(), (QJsonArray { 0, 0, 0, 0, 0, 0, 1 }));
     EXPECT_EQ(cells[5].toArray(), (QJsonArray { 30, 31, 0, 0, 0, 0, 0 }));
 
-    const QJsonObject chart = AnalyzeFrequencyChartView(state);
+    const QJsonObject chart = FrequencyChartJson(state, state.history);
     EXPECT_EQ(chart["selectedDraw"].toInt(), 3);
     EXPECT_EQ(chart["drawCounts"].toArray().size(), 35);
     EXPECT_EQ(chart["barHeight"].toArray().size(), 35);
     for (const char* field : { "greatestCount", "leastCount", "scale", "labelStep" })
         EXPECT_TRUE(chart[field].isDouble()) << field;
 
-    const QJsonObject graph = AnalyzeTrendGraphView(state);
+    const QJsonObject graph = TrendGraphJson(state, state.history);
     EXPECT_EQ(graph["testedNumber"].toInt(), 7);
     EXPECT_EQ(graph["selectedDraw"].toInt(), 3);
     EXPECT_EQ(graph["endDraw"].toInt(), 370);

@@ -290,7 +290,7 @@ TEST(AnalyzeRegressionView, PrintsTheRowsAndTheirTextsAsDrawn)
 {
     AppState state(HistoryWithHighNumbersAt(1));
     state.testedNumber = 35;
-    const QJsonObject json = AnalyzeRegressionView(state);
+    const QJsonObject json = RegressionJson(state, state.history);
     EXPECT_EQ(json["testedNumber"].toInt(), 35);
     const QJsonArray flags = json["drawnFlag"].toArray();
     ASSERT_EQ(flags.size(), 208);

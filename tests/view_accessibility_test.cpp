@@ -121,7 +121,7 @@ TEST_P(ViewTableTest, TableIsTheCsvOfTheWindowsState)
     QAccessibleInterface* table = Part(window, QAccessible::Table);
     ASSERT_NE(table, nullptr);
     const TableLines heard = ReadTable(table);
-    EXPECT_EQ(heard, HeardCsv(CsvTable(params.view, session.state), heard));
+    EXPECT_EQ(heard, HeardCsv(CsvTable(params.view, session.state, session.state.history), heard));
     EXPECT_TRUE(RealsHaveFourDecimals(heard));
     // The buttons stay children of the canvas, after the view's own parts.
     EXPECT_EQ(canvas->child(canvas->childCount() - 1)->role(), QAccessible::Button);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "selection.h"
 #include "command_ids.h"
 #include "draw.h"
 #include "draw_calendar.h"
+#include "draw_history.h"
 
 #include <cstdint>
 #include <string>
@@ -39,3 +41,20 @@ void CalendarFrame(Canvas& canvas, int viewState);
 // The changing part: the caption, the month title, the day cells with the selected day framed
 // in Red, and the five numbers. Draws over an earlier page completely.
 void CalendarPage(Canvas& canvas, const CalendarPageResult& page);
+
+// What an archive date window (the frequency chart's, the trend graph's) shows for the
+// selections: the page of selectedDraw with that draw in the boxes. Pure.
+inline CalendarPageResult AnalyzeArchiveDateFor(
+    const Selections& selections, const DrawHistory& history)
+{
+    return AnalyzeCalendarPage(
+        selections.selectedDraw, ArchiveDrawOrBlank(history.Archive(), selections.selectedDraw));
+}
+
+// What the entry date window shows: the page of selectedDraw with the draw of entrySlot in the
+// boxes, five zeros for the next draw. Pure.
+inline CalendarPageResult AnalyzeEntryDateFor(
+    const Selections& selections, const DrawHistory& history)
+{
+    return AnalyzeCalendarPage(selections.selectedDraw, history.RecentDraws(selections.entrySlot));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selection.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -40,3 +41,11 @@ ConjunctionCell ConjunctionNumberCell(int number);
 
 // The bar chart of `result`, in drawing order.
 void PaintConjunction(Canvas& canvas, const ConjunctionResult& result);
+
+// What the window of the conjunction analyzer shows for the selections: what its paint, its JSON
+// and its CSV read. Pure.
+inline ConjunctionResult AnalyzeConjunctionFor(
+    const Selections& selections, const DrawHistory& history)
+{
+    return AnalyzeConjunction(history, selections.testedNumber, selections.drawsToTest);
+}

@@ -34,8 +34,7 @@ ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
 
 void ConjunctionWindow::Paint(Canvas& canvas)
 {
-    PaintConjunction(
-        canvas, AnalyzeConjunction(state().history, state().testedNumber, state().drawsToTest));
+    PaintConjunction(canvas, AnalyzeConjunctionFor(state(), state().history));
 }
 
 void ConjunctionWindow::LeftButtonPress(int x, int y)

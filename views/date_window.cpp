@@ -56,12 +56,7 @@ void DateWindow::DirectRedraw(std::uint16_t command)
     canvasWidget().DrawDirect([&page](Canvas& canvas) { CalendarPage(canvas, page); });
 }
 
-CalendarPageResult DateWindow::CurrentPage() const
+CalendarPageResult ArchiveDateWindow::CurrentPage() const
 {
-    return AnalyzeCalendarPage(state().selectedDraw, ShownDraw());
-}
-
-Draw ArchiveDateWindow::ShownDraw() const
-{
-    return ArchiveDrawOrBlank(state().history.Archive(), state().selectedDraw);
+    return AnalyzeArchiveDateFor(state(), state().history);
 }

@@ -14,8 +14,8 @@
 //
 // A new date window plugs in by deriving from DateWindow, passing its WindowLayout (ViewState,
 // caption, menu, buttons), and supplying:
-//  - ShownDraw(): the five numbers for the boxes (the page shows the date of AppState's
-//    selectedDraw);
+//  - CurrentPage(): its Analyze...For, the page of selectedDraw with the five numbers for the
+//    boxes;
 //  - CreateSecondLevel(): `new ItsWindow(shell(), this)`.
 // The command rules set its selection when it opens, move it (only while no second-level window
 // is in front), and open the second level (with the items they grey meanwhile) only from the
@@ -28,10 +28,7 @@ public:
     void DirectRedraw(std::uint16_t command) final;
 
     // What the page shows now.
-    CalendarPageResult CurrentPage() const;
-
-protected:
-    virtual Draw ShownDraw() const = 0;
+    virtual CalendarPageResult CurrentPage() const = 0;
 };
 
 // A date window whose selection ranges over the whole archive, 0..totalDraws - 1, with every
@@ -40,8 +37,7 @@ class ArchiveDateWindow : public DateWindow {
 public:
     using DateWindow::DateWindow;
 
-protected:
-    Draw ShownDraw() const override;
+    CalendarPageResult CurrentPage() const override;
 };
 
 // The buttons of an archive date window, in creation order; `viewCaption` names its view

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selection.h"
 #include <array>
 #include <cstdint>
 
@@ -21,3 +22,10 @@ FrequencyResult AnalyzeFrequency(const DrawHistory& history, int drawsToTest);
 
 // The bar chart of `result`, in drawing order.
 void PaintFrequency(Canvas& canvas, const FrequencyResult& result);
+
+// What the window of the frequency analyzer shows for the selections: what its paint, its JSON and
+// its CSV read. Pure.
+inline FrequencyResult AnalyzeFrequencyFor(const Selections& selections, const DrawHistory& history)
+{
+    return AnalyzeFrequency(history, selections.drawsToTest);
+}

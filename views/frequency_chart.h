@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selection.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -37,3 +38,11 @@ FrequencyChartResult AnalyzeFrequencyChart(const DrawHistory& history, int selec
 
 // The bar chart of `result`, in drawing order.
 void PaintFrequencyChart(Canvas& canvas, const FrequencyChartResult& result);
+
+// What the window of the frequency chart shows for the selections: what its paint, its JSON and its
+// CSV read. Pure.
+inline FrequencyChartResult AnalyzeFrequencyChartFor(
+    const Selections& selections, const DrawHistory& history)
+{
+    return AnalyzeFrequencyChart(history, selections.selectedDraw);
+}

@@ -31,5 +31,5 @@ FrequencyChartWindow::FrequencyChartWindow(Shell& shell, QWidget* parent)
 
 void FrequencyChartWindow::Paint(Canvas& canvas)
 {
-    PaintFrequencyChart(canvas, AnalyzeFrequencyChart(state().history, state().selectedDraw));
+    PaintFrequencyChart(canvas, AnalyzeFrequencyChartFor(state(), state().history));
 }

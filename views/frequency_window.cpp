@@ -26,5 +26,5 @@ FrequencyWindow::FrequencyWindow(Shell& shell, QWidget* parent)
 
 void FrequencyWindow::Paint(Canvas& canvas)
 {
-    PaintFrequency(canvas, AnalyzeFrequency(state().history, state().drawsToTest));
+    PaintFrequency(canvas, AnalyzeFrequencyFor(state(), state().history));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selection.h"
 #include "draw.h"
 
 #include <array>
@@ -51,3 +52,10 @@ OverdueResult RateOverdue(const std::array<double, 36>& weightedFrequency);
 
 // The 'OVERDUE' chart of `result`, in drawing order.
 void PaintOverdue(Canvas& canvas, const OverdueResult& result);
+
+// What the window of the 'overdue' chart shows for the selections: what its paint, its JSON and its
+// CSV read. Pure.
+inline OverdueResult AnalyzeOverdueFor(const Selections&, const DrawHistory& history)
+{
+    return AnalyzeOverdue(history);
+}

@@ -32,5 +32,5 @@ OverdueWindow::OverdueWindow(Shell& shell, QWidget* parent)
 
 void OverdueWindow::Paint(Canvas& canvas)
 {
-    PaintOverdue(canvas, AnalyzeOverdue(state().history));
+    PaintOverdue(canvas, AnalyzeOverdueFor(state(), state().history));
 }

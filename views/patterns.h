@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selection.h"
 #include "draw.h"
 
 #include <array>
@@ -22,6 +23,11 @@ PatternsResult AnalyzePatterns(const DrawHistory& history, int testedNumber);
 // The number whose row a press at client row y selects: rows of 9 pixels from y = 34 (number 1,
 // y = 9n + 25 .. 9n + 33 for number n) to y = 348; nothing above or below, whatever x is.
 std::optional<std::int16_t> PatternsNumberAt(int y);
+// The same for a press at (x, y), as the views' table takes it.
+inline std::optional<std::int16_t> PatternsPickAt(int, int y)
+{
+    return PatternsNumberAt(y);
+}
 
 // The top row of number `number` (1..35): y = 9n + 25, where a press chooses it, as a typed
 // number does.
@@ -34,3 +40,10 @@ void PaintPatterns(Canvas& canvas, const PatternsResult& result);
 // turns the marks of an earlier tested number purple again. The last step of PaintPatterns, and
 // what a direct redraw of the strip draws.
 void PaintPatternStrip(Canvas& canvas, const PatternsResult& result);
+
+// What the window of the patterns shows for the selections: what its paint, its JSON and its CSV
+// read. Pure.
+inline PatternsResult AnalyzePatternsFor(const Selections& selections, const DrawHistory& history)
+{
+    return AnalyzePatterns(history, selections.testedNumber);
+}

@@ -33,12 +33,12 @@ PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
 
 void PatternsWindow::Paint(Canvas& canvas)
 {
-    PaintPatterns(canvas, AnalyzePatterns(state().history, state().testedNumber));
+    PaintPatterns(canvas, AnalyzePatternsFor(state(), state().history));
 }
 
-void PatternsWindow::LeftButtonPress(int, int y)
+void PatternsWindow::LeftButtonPress(int x, int y)
 {
-    if (const std::optional<std::int16_t> number = PatternsNumberAt(y))
+    if (const std::optional<std::int16_t> number = PatternsPickAt(x, y))
         shell().DeliverPick(*number, *this);
 }
 
@@ -46,6 +46,6 @@ void PatternsWindow::DirectRedraw(std::uint16_t command)
 {
     if (command == cmDrawPatterns)
         canvasWidget().DrawDirect([this](Canvas& canvas) {
-            PaintPatternStrip(canvas, AnalyzePatterns(state().history, state().testedNumber));
+            PaintPatternStrip(canvas, AnalyzePatternsFor(state(), state().history));
         });
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "selection.h"
 #include "random_numbers.h"
+
+class DrawHistory;
 
 #include <array>
 #include <cstdint>
@@ -36,3 +39,9 @@ RandomResult AnalyzeRandom(const RandomSet& randomNumbers);
 // The five boxes with their block digits, in a zigzag from left to right: boxes 0, 2 and 4 in
 // the upper row, 1 and 3 in the lower.
 void PaintRandom(Canvas& canvas, const RandomResult& result);
+
+// What the random generator's window shows for the selections. Pure.
+inline RandomResult AnalyzeRandomFor(const Selections& selections, const DrawHistory&)
+{
+    return AnalyzeRandom(selections.randomNumbers);
+}

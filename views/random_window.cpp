@@ -22,7 +22,7 @@ RandomWindow::RandomWindow(Shell& shell, QWidget* parent)
 {
     ExposeView(canvasWidget(), [this] {
         std::string numbers;
-        for (const std::uint8_t number : AnalyzeRandom(state().randomNumbers).randomNumbers)
+        for (const std::uint8_t number : AnalyzeRandomFor(state(), state().history).randomNumbers)
             numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
         return ViewReading { "Five random numbers from 1 to 35", {},
             { { "Random numbers", numbers } } };
@@ -31,5 +31,5 @@ RandomWindow::RandomWindow(Shell& shell, QWidget* parent)
 
 void RandomWindow::Paint(Canvas& canvas)
 {
-    PaintRandom(canvas, AnalyzeRandom(state().randomNumbers));
+    PaintRandom(canvas, AnalyzeRandomFor(state(), state().history));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selection.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -62,3 +63,11 @@ SpanTexts SpanFieldTexts(const SpanRegression& span);
 
 // The five text rows and the graph of `result`, in drawing order.
 void PaintRegression(Canvas& canvas, const RegressionResult& result);
+
+// What the window of the regression analyzer shows for the selections: what its paint, its JSON and
+// its CSV read. Pure.
+inline RegressionResult AnalyzeRegressionFor(
+    const Selections& selections, const DrawHistory& history)
+{
+    return AnalyzeRegression(history, selections.testedNumber);
+}

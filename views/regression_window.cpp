@@ -43,5 +43,5 @@ void RegressionWindow::InvalidateAnalysisArea()
 
 void RegressionWindow::Paint(Canvas& canvas)
 {
-    PaintRegression(canvas, AnalyzeRegression(state().history, state().testedNumber));
+    PaintRegression(canvas, AnalyzeRegressionFor(state(), state().history));
 }

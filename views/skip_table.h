@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selection.h"
 #include "archive_counts.h" // skipBucketCount
 
 #include <array>
@@ -33,3 +34,10 @@ void PaintSkipTable(Canvas& canvas, const SkipTableResult& result);
 // The part that follows the selections, drawn over an earlier one: the tested number, the
 // counts of the 100 cells and the span title. Erases whatever an earlier result left there.
 void DrawSkipTable(Canvas& canvas, const SkipTableResult& result);
+
+// What the window of the skipping habit table shows for the selections: what its paint, its JSON
+// and its CSV read. Pure.
+inline SkipTableResult AnalyzeSkipTableFor(const Selections& selections, const DrawHistory& history)
+{
+    return AnalyzeSkipTable(history, selections.testedNumber, selections.drawsToTest);
+}

@@ -35,7 +35,7 @@ SkipTableWindow::SkipTableWindow(Shell& shell, QWidget* parent)
 
 SkipTableResult SkipTableWindow::Analyze() const
 {
-    return AnalyzeSkipTable(state().history, state().testedNumber, state().drawsToTest);
+    return AnalyzeSkipTableFor(state(), state().history);
 }
 
 void SkipTableWindow::Paint(Canvas& canvas)

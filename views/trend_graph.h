@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selection.h"
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -40,3 +41,11 @@ TrendGraphResult AnalyzeTrendGraph(const DrawHistory& history, int selectedDraw,
 
 // The graph of `result`, in drawing order.
 void PaintTrendGraph(Canvas& canvas, const TrendGraphResult& result);
+
+// What the window of the trend graph shows for the selections: what its paint, its JSON and its CSV
+// read. Pure.
+inline TrendGraphResult AnalyzeTrendGraphFor(
+    const Selections& selections, const DrawHistory& history)
+{
+    return AnalyzeTrendGraph(history, selections.selectedDraw, selections.testedNumber);
+}

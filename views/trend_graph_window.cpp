@@ -22,8 +22,7 @@ TrendGraphWindow::TrendGraphWindow(Shell& shell, QWidget* parent)
     : AnalysisWindow(shell, trendGraphWindowLayout, parent, Level::Second)
 {
     ExposeView(canvasWidget(), [this] {
-        const TrendGraphResult result
-            = AnalyzeTrendGraph(state().history, state().selectedDraw, state().testedNumber);
+        const TrendGraphResult result = AnalyzeTrendGraphFor(state(), state().history);
         return ViewReading { "The drawing trend of number " + std::to_string(result.testedNumber)
                 + " from the draw of " + result.selectedDateText,
             {}, { { "Draws shown", result.countText }, { "Last draw", result.endDateText } } };
@@ -32,6 +31,5 @@ TrendGraphWindow::TrendGraphWindow(Shell& shell, QWidget* parent)
 
 void TrendGraphWindow::Paint(Canvas& canvas)
 {
-    PaintTrendGraph(
-        canvas, AnalyzeTrendGraph(state().history, state().selectedDraw, state().testedNumber));
+    PaintTrendGraph(canvas, AnalyzeTrendGraphFor(state(), state().history));
 }

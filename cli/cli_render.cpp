@@ -1,21 +1,17 @@
-// render and analyze: a view's window opened off screen as the program opens it, then its
-// pixels written as a PNG or its computation printed as JSON.
+// render, in the renderer: a view's window opened off screen as the program opens it, then its
+// pixels written as a PNG.
 #include "app_state.h"
-#include "cli_answers.h"
 #include "cli_commands.h"
 #include "cli_options.h"
 #include "cli_support.h"
 #include "cli_views.h"
-#include "cli_wheel.h"
 #include "command_ids.h"
-#include "csv_tables.h"
 #include "main_window.h"
 #include "png_file.h"
 #include "shell.h"
 #include "window_factory.h"
 
 #include <QApplication>
-#include <QJsonDocument>
 
 namespace {
 
@@ -32,14 +28,13 @@ public:
     {
         if (view.openButton != 0)
             m_shell.Deliver(view.openButton, m_main);
-        const QString problem = ApplyViewOptions(options, m_state);
+        const QString problem = ApplyViewOptions(options, m_state.history, m_state);
         if (!problem.isEmpty())
             UsageError(problem, command);
-        if (view.secondLevel)
+        if (IsSecondLevelView(view.viewState))
             m_shell.Deliver(idViewSecondLevel, *m_shell.FrontWindow());
     }
 
-    AppState& state() { return m_state; }
     CanvasWindow& window() const { return *m_shell.FrontWindow(); }
 
     // The first showing (cleared to LightGray, then painted), then each click with the redraw or
@@ -92,48 +87,5 @@ int Render(const QStringList& arguments)
     const QString problem = WritePngFile(out, picture);
     if (!problem.isEmpty())
         DataError(QStringLiteral("tallgrass-cli: ") + problem);
-    return exitSuccess;
-}
-
-int Analyze(const QStringList& arguments)
-{
-    const QString command = QStringLiteral("analyze");
-    QCommandLineParser parser;
-    AddViewOptions(parser, ViewCommand::Analyze);
-    AddFormatOption(parser);
-    AddWheelOptions(parser);
-    ParseOrFail(parser, arguments, command);
-    // ticket, backtest and fairness open no window: they print straight from the history.
-    const QStringList positional = parser.positionalArguments();
-    // The wheel reads the history only to play its tickets on it, so it goes its own way.
-    if (positional.value(0) == QLatin1String("wheel"))
-        return AnalyzeWheel(parser, command);
-    const FormatChoice format = ChosenFormat(parser, positional.value(0));
-    if (const CliAnswer* answer = positional.size() == 1 ? FindCliAnswer(positional[0]) : nullptr) {
-        RefuseWheelOptions(parser, positional[0], command);
-        const ViewOptions options = ReadViewOptions(parser, answer->view, command);
-        const QString problem
-            = format.problem.isEmpty() ? AnswerOptionsProblem(*answer, options) : format.problem;
-        if (!problem.isEmpty())
-            UsageError(problem, command);
-        PrintOut(answer->print(ReadChosenHistory(parser, command), options, format.csv));
-        return exitSuccess;
-    }
-    const CliView& view = ChosenView(parser, command);
-    RefuseWheelOptions(parser, positional[0], command);
-    const ViewOptions options = ReadViewOptions(parser, view, command);
-    if (!format.problem.isEmpty())
-        UsageError(format.problem, command);
-    ViewSession session(ReadChosenHistory(parser, command), view, options, command);
-    // The window's first paint comes before the computation is read, as on screen (the random
-    // view puts its set in order at its first paint).
-    session.PaintAndClick(options);
-    if (format.csv) {
-        PrintOut(CsvTable(QLatin1String(view.name), session.state()));
-        return exitSuccess;
-    }
-    PrintOut(QString::fromUtf8(
-                 QJsonDocument(view.analyze(session.state())).toJson(QJsonDocument::Compact))
-        + QLatin1Char('\n'));
     return exitSuccess;
 }
