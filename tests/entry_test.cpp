@@ -17,6 +17,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -25,6 +26,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,13 +69,16 @@ public:
         return *window;
     }
 
-    // Opens the date window, moves it to `slot` with its buttons, and opens the entry window.
+    // Opens the date window unless it is open, moves it to `slot` with its buttons, and opens
+    // the entry window.
     EntryWindow& OpenEntry(int slot)
     {
-        EntryDateWindow& dates = OpenDateWindow();
-        for (int at = 208; at < slot; ++at)
+        auto* open = dynamic_cast<EntryDateWindow*>(shell.firstLevelWindow());
+        EntryDateWindow& dates = open ? *open : OpenDateWindow();
+        const int from = state.entrySlot;
+        for (int at = from; at < slot; ++at)
             Click(dates, idOneDrawAhead);
-        for (int at = 208; at > slot; --at)
+        for (int at = from; at > slot; --at)
             Click(dates, idOneDrawBack);
         Click(dates, idViewSecondLevel);
         auto* entry = dynamic_cast<EntryWindow*>(shell.secondLevelWindow());
@@ -475,294 +483,344 @@ TEST_F(EntrySaveTest, WithoutAFilePathTheChangeStaysInMemory)
     EXPECT_TRUE(QDir(m_root.path()).isEmpty());
 }
 
-// Every refused save says why, keeps the entry window open with the chosen numbers, and changes
-// neither the history in memory nor the file. Root ignores permission bits, so the file system is
-// made to refuse in other ways.
-TEST_F(EntrySaveTest, RefusedSaveChangesNothingAndSaysWhy)
+// Every file under `folder`, hidden ones included, with its bytes: a changed file shows, and so
+// does one that a failed save left behind.
+std::map<std::string, std::string> FilesUnder(const QString& folder)
 {
-    const QByteArray oldText = QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory()));
-    struct Case {
-        const char* what;
-        int slot;
-        QString path; // relative to the temporary folder
-        const char* reason; // a part of the message
-    };
-    const Case cases[] = {
-        { "the folder's place is taken by a file", 209, "blocker/draws.csv",
-            "cannot create folder" },
-        { "the history path is a folder", 208, "folder/draws.csv", "cannot write" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WriteBytes(Path("blocker"), "not a folder");
-        WriteBytes(Path("folder/draws.csv/inside"), oldText);
-        EntrySession session;
-        const QString path = Path(c.path);
-        session.state.historyPath = path.toStdString();
-        session.state.historyStamp = StampHistoryFile(path);
-        EntryWindow& entry = session.OpenEntry(c.slot);
-        Choose(entry, session.state.history.RecentDraws(c.slot), Draw { { 2, 4, 6, 8, 10 } });
-        WindowSession::Click(entry, idSaveEntry);
-        WindowSession::Settle();
-
-        EXPECT_TRUE(entry.lastSaveProblem().contains(c.reason))
-            << entry.lastSaveProblem().toStdString();
-        EXPECT_TRUE(entry.lastSaveProblem().contains(Path(c.path.section('/', 0, 0))));
-        EXPECT_EQ(session.dialogs.lastWarning, entry.lastSaveProblem()); // the user is told
-        EXPECT_EQ(session.state.viewState, viewEntry);
-        EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
-        EXPECT_EQ(session.boxes(), (Boxes { 2, 4, 6, 8, 10 }));
-        EXPECT_EQ(session.state.history, BuiltInHistory());
-        EXPECT_EQ(session.state.entrySlot, c.slot);
-        EXPECT_EQ(session.state.entryTotalDraws, 371);
-        EXPECT_EQ(ReadBytes(Path("blocker")), "not a folder");
-        EXPECT_EQ(ReadBytes(Path("folder/draws.csv/inside")), oldText);
-
-        // Leaving without saving is still open to the user.
-        WindowSession::Click(entry, idExitToDate);
-        EXPECT_EQ(session.state.viewState, viewEntryDate);
+    std::map<std::string, std::string> files;
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path.toStdString()] = ReadBytes(path).toStdString();
     }
+    return files;
 }
 
-// A full disk, made by a file size limit, with the history file already there: the save fails and
-// says why, the history in memory, the selection and the file on disk stay as they were, the entry
-// window stays open with the chosen numbers, and once there is room again the same save goes
-// through.
-TEST_F(EntrySaveTest, SaveOnAFullDiskChangesNothingAndCanBeRetried)
+class EntrySaveFailureTest;
+
+// How the message the user is told must read: {path} stands for the history file's path, {root}
+// for the test's folder.
+enum class Told { Exactly, StartingWith, Holding };
+struct ToldText {
+    Told match;
+    const char* text;
+    const char* alsoHolding; // nullptr, or more text the message must hold
+};
+
+// One way for a save to fail.
+struct SaveFailure {
+    const char* name;
+    int slot; // the entry slot saved
+    void (*arrange)(EntrySaveFailureTest&); // the files, and the session that saves
+    void (*save)(EntrySaveFailureTest&, EntryWindow&); // presses Save and makes it fail
+    ToldText told;
+    bool fileUntouched; // nothing in the folder, and nothing at the history path, changes
+    bool windowStaysOpen; // false: the draw is stored all the same, and the window leaves
+    int retrySlot; // 0, or the slot of a later save that must go through: the same slot saves
+                   // again from the same window when it stayed open
+};
+
+void PrintTo(const SaveFailure& failure, std::ostream* stream)
 {
-    for (const int slot : { blankRecord, 200 }) {
-        SCOPED_TRACE(slot);
-        EntrySession session;
-        session.state.historyPath = HistoryPath().toStdString();
-        const DrawHistory before = session.state.history;
-        ASSERT_EQ(SaveHistoryFile(HistoryPath(), before), "");
-        session.state.historyStamp = StampHistoryFile(HistoryPath());
-        const QByteArray fileBefore = ReadBytes(HistoryPath());
-        EntryWindow& entry = session.OpenEntry(slot);
-        const int selectedBefore = session.state.selectedDraw;
-        const Draw chosen { { 2, 4, 6, 8, 10 } };
-        Choose(entry, before.RecentDraws(slot), chosen);
-        {
-            FileSizeLimit limit(4096);
-            ASSERT_TRUE(limit.active());
-            WindowSession::Click(entry, idSaveEntry);
-        }
-        WindowSession::Settle();
+    *stream << failure.name;
+}
 
-        EXPECT_EQ(entry.lastSaveProblem().toStdString(),
-            ("The draw could not be saved: cannot write " + HistoryPath()
-                + ": File too large.\n\nNothing has been changed; you can try again or leave "
-                  "without saving.")
-                .toStdString());
-        EXPECT_EQ(session.state.viewState, viewEntry);
-        EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
-        EXPECT_TRUE(entry.isVisible());
-        EXPECT_EQ(session.boxes(), chosen.numbers);
-        EXPECT_EQ(session.state.history, before);
-        EXPECT_EQ(session.state.entrySlot, slot);
-        EXPECT_EQ(session.state.entryTotalDraws, 371);
-        EXPECT_EQ(session.state.selectedDraw, selectedBefore);
-        EXPECT_TRUE(ReadBytes(HistoryPath()) == fileBefore) << "the file has changed";
-        EXPECT_EQ(QDir(QFileInfo(HistoryPath()).path()).entryList(QDir::Files | QDir::Hidden),
-            QStringList { "draws.csv" });
+// Every save that fails says why, in the same words in the entry window and in the warning the
+// user sees. Unless the draw was stored after all, the entry window stays open with the chosen
+// numbers, the history, the selection and the files stay as they were, and leaving without
+// saving is still open to the user.
+class EntrySaveFailureTest : public EntrySaveTest, public testing::WithParamInterface<SaveFailure> {
+public:
+    using EntrySaveTest::Choose;
+    using EntrySaveTest::HistoryPath;
+    using EntrySaveTest::Path;
 
-        WindowSession::Click(entry, idSaveEntry);
-        WindowSession::Settle();
-        EXPECT_EQ(session.state.viewState, viewEntryDate);
-        EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
-        EXPECT_NE(session.state.history, before);
-        EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, session.state.history);
-        ASSERT_TRUE(QFile::remove(HistoryPath()));
+    QString Root() const { return m_root.path(); }
+
+    // The session on `history`, saving to `path` as the program found it at start-up.
+    void Start(DrawHistory history, const QString& path)
+    {
+        session.emplace(std::move(history));
+        session->state.historyPath = path.toStdString();
+        session->state.historyStamp = StampHistoryFile(path);
+        historyPath = path;
     }
+
+    // The session as the program starts it from HistoryPath().
+    void StartFrom(const StartupHistory& start)
+    {
+        Start(start.history, HistoryPath());
+        session->state.historyStamp = start.stamp;
+        session->state.historySaveRefusal = start.saveRefusal.toStdString();
+    }
+
+    // `text` with {path} and {root} filled in.
+    QString Filled(const char* text) const
+    {
+        return QString::fromUtf8(text)
+            .replace(QStringLiteral("{path}"), historyPath)
+            .replace(QStringLiteral("{root}"), Root());
+    }
+
+    // The entry window has left, and the history is `before` with `draw` saved at `slot`, in
+    // the session and in the file the next start reads.
+    void ExpectSaved(const DrawHistory& before, int slot, const Draw& draw) const
+    {
+        EXPECT_EQ(session->state.viewState, viewEntryDate);
+        EXPECT_EQ(session->shell.secondLevelWindow(), nullptr);
+        std::vector<Draw> expected = before.Archive();
+        if (slot == blankRecord)
+            expected.push_back(draw);
+        else
+            expected[expected.size() - blankRecord + slot] = draw;
+        EXPECT_EQ(session->state.history.Archive(), expected);
+        const StartupHistory restart = LoadStartupHistory(historyPath);
+        EXPECT_EQ(restart.problem, "");
+        EXPECT_EQ(restart.history, session->state.history);
+    }
+
+    std::optional<EntrySession> session;
+    QString historyPath;
+};
+
+// The history file is in place, and the session started from it.
+void StartFromTheFile(EntrySaveFailureTest& test)
+{
+    ASSERT_EQ(SaveHistoryFile(test.HistoryPath(), BuiltInHistory()), "");
+    test.StartFrom(LoadStartupHistory(test.HistoryPath()));
+}
+
+// A full disk, made by a file size limit.
+void SaveOnAFullDisk(EntrySaveFailureTest&, EntryWindow& entry)
+{
+    FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.active());
+    WindowSession::Click(entry, idSaveEntry);
 }
 
 // Folders that take no new file. Root ignores permission bits, so the kernel's own sysfs folder,
 // which refuses new files even to root, stands in for a read-only folder everywhere; the
-// permission bits themselves are tried below for other users.
-TEST_F(EntrySaveTest, SaveIntoAFolderThatTakesNoFileChangesNothing)
+// permission bits themselves are tried for other users.
+void SavingIntoSysfs(EntrySaveFailureTest& test)
 {
     if (!QFileInfo(QStringLiteral("/sys")).isDir())
         GTEST_SKIP() << "no /sys folder here";
-    EntrySession session;
-    const QString path = QStringLiteral("/sys/draws.csv");
-    session.state.historyPath = path.toStdString();
-    EntryWindow& entry = session.OpenEntry(blankRecord);
-    Choose(entry, Draw {}, Draw { { 1, 3, 5, 7, 9 } });
-    WindowSession::Click(entry, idSaveEntry);
-    WindowSession::Settle();
-
-    EXPECT_TRUE(entry.lastSaveProblem().startsWith(
-        "The draw could not be saved: cannot write " + path + ": "))
-        << entry.lastSaveProblem().toStdString();
-    EXPECT_EQ(session.state.viewState, viewEntry);
-    EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
-    EXPECT_EQ(session.state.history, BuiltInHistory());
-    EXPECT_EQ(session.state.entrySlot, blankRecord);
-    EXPECT_FALSE(QFileInfo::exists(path));
+    test.Start(BuiltInHistory(), QStringLiteral("/sys/draws.csv"));
 }
 
-TEST_F(EntrySaveTest, SaveIntoAReadOnlyFolderKeepsTheFile)
+void SaveAsAnotherUserIntoAReadOnlyFolder(EntrySaveFailureTest& test, EntryWindow& entry)
 {
-    EntrySession session;
-    session.state.historyPath = HistoryPath().toStdString();
-    ASSERT_EQ(SaveHistoryFile(HistoryPath(), session.state.history), "");
-    session.state.historyStamp = StampHistoryFile(HistoryPath());
-    const QByteArray fileBefore = ReadBytes(HistoryPath());
-    const QByteArray folder = QFile::encodeName(QFileInfo(HistoryPath()).path());
-    EntryWindow& entry = session.OpenEntry(200);
-    Choose(entry, session.state.history.RecentDraws(200), Draw { { 1, 3, 5, 7, 9 } });
+    const QByteArray folder = QFile::encodeName(QFileInfo(test.historyPath).path());
     ASSERT_EQ(chmod(folder.constData(), 0555), 0);
-    GiveToNonRootUser(m_root.path());
+    GiveToNonRootUser(test.Root());
     {
         AsNonRootUser user;
         WindowSession::Click(entry, idSaveEntry);
         WindowSession::Settle();
     }
     chmod(folder.constData(), 0755);
-
-    EXPECT_TRUE(entry.lastSaveProblem().startsWith(
-        "The draw could not be saved: cannot write " + HistoryPath() + ": "))
-        << entry.lastSaveProblem().toStdString();
-    EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
-    EXPECT_EQ(session.state.history, BuiltInHistory());
-    EXPECT_TRUE(ReadBytes(HistoryPath()) == fileBefore) << "the file has changed";
 }
 
-TEST_F(EntrySaveTest, FullStoreRefusesTheNewDraw)
+// Root ignores permission bits, so the file system is made to refuse in other ways too.
+void FolderPlaceTakenByAFile(EntrySaveFailureTest& test)
+{
+    WriteBytes(test.Path("blocker"), "not a folder");
+    test.Start(BuiltInHistory(), test.Path("blocker/draws.csv"));
+}
+
+void HistoryPathIsAFolder(EntrySaveFailureTest& test)
+{
+    WriteBytes(test.Path("folder/draws.csv/inside"),
+        QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory())));
+    test.Start(BuiltInHistory(), test.Path("folder/draws.csv"));
+}
+
+void FullStore(EntrySaveFailureTest& test)
 {
     std::vector<Draw> archive(maxTotalDraws, Draw { { 1, 2, 3, 4, 5 } });
-    EntrySession session(*DrawHistory::FromArchive(archive));
-    session.state.historyPath = HistoryPath().toStdString();
-    const DrawHistory before = session.state.history;
-    EntryWindow& entry = session.OpenEntry(209);
-    EXPECT_EQ(session.state.selectedDraw, maxTotalDraws);
-    Choose(entry, Draw {}, Draw { { 7, 8, 9, 10, 11 } });
-    WindowSession::Click(entry, idSaveEntry);
-
-    EXPECT_TRUE(entry.lastSaveProblem().contains("32767")) << entry.lastSaveProblem().toStdString();
-    EXPECT_EQ(session.state.viewState, viewEntry);
-    EXPECT_EQ(session.state.history, before);
-    EXPECT_EQ(session.state.entrySlot, 209);
-    EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
-
-    // Changing one of the last 208 draws of a full store still works.
-    WindowSession::Click(entry, idExitToDate);
-    WindowSession::Settle();
-    CanvasWindow& dates = *session.shell.firstLevelWindow();
-    WindowSession::Click(dates, idOneDrawBack);
-    WindowSession::Click(dates, idViewSecondLevel);
-    auto& change = dynamic_cast<EntryWindow&>(*session.shell.secondLevelWindow());
-    change.canvasWidget().PaintPending();
-    Choose(change, before.RecentDraws(208), Draw { { 7, 8, 9, 10, 11 } });
-    WindowSession::Click(change, idSaveEntry);
-    EXPECT_EQ(change.lastSaveProblem(), "");
-    EXPECT_EQ(session.state.history.totalDraws(), maxTotalDraws);
-    EXPECT_EQ(session.state.history.RecentDraws(208), (Draw { { 7, 8, 9, 10, 11 } }));
-    EXPECT_EQ(LoadStartupHistory(HistoryPath()).history, session.state.history);
+    test.Start(*DrawHistory::FromArchive(archive), test.HistoryPath());
 }
 
 // An invalid file that could not be moved aside at start-up is still the user's file: a save
 // would replace it, so saves are refused until the user has dealt with it.
-TEST_F(EntrySaveTest, InvalidFileLeftInPlaceAtStartUpIsNeverReplaced)
+void InvalidFileLeftInPlace(EntrySaveFailureTest& test)
 {
     std::string text = FormatHistoryCsv(BuiltInHistory());
     text.replace(text.find(",35\n"), 4, ",36\n");
     const QByteArray invalid = QByteArray::fromStdString(text);
-    WriteBytes(HistoryPath(), invalid);
+    WriteBytes(test.HistoryPath(), invalid);
     // Every name it could be moved to is taken.
     const QDateTime now(QDate(2024, 5, 6), QTime(7, 8, 9));
-    const QString base = HistoryPath() + ".invalid-20240506-070809";
+    const QString base = test.HistoryPath() + ".invalid-20240506-070809";
     WriteBytes(base, "taken");
     for (int suffix = 2; suffix <= 1000; ++suffix)
         WriteBytes(base + "-" + QString::number(suffix), "taken");
 
-    const StartupHistory start = LoadStartupHistory(HistoryPath(), now);
+    const StartupHistory start = LoadStartupHistory(test.HistoryPath(), now);
     ASSERT_FALSE(start.saveRefusal.isEmpty()) << start.problem.toStdString();
     EXPECT_TRUE(start.problem.contains("could not be moved")) << start.problem.toStdString();
-    EntrySession session(start.history);
-    session.state.historyPath = HistoryPath().toStdString();
-    session.state.historySaveRefusal = start.saveRefusal.toStdString();
-    EntryWindow& entry = session.OpenEntry(209);
-    Choose(entry, Draw {}, Draw { { 1, 9, 17, 25, 33 } });
-    WindowSession::Click(entry, idSaveEntry);
-
-    EXPECT_EQ(entry.lastSaveProblem(), start.saveRefusal);
-    EXPECT_TRUE(entry.lastSaveProblem().contains(HistoryPath()));
-    EXPECT_EQ(session.state.viewState, viewEntry);
-    EXPECT_EQ(session.state.history, BuiltInHistory());
-    EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
+    EXPECT_EQ(start.history, BuiltInHistory());
+    EXPECT_EQ(ReadBytes(test.HistoryPath()), invalid);
+    test.StartFrom(start);
 }
 
 // The new file is in place but its folder cannot be synced: the draw is saved (the session holds
 // what the file holds, and says so with a warning), so that the next save builds on it rather
-// than silently undoing it.
-TEST_F(EntrySaveTest, SaveWhoseFolderCannotBeSyncedIsKeptAndSaysSo)
+// than being refused as a change on disk of someone else's.
+void SaveWhileTheFolderCannotBeSynced(EntrySaveFailureTest&, EntryWindow& entry)
 {
-    ASSERT_EQ(SaveHistoryFile(HistoryPath(), BuiltInHistory()), "");
-    const StartupHistory start = LoadStartupHistory(HistoryPath());
-    EntrySession session(start.history);
-    session.state.historyPath = HistoryPath().toStdString();
-    session.state.historyStamp = start.stamp;
-    EntryWindow& entry = session.OpenEntry(209);
-    Choose(entry, Draw {}, Draw { { 1, 3, 5, 7, 9 } });
     SetWriteFault(WriteFault { WriteStep::SyncFolder, QStringLiteral("draws.csv"), EIO });
     WindowSession::Click(entry, idSaveEntry);
     SetWriteFault(std::nullopt);
-    WindowSession::Settle();
-
-    EXPECT_EQ(session.state.viewState, viewEntryDate);
-    EXPECT_TRUE(session.dialogs.lastWarning.contains("cannot sync its folder"))
-        << session.dialogs.lastWarning.toStdString();
-    EXPECT_EQ(session.state.history.totalDraws(), 372);
-    EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, session.state.history);
-
-    // The next save is no "change on disk" of someone else's.
-    CanvasWindow& dates = *session.shell.firstLevelWindow();
-    WindowSession::Click(dates, idViewSecondLevel);
-    auto& again = dynamic_cast<EntryWindow&>(*session.shell.secondLevelWindow());
-    again.canvasWidget().PaintPending();
-    Choose(again, session.state.history.RecentDraws(session.state.entrySlot),
-        Draw { { 11, 12, 13, 14, 15 } });
-    WindowSession::Click(again, idSaveEntry);
-    EXPECT_EQ(again.lastSaveProblem(), "");
-    EXPECT_EQ(ReadHistoryFile(HistoryPath()).history->totalDraws(), 372);
 }
 
 // Another program (or a hand edit) changed the file after the program read it: the next save
-// would undo that, so it is refused with a message that says how to load the file, and the file
-// keeps the other program's draws. The program's own saves never count as a change.
-TEST_F(EntrySaveTest, SaveOverAFileChangedOnDiskIsRefused)
+// would undo that, so it is refused with a message that says how to load the file. The
+// program's own save before it never counts as a change.
+void FileChangedOnDiskAfterAnOwnSave(EntrySaveFailureTest& test)
 {
-    ASSERT_EQ(SaveHistoryFile(HistoryPath(), BuiltInHistory()), "");
-    const StartupHistory start = LoadStartupHistory(HistoryPath());
-    EntrySession session(start.history);
-    session.state.historyPath = HistoryPath().toStdString();
-    session.state.historyStamp = start.stamp;
-    EntryWindow& entry = session.OpenEntry(200);
-    Choose(entry, session.state.history.RecentDraws(200), Draw { { 1, 3, 5, 7, 9 } });
-    WindowSession::Click(entry, idSaveEntry);
-    ASSERT_EQ(entry.lastSaveProblem(), "");
+    StartFromTheFile(test);
+    if (testing::Test::HasFatalFailure())
+        return;
+    EntryWindow& own = test.session->OpenEntry(200);
+    test.Choose(own, BuiltInHistory().RecentDraws(200), Draw { { 1, 3, 5, 7, 9 } });
+    WindowSession::Click(own, idSaveEntry);
+    ASSERT_EQ(own.lastSaveProblem(), "");
     WindowSession::Settle();
 
-    std::vector<Draw> archive = BuiltInHistory().Archive();
-    archive.push_back(Draw { { 2, 4, 6, 8, 10 } });
-    const DrawHistory theirs = *DrawHistory::FromArchive(archive);
-    ASSERT_EQ(SaveHistoryFile(HistoryPath(), theirs), "");
-    const DrawHistory ours = session.state.history;
-    CanvasWindow& dates = *session.shell.firstLevelWindow();
-    WindowSession::Click(dates, idViewSecondLevel);
-    auto& again = dynamic_cast<EntryWindow&>(*session.shell.secondLevelWindow());
-    again.canvasWidget().PaintPending();
-    Choose(again, ours.RecentDraws(session.state.entrySlot), Draw { { 11, 12, 13, 14, 15 } });
-    WindowSession::Click(again, idSaveEntry);
-
-    EXPECT_TRUE(again.lastSaveProblem().contains(HistoryPath() + " has been changed on disk"))
-        << again.lastSaveProblem().toStdString();
-    EXPECT_TRUE(again.lastSaveProblem().contains("start it again"));
-    EXPECT_EQ(session.state.viewState, viewEntry);
-    EXPECT_EQ(session.shell.secondLevelWindow(), &again);
-    EXPECT_EQ(session.state.history, ours);
-    EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, theirs);
+    std::vector<Draw> theirs = BuiltInHistory().Archive();
+    theirs.push_back(Draw { { 2, 4, 6, 8, 10 } });
+    ASSERT_EQ(SaveHistoryFile(test.HistoryPath(), *DrawHistory::FromArchive(theirs)), "");
 }
+
+const char* const fullDiskMessage
+    = "The draw could not be saved: cannot write {path}: File too large.\n\nNothing has been "
+      "changed; you can try again or leave without saving.";
+const char* const cannotWriteStart = "The draw could not be saved: cannot write {path}: ";
+
+const SaveFailure saveFailures[] = {
+    // name, slot, arrange, save (nullptr: a plain click), told, file untouched, window stays
+    // open, retry slot
+    { "FullDiskOnTheNextDraw", blankRecord, StartFromTheFile, SaveOnAFullDisk,
+        { Told::Exactly, fullDiskMessage, nullptr }, true, true, blankRecord },
+    { "FullDiskOnAnOldDraw", 200, StartFromTheFile, SaveOnAFullDisk,
+        { Told::Exactly, fullDiskMessage, nullptr }, true, true, 200 },
+    { "FolderThatTakesNoFile", blankRecord, SavingIntoSysfs, nullptr,
+        { Told::StartingWith, cannotWriteStart, nullptr }, true, true, 0 },
+    { "ReadOnlyFolder", 200, StartFromTheFile, SaveAsAnotherUserIntoAReadOnlyFolder,
+        { Told::StartingWith, cannotWriteStart, nullptr }, true, true, 0 },
+    { "FolderPlaceTakenByAFile", blankRecord, FolderPlaceTakenByAFile, nullptr,
+        { Told::Holding, "cannot create folder", "{root}/blocker" }, true, true, 0 },
+    { "HistoryPathIsAFolder", ringSize, HistoryPathIsAFolder, nullptr,
+        { Told::Holding, "cannot write", "{root}/folder" }, true, true, 0 },
+    // Changing one of the last 208 draws of a full store still works.
+    { "FullStore", blankRecord, FullStore, nullptr, { Told::Holding, "32767", nullptr }, true, true,
+        ringSize },
+    { "InvalidFileLeftInPlaceAtStartUp", blankRecord, InvalidFileLeftInPlace, nullptr,
+        { Told::Holding, "{path}", nullptr }, true, true, 0 },
+    // The new draw is slot 208 once saved.
+    { "FolderCannotBeSynced", blankRecord, StartFromTheFile, SaveWhileTheFolderCannotBeSynced,
+        { Told::Holding, "cannot sync its folder", nullptr }, false, false, ringSize },
+    { "FileChangedOnDisk", 200, FileChangedOnDiskAfterAnOwnSave, nullptr,
+        { Told::Holding, "{path} has been changed on disk", "start it again" }, true, true, 0 },
+};
+
+TEST_P(EntrySaveFailureTest, SaysWhyAndChangesNothingElse)
+{
+    const SaveFailure& failure = GetParam();
+    failure.arrange(*this);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(session.has_value());
+    EntrySession& s = *session;
+    EntryWindow& entry = s.OpenEntry(failure.slot);
+    const DrawHistory before = s.state.history;
+    const int totalBefore = s.state.entryTotalDraws;
+    const int selectedBefore = s.state.selectedDraw;
+    EXPECT_EQ(selectedBefore, before.totalDraws() - blankRecord + failure.slot);
+    const Draw chosen { { 2, 4, 6, 8, 10 } };
+    Choose(entry, before.RecentDraws(failure.slot), chosen);
+    const auto filesBefore = FilesUnder(Root());
+    const bool historyFileBefore = QFileInfo::exists(historyPath);
+    if (failure.save)
+        failure.save(*this, entry);
+    else
+        WindowSession::Click(entry, idSaveEntry);
+    WindowSession::Settle();
+    if (HasFatalFailure())
+        return;
+
+    const QString told = s.dialogs.lastWarning;
+    const QString text = Filled(failure.told.text);
+    switch (failure.told.match) {
+    case Told::Exactly:
+        EXPECT_EQ(told, text);
+        break;
+    case Told::StartingWith:
+        EXPECT_TRUE(told.startsWith(text)) << told.toStdString();
+        break;
+    case Told::Holding:
+        EXPECT_TRUE(told.contains(text)) << told.toStdString();
+        break;
+    }
+    if (failure.told.alsoHolding) {
+        EXPECT_TRUE(told.contains(Filled(failure.told.alsoHolding))) << told.toStdString();
+    }
+    // A refusal set at start-up is what every save is told.
+    if (!s.state.historySaveRefusal.empty()) {
+        EXPECT_EQ(told.toStdString(), s.state.historySaveRefusal);
+    }
+
+    if (failure.windowStaysOpen) {
+        // Once it has left, the window is gone.
+        ASSERT_EQ(s.shell.secondLevelWindow(), &entry);
+        EXPECT_EQ(entry.lastSaveProblem(), told);
+        EXPECT_EQ(s.state.viewState, viewEntry);
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_EQ(s.boxes(), chosen.numbers);
+        EXPECT_EQ(s.state.history, before);
+        EXPECT_EQ(s.state.entrySlot, failure.slot);
+        EXPECT_EQ(s.state.entryTotalDraws, totalBefore);
+        EXPECT_EQ(s.state.selectedDraw, selectedBefore);
+    } else {
+        ExpectSaved(before, failure.slot, chosen);
+    }
+    if (failure.fileUntouched) {
+        EXPECT_EQ(FilesUnder(Root()), filesBefore);
+        EXPECT_EQ(QFileInfo::exists(historyPath), historyFileBefore);
+    }
+
+    if (failure.windowStaysOpen && failure.retrySlot != failure.slot) {
+        WindowSession::Click(entry, idExitToDate);
+        WindowSession::Settle();
+        EXPECT_EQ(s.state.viewState, viewEntryDate);
+        EXPECT_EQ(s.shell.secondLevelWindow(), nullptr);
+    }
+    if (failure.retrySlot == 0)
+        return;
+
+    SCOPED_TRACE("the save once more");
+    const DrawHistory saved = s.state.history;
+    s.dialogs.lastWarning.clear();
+    if (s.shell.secondLevelWindow() == &entry) {
+        WindowSession::Click(entry, idSaveEntry);
+        EXPECT_EQ(entry.lastSaveProblem(), "");
+        WindowSession::Settle();
+        ExpectSaved(saved, failure.retrySlot, chosen);
+    } else {
+        EntryWindow& again = s.OpenEntry(failure.retrySlot);
+        const Draw other { { 11, 12, 13, 14, 15 } };
+        Choose(again, saved.RecentDraws(failure.retrySlot), other);
+        WindowSession::Click(again, idSaveEntry);
+        EXPECT_EQ(again.lastSaveProblem(), "");
+        WindowSession::Settle();
+        ExpectSaved(saved, failure.retrySlot, other);
+    }
+    EXPECT_EQ(s.dialogs.lastWarning, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, EntrySaveFailureTest, testing::ValuesIn(saveFailures),
+    [](const testing::TestParamInfo<SaveFailure>& row) { return std::string(row.param.name); });
 
 } // namespace
