@@ -4,7 +4,7 @@
 
 AnalysisWindow::AnalysisWindow(
     Shell& shell, const WindowLayout& layout, QWidget* parent, Level level)
-    : CanvasWindow(
+    : CommandWindow(
         shell, layout, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_level(level)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "canvas_window.h"
+#include "command_window.h"
 
 // The common type of the thirteen analysis windows: a captioned window without close,
 // minimize or maximize box, exactly covering the window that opened it.
-class AnalysisWindow : public CanvasWindow {
+class AnalysisWindow : public CommandWindow {
 public:
     enum class Level { First, Second };
 

@@ -1,11 +1,11 @@
 #include "canvas_widget.h"
 
-#include "canvas_window.h"
+#include "command_window.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-CanvasWidget::CanvasWidget(CanvasWindow& window)
+CanvasWidget::CanvasWidget(CommandWindow& window)
     : QWidget(&window)
     , m_window(window)
     , m_image(clientWidth, clientHeight, QImage::Format_RGB32)

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class CanvasWindow;
+class CommandWindow;
 
 // The 640 x 440 client area. Its image is what the screen shows: Qt's paint events only copy it
 // out, and the window's own paint runs when the window is first shown or uncovered (on an image
@@ -15,7 +15,7 @@ class CanvasWindow;
 // cleared).
 class CanvasWidget final : public QWidget {
 public:
-    explicit CanvasWidget(CanvasWindow& window);
+    explicit CanvasWidget(CommandWindow& window);
 
     QImage& image() { return m_image; }
     const QImage& image() const { return m_image; }
@@ -34,7 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    CanvasWindow& m_window;
+    CommandWindow& m_window;
     QImage m_image;
     bool m_platformPaintDue = true;
     PixelRect m_pendingRepaint {};

@@ -1,6 +1,6 @@
 #include "keyboard.h"
 
-#include "canvas_window.h"
+#include "command_window.h"
 #include "png_file.h"
 #include "shell.h"
 
@@ -83,7 +83,7 @@ bool IsEnterKey(int key)
 
 } // namespace
 
-WindowKeyboard::WindowKeyboard(CanvasWindow& window)
+WindowKeyboard::WindowKeyboard(CommandWindow& window)
     : QObject(&window)
     , m_window(window)
 {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-class CanvasWindow;
+class CommandWindow;
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -45,7 +45,7 @@ private:
 // what it was given, while the window takes them; else they go on as if unhandled.
 class WindowKeyboard final : public QObject {
 public:
-    explicit WindowKeyboard(CanvasWindow& window);
+    explicit WindowKeyboard(CommandWindow& window);
 
     void SetTypedNumbers(std::function<void(int)> choose);
     // The main window's keys for results files: `paste` takes the clipboard, `open` a file, each
@@ -67,7 +67,7 @@ private:
     void CopyClientArea() const;
     void SaveClientArea();
 
-    CanvasWindow& m_window;
+    CommandWindow& m_window;
     // Every popup of the bar, left to right; the last stands in the corner bar.
     std::vector<QAction*> m_popups;
     std::unique_ptr<TypedNumber> m_typed;

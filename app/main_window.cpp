@@ -36,7 +36,7 @@ constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
 } // namespace
 
 MainWindow::MainWindow(Shell& shell)
-    : CanvasWindow(shell, mainWindowLayout, nullptr, mainWindowFlags)
+    : CommandWindow(shell, mainWindowLayout, nullptr, mainWindowFlags)
     , m_logoBitmap(QStringLiteral(":/logo.bmp"))
 {
     shell.SetMainWindow(this);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "canvas_window.h"
+#include "command_window.h"
 
 // The main window: the logo and the eleven buttons that open the analysis windows.
-class MainWindow final : public CanvasWindow {
+class MainWindow final : public CommandWindow {
 public:
     // Also starts the session's state: viewMain, RecentDraws derived from the ring, a first
     // set of random numbers, the blank record cleared and testedNumber 1.

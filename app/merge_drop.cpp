@@ -1,6 +1,6 @@
 #include "merge_drop.h"
 
-#include "canvas_window.h"
+#include "command_window.h"
 #include "app_state.h"
 #include "dialogs.h"
 #include "draw_calendar.h"
@@ -51,7 +51,7 @@ QString DroppedFile(const QMimeData* mime)
     return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
-bool TakesResults(const CanvasWindow& window)
+bool TakesResults(const CommandWindow& window)
 {
     return window.state().viewState == viewMain;
 }
@@ -104,7 +104,7 @@ struct ResultsSource {
 
 class MergeDialog final : public QDialog {
 public:
-    MergeDialog(CanvasWindow& window, ResultsSource source)
+    MergeDialog(CommandWindow& window, ResultsSource source)
         : QDialog(&window,
             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
         , m_state(window.shell().session())
@@ -352,7 +352,7 @@ private:
 
 class DropFilter final : public QObject {
 public:
-    explicit DropFilter(CanvasWindow& window)
+    explicit DropFilter(CommandWindow& window)
         : QObject(&window)
         , m_window(window)
     { }
@@ -376,15 +376,15 @@ public:
     }
 
 private:
-    CanvasWindow& m_window;
+    CommandWindow& m_window;
 };
 
-void Warn(CanvasWindow& window, const QString& text)
+void Warn(CommandWindow& window, const QString& text)
 {
     window.shell().dialogs().ShowWarning(window, QStringLiteral("Merge Pasted Results"), text);
 }
 
-void PasteResults(CanvasWindow& window)
+void PasteResults(CommandWindow& window)
 {
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     const QString html = mime != nullptr && mime->hasHtml() ? mime->html() : QString();
@@ -419,7 +419,7 @@ void PasteResults(CanvasWindow& window)
     dialog->open();
 }
 
-void ChooseResultsFile(CanvasWindow& window)
+void ChooseResultsFile(CommandWindow& window)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -442,7 +442,7 @@ void ChooseResultsFile(CanvasWindow& window)
 
 } // namespace
 
-void AcceptResultsFiles(CanvasWindow& mainWindow)
+void AcceptResultsFiles(CommandWindow& mainWindow)
 {
     mainWindow.setAcceptDrops(true);
     mainWindow.installEventFilter(new DropFilter(mainWindow));
@@ -451,7 +451,7 @@ void AcceptResultsFiles(CanvasWindow& mainWindow)
         [&mainWindow] { ChooseResultsFile(mainWindow); });
 }
 
-void OfferMerge(CanvasWindow& mainWindow, const QString& path)
+void OfferMerge(CommandWindow& mainWindow, const QString& path)
 {
     // Read once: a file read again for another order of its dates must be the file the dialog
     // showed.

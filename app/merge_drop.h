@@ -1,6 +1,6 @@
 #pragma once
 
-class CanvasWindow;
+class CommandWindow;
 class QString;
 
 // Lets the main window take results files while no analysis window is open (viewMain): a
@@ -24,8 +24,8 @@ class QString;
 // clipboard without text, or without anything like a table of draws, is answered with a
 // warning through the shell's dialogs. Drops and keys while an analysis window is open are not
 // taken. The file dialog of Ctrl+O is a child of the window named "openResultsDialog".
-void AcceptResultsFiles(CanvasWindow& mainWindow);
+void AcceptResultsFiles(CommandWindow& mainWindow);
 
 // The same offer for the file at `path`, as a drop makes it. The dialog is a child of the window
 // named "mergeDialog", and deletes itself when closed.
-void OfferMerge(CanvasWindow& mainWindow, const QString& path);
+void OfferMerge(CommandWindow& mainWindow, const QString& path);

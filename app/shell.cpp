@@ -1,7 +1,7 @@
 #include "shell.h"
 
 #include "app_state.h"
-#include "canvas_window.h"
+#include "command_window.h"
 #include "main_window.h"
 #include "random_numbers.h"
 
@@ -28,17 +28,17 @@ MainWindow* Shell::mainWindow() const
     return static_cast<MainWindow*>(m_main.data());
 }
 
-CanvasWindow* Shell::firstLevelWindow() const
+CommandWindow* Shell::firstLevelWindow() const
 {
     return m_firstLevel.data();
 }
 
-CanvasWindow* Shell::secondLevelWindow() const
+CommandWindow* Shell::secondLevelWindow() const
 {
     return m_secondLevel.data();
 }
 
-CanvasWindow* Shell::FrontWindow() const
+CommandWindow* Shell::FrontWindow() const
 {
     if (m_secondLevel)
         return m_secondLevel.data();
@@ -47,23 +47,23 @@ CanvasWindow* Shell::FrontWindow() const
     return m_main.data();
 }
 
-void Shell::Deliver(std::uint16_t id, CanvasWindow& target)
+void Shell::Deliver(std::uint16_t id, CommandWindow& target)
 {
     Carry(AnswerCommand(m_state, m_state.history, target.viewState(), id), target);
 }
 
-void Shell::DeliverPick(int number, CanvasWindow& target)
+void Shell::DeliverPick(int number, CommandWindow& target)
 {
     Carry(AnswerPick(m_state, target.viewState(), number), target);
 }
 
-void Shell::Send(std::uint16_t id)
+void Shell::DeliverToFront(std::uint16_t id)
 {
-    if (CanvasWindow* front = FrontWindow())
+    if (CommandWindow* front = FrontWindow())
         Deliver(id, *front);
 }
 
-bool Shell::CanCarry(const CommandOutcome& outcome, const CanvasWindow& target) const
+bool Shell::CanCarry(const CommandOutcome& outcome, const CommandWindow& target) const
 {
     switch (outcome.effect) {
     case Effect::OpenFirstLevel:
@@ -81,11 +81,11 @@ bool Shell::CanCarry(const CommandOutcome& outcome, const CanvasWindow& target) 
     }
 }
 
-void Shell::Carry(const CommandOutcome& outcome, CanvasWindow& target)
+void Shell::Carry(const CommandOutcome& outcome, CommandWindow& target)
 {
     if (!CanCarry(outcome, target))
         return;
-    CanvasWindow* opened = nullptr;
+    CommandWindow* opened = nullptr;
     if (outcome.effect == Effect::OpenFirstLevel)
         opened = m_createFirstLevel(outcome.command, *this, *mainWindow());
     else if (outcome.effect == Effect::OpenSecondLevel)
@@ -101,7 +101,7 @@ void Shell::Carry(const CommandOutcome& outcome, CanvasWindow& target)
         target.InvalidateAnalysisArea();
         break;
     case Effect::DirectRedraw:
-        if (CanvasWindow* front = FrontWindow())
+        if (CommandWindow* front = FrontWindow())
             front->DirectRedraw(outcome.command);
         break;
     case Effect::OpenFirstLevel:
@@ -126,7 +126,7 @@ void Shell::Carry(const CommandOutcome& outcome, CanvasWindow& target)
         m_dialogs.ShowCommandDialog(outcome.command, target);
         break;
     case Effect::HandToView:
-        target.ViewCommand(outcome.command);
+        target.HandedCommand(outcome.command);
         break;
     case Effect::DrawRandomSet:
         Carry(AnswerRandomSet(m_state, DrawnRandomSet()), target);
@@ -150,20 +150,20 @@ EntryNumbers Shell::DrawnRandomSet()
 
 void Shell::ChangeMenu(const MenuChange& change)
 {
-    CanvasWindow* owner
+    CommandWindow* owner
         = change.items == MenuItems::MainWhileAnalysisOpen ? m_main.data() : m_firstLevel.data();
     if (owner)
         owner->SetMenuItemsEnabled(MenuItemIds(change.items), change.enabled);
 }
 
-void Shell::Show(CanvasWindow& window)
+void Shell::Show(CommandWindow& window)
 {
     window.show();
     window.raise();
     window.activateWindow();
 }
 
-void Shell::LeaveFirstLevel(CanvasWindow& window)
+void Shell::LeaveFirstLevel(CommandWindow& window)
 {
     MainWindow* main = mainWindow();
     m_firstLevel = nullptr;
@@ -172,9 +172,9 @@ void Shell::LeaveFirstLevel(CanvasWindow& window)
     main->activateWindow();
 }
 
-void Shell::LeaveSecondLevel(CanvasWindow& window)
+void Shell::LeaveSecondLevel(CommandWindow& window)
 {
-    CanvasWindow* dateWindow = m_firstLevel.data();
+    CommandWindow* dateWindow = m_firstLevel.data();
     m_secondLevel = nullptr;
     window.CloseByCommand();
     dateWindow->canvasWidget().PaintAsUncovered();

@@ -7,14 +7,14 @@
 
 #include <cstdint>
 
-class CanvasWindow;
+class CommandWindow;
 class MainWindow;
 struct AppState;
 struct SessionData;
 
 // Carries out the command rules on the windows. Every button, menu item, pick and internal
-// command of every window comes here (Deliver, DeliverPick, Send); the shell asks the rules
-// what must happen, stores the selections they answer and turns the effect into window calls.
+// command of every window comes here (Deliver, DeliverPick, DeliverToFront); the shell asks the
+// rules what must happen, stores the selections they answer and turns the effect into window calls.
 // It is the one writer of the selections. It keeps track of the windows that are open: the main
 // window, at most one first-level and one second-level window.
 class Shell {
@@ -22,7 +22,7 @@ public:
     // Makes the first-level window that main-window button `buttonId` (idFrequency..idRandom)
     // opens, as a child of `parent`; nullptr for a view the program does not have.
     using FirstLevelFactory
-        = CanvasWindow* (*)(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
+        = CommandWindow* (*)(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
 
     // Draws the first random set into `state`.
     Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialogs = ProgramDialogs());
@@ -34,39 +34,39 @@ public:
 
     void SetMainWindow(MainWindow* window);
     MainWindow* mainWindow() const;
-    CanvasWindow* firstLevelWindow() const;
-    CanvasWindow* secondLevelWindow() const;
+    CommandWindow* firstLevelWindow() const;
+    CommandWindow* secondLevelWindow() const;
     // The window in front: the second-level window if one is open, else the first-level one,
     // else the main window.
-    CanvasWindow* FrontWindow() const;
+    CommandWindow* FrontWindow() const;
 
     // Delivers a button or menu command (or a key's command) to `target`, the window that owns
     // the button or menu; it has been carried out when this returns.
-    void Deliver(std::uint16_t id, CanvasWindow& target);
+    void Deliver(std::uint16_t id, CommandWindow& target);
     // Delivers a press or typed number of `target`'s view that picked `number` (AnswerPick).
-    void DeliverPick(int number, CanvasWindow& target);
+    void DeliverPick(int number, CommandWindow& target);
     // Delivers an internal command to the front window.
-    void Send(std::uint16_t id);
+    void DeliverToFront(std::uint16_t id);
 
 private:
     // False when the windows open do not allow the effect (a window that is not the one
     // registered for its level): then nothing changes, the selections neither.
-    bool CanCarry(const CommandOutcome& outcome, const CanvasWindow& target) const;
+    bool CanCarry(const CommandOutcome& outcome, const CommandWindow& target) const;
     // Stores the selections and carries out the effect. A window to open is made first: one that
     // cannot be made leaves everything as it was.
-    void Carry(const CommandOutcome& outcome, CanvasWindow& target);
+    void Carry(const CommandOutcome& outcome, CommandWindow& target);
     void Store(const Selections& selections);
     // Reseeds the generator from the time of day and draws a set, in the order drawn.
     EntryNumbers DrawnRandomSet();
     void ChangeMenu(const MenuChange& change);
-    void Show(CanvasWindow& window);
-    void LeaveFirstLevel(CanvasWindow& window);
-    void LeaveSecondLevel(CanvasWindow& window);
+    void Show(CommandWindow& window);
+    void LeaveFirstLevel(CommandWindow& window);
+    void LeaveSecondLevel(CommandWindow& window);
 
     AppState& m_state;
     FirstLevelFactory m_createFirstLevel;
     Dialogs& m_dialogs;
-    QPointer<CanvasWindow> m_main;
-    QPointer<CanvasWindow> m_firstLevel;
-    QPointer<CanvasWindow> m_secondLevel;
+    QPointer<CommandWindow> m_main;
+    QPointer<CommandWindow> m_firstLevel;
+    QPointer<CommandWindow> m_secondLevel;
 };

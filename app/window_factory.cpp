@@ -22,7 +22,7 @@ namespace {
 // The window of a first-level view; the other views' windows are made elsewhere (the main
 // window at start, a second-level window by its date window).
 template <typename Window, std::int16_t viewState>
-CanvasWindow* MakeFirstLevel([[maybe_unused]] Shell& shell, [[maybe_unused]] MainWindow& parent)
+CommandWindow* MakeFirstLevel([[maybe_unused]] Shell& shell, [[maybe_unused]] MainWindow& parent)
 {
     if constexpr (IsFirstLevelView(viewState))
         return new Window(shell, &parent);
@@ -32,7 +32,7 @@ CanvasWindow* MakeFirstLevel([[maybe_unused]] Shell& shell, [[maybe_unused]] Mai
 
 } // namespace
 
-CanvasWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent)
+CommandWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent)
 {
 #define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, JSON, CSV, PICK, OPTIONS)                        \
     if (IsFirstLevelView(VIEW_STATE) && buttonId == (BUTTON))                                      \

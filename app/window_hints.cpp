@@ -1,6 +1,6 @@
 #include "window_hints.h"
 
-#include "canvas_window.h"
+#include "command_window.h"
 #include "shell.h"
 #include "main_window.h"
 
@@ -110,7 +110,7 @@ void Unshade(QWidget& window)
 // How deep `window` stands among the program's windows: 0 for the main window, 1 for the
 // first-level window, 2 for the second-level one; -1 for a window that is none of these (one
 // being closed).
-int Depth(const Shell& shell, const CanvasWindow* window)
+int Depth(const Shell& shell, const CommandWindow* window)
 {
     if (window == nullptr)
         return -1;
@@ -123,7 +123,7 @@ int Depth(const Shell& shell, const CanvasWindow* window)
 
 } // namespace
 
-WindowHints::WindowHints(CanvasWindow& window)
+WindowHints::WindowHints(CommandWindow& window)
     : QObject(&window)
     , m_window(window)
 {
@@ -185,13 +185,13 @@ bool WindowHints::IsCovered() const
 void WindowHints::BringBackFrontWindow()
 {
     const Shell& shell = m_window.shell();
-    CanvasWindow* front = shell.FrontWindow();
+    CommandWindow* front = shell.FrontWindow();
     if (front == nullptr || Depth(shell, front) <= 0)
         return;
     // From the bottom up, so that each window comes back above the one it covers.
-    CanvasWindow* const windows[]
+    CommandWindow* const windows[]
         = { shell.mainWindow(), shell.firstLevelWindow(), shell.secondLevelWindow() };
-    for (CanvasWindow* window : windows) {
+    for (CommandWindow* window : windows) {
         if (window == nullptr)
             continue;
         if (window->isMinimized())

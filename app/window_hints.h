@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CanvasWindow;
+class CommandWindow;
 
 // What the window manager is told about a window, and how the windows hold their shape and
 // order whatever it does. Made by every window for itself.
@@ -13,7 +13,7 @@ class CanvasWindow;
 // of fixed size, and, on X11, asks for no minimize, maximize or close box and for moving only:
 // window managers that honour those hints show none of the boxes. Some keep them whatever the
 // hints say (openbox keeps minimize and close; a taskbar or pager minimizes any window, and
-// icewm makes any window fullscreen); there a close acts as the window's Exit (CanvasWindow),
+// icewm makes any window fullscreen); there a close acts as the window's Exit (CommandWindow),
 // and the rest is undone here at once:
 // - a covering window that is minimized comes back, since openbox minimizes the covered ones
 //   with it and leaves a screen with nothing to click;
@@ -24,7 +24,7 @@ class CanvasWindow;
 //   size again.
 class WindowHints final : public QObject {
 public:
-    explicit WindowHints(CanvasWindow& window);
+    explicit WindowHints(CommandWindow& window);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -34,6 +34,6 @@ private:
     void BringBackFrontWindow();
     void KeepSize();
 
-    CanvasWindow& m_window;
+    CommandWindow& m_window;
     bool m_keepSizeQueued = false;
 };

@@ -104,7 +104,7 @@ constexpr ViewPaint viewPaints[] = {
     { "EntryDateCalendar", // opens on the last entered draw
         [](Canvas& canvas, const DrawHistory& history) {
             PaintCalendar(
-                canvas, viewEntryDate, NewestEntrySlotDraw(history), history.RecentDraws(208));
+                canvas, viewEntryDate, NewestEntrySlotDraw(history), history.RecentDraw(208));
         },
         false },
     { "FrequencyChartAtNewestDraw",
@@ -120,12 +120,12 @@ constexpr ViewPaint viewPaints[] = {
     { "EntryWindow", // the newest draw, its numbers in the boxes
         [](Canvas& canvas, const DrawHistory& history) {
             PaintEntryWindow(canvas, SelectedDateText(NewestEntrySlotDraw(history)));
-            PaintEntryGrid(canvas, UpdateEntryGrid(history.RecentDraws(208).numbers, noClickX, 0));
+            PaintEntryGrid(canvas, UpdateEntryGrid(history.RecentDraw(208).numbers, noClickX, 0));
         },
         false },
     { "EntryGridClick", // the direct redraw after a click takes the lowest number out
         [](Canvas& canvas, const DrawHistory& history) {
-            const EntryNumbers numbers = history.RecentDraws(208).numbers;
+            const EntryNumbers numbers = history.RecentDraw(208).numbers;
             const int cell = numbers[0] - 1;
             PaintEntryGrid(canvas,
                 UpdateEntryGrid(numbers, 74 + 41 * (cell / 7) + 20, 140 + 39 * (cell % 7) + 19));

@@ -219,9 +219,9 @@ void Settle()
 }
 
 // Opens the window of `id` in front of `from` and lets it paint; true when a new window came.
-bool OpenAndPaint(Shell& shell, std::uint16_t id, CanvasWindow& from)
+bool OpenAndPaint(Shell& shell, std::uint16_t id, CommandWindow& from)
 {
-    CanvasWindow* before = shell.FrontWindow();
+    CommandWindow* before = shell.FrontWindow();
     shell.Deliver(id, from);
     Settle();
     return shell.FrontWindow() != before;
@@ -322,7 +322,7 @@ int OpenEveryWindowAndReportMemory(int argc, char** argv)
         if (!OpenAndPaint(shell, id, main))
             continue;
         ++opened;
-        CanvasWindow* first = shell.firstLevelWindow();
+        CommandWindow* first = shell.firstLevelWindow();
         if (OpenAndPaint(shell, idViewSecondLevel, *first)) {
             ++opened;
             shell.Deliver(idExitToDate, *shell.secondLevelWindow());

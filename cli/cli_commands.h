@@ -2,7 +2,7 @@
 
 // The commands of tallgrass-cli, one function each. `arguments` holds the command's own words
 // and options, with arguments[0] naming the command; a function returns the exit status or ends
-// with a CliFailure (cli_support.h). cli_dispatch.cpp maps the command lines to them.
+// with a CliExit (cli_support.h). cli_dispatch.cpp maps the command lines to them.
 
 #include <QStringList>
 

@@ -47,7 +47,7 @@ void ParseOrFail(QCommandLineParser& parser, const QStringList& arguments, const
         UsageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
         PrintOut(CommandHelp(command, parser.helpText()));
-        throw CliFailure { exitSuccess, {} };
+        throw CliExit { exitSuccess, {} };
     }
 }
 

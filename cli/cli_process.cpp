@@ -23,7 +23,7 @@ int RunChecked(const QStringList& arguments)
 {
     try {
         return RunCliCommand(arguments);
-    } catch (const CliFailure& failure) {
+    } catch (const CliExit& failure) {
         if (!failure.message.isEmpty())
             PrintError(failure.message.endsWith(QLatin1Char('\n'))
                     ? failure.message

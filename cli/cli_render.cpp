@@ -35,7 +35,7 @@ public:
             m_shell.Deliver(idViewSecondLevel, *m_shell.FrontWindow());
     }
 
-    CanvasWindow& window() const { return *m_shell.FrontWindow(); }
+    CommandWindow& window() const { return *m_shell.FrontWindow(); }
 
     // The first showing (cleared to LightGray, then painted), then each click with the redraw or
     // repaint it leads to.
@@ -77,7 +77,7 @@ int Render(const QStringList& arguments)
 
     ViewSession session(ReadChosenHistory(parser, command), view, options, command);
     session.PaintAndClick(options);
-    CanvasWindow& window = session.window();
+    CommandWindow& window = session.window();
     QImage picture = window.canvasWidget().image();
     if (parser.isSet(QStringLiteral("window"))) {
         window.show();

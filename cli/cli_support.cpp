@@ -11,14 +11,14 @@
 
 void UsageError(const QString& message, const QString& command)
 {
-    throw CliFailure { exitUsage,
+    throw CliExit { exitUsage,
         QStringLiteral("tallgrass-cli: %1\nTry 'tallgrass-cli %2--help'.")
             .arg(message, command.isEmpty() ? QString() : command + QLatin1Char(' ')) };
 }
 
 void DataError(const QString& message)
 {
-    throw CliFailure { exitInvalidData, message };
+    throw CliExit { exitInvalidData, message };
 }
 
 void PrintOut(const QString& text)
@@ -34,7 +34,7 @@ void PrintOutAfterChange(const QString& text, const QString& change)
 {
     try {
         PrintOut(text);
-    } catch (CliFailure& failure) {
+    } catch (CliExit& failure) {
         failure.message += QStringLiteral("; the history was %1 all the same").arg(change);
         throw;
     }

@@ -10,16 +10,16 @@ constexpr int exitInvalidData = 1;
 constexpr int exitUsage = 2;
 
 // Ends the command with a status and a message for stderr (none when empty).
-struct CliFailure {
+struct CliExit {
     int status;
     QString message;
 };
 
-// Throws a CliFailure with status 2: "tallgrass-cli: MESSAGE" and the hint
+// Throws a CliExit with status 2: "tallgrass-cli: MESSAGE" and the hint
 // "Try 'tallgrass-cli COMMAND --help'." (COMMAND left out when empty), a line each.
 [[noreturn]] void UsageError(const QString& message, const QString& command);
 
-// Throws a CliFailure with status 1 and `message` as it stands.
+// Throws a CliExit with status 1 and `message` as it stands.
 [[noreturn]] void DataError(const QString& message);
 
 // Writes `text` to stdout, every write checked: one that fails ends the command with status 1

@@ -153,8 +153,7 @@ CommandOutcome OpenSecondLevel(
             next.viewState = route.secondView;
             // The entry window opens on the numbers of the draw picked, in order.
             if (route.secondView == viewEntry)
-                next.entryNumbers
-                    = PickEntryNumber(history.RecentDraws(state.entrySlot).numbers, 0);
+                next.entryNumbers = PickEntryNumber(history.RecentDraw(state.entrySlot).numbers, 0);
             return { next, Effect::OpenSecondLevel, 0, { route.greyed, false } };
         }
     }

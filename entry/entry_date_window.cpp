@@ -30,7 +30,7 @@ CalendarPageResult EntryDateWindow::CurrentPage() const
     return AnalyzeEntryDateFor(state(), state().history);
 }
 
-CanvasWindow* EntryDateWindow::CreateSecondLevel()
+CommandWindow* EntryDateWindow::CreateSecondLevel()
 {
     return new EntryWindow(shell(), this);
 }

@@ -9,7 +9,7 @@ class EntryDateWindow final : public DateWindow {
 public:
     EntryDateWindow(Shell& shell, QWidget* parent);
 
-    CanvasWindow* CreateSecondLevel() override;
+    CommandWindow* CreateSecondLevel() override;
 
     // The RecentDraws record of the slot in the boxes: five zeros for the next draw.
     CalendarPageResult CurrentPage() const override;

@@ -61,7 +61,7 @@ void EntryWindow::LeftButtonPress(int x, int y)
         shell().DeliverPick(*number, *this);
 }
 
-void EntryWindow::ViewCommand(std::uint16_t id)
+void EntryWindow::HandedCommand(std::uint16_t id)
 {
     if (id == idSaveEntry && entryValid())
         Save();

@@ -19,7 +19,7 @@ public:
     // A press inside the grid's band picks the number under it, and the grid redraws at once.
     void LeftButtonPress(int x, int y) override;
     // "Save New Data and Exit" (idSaveEntry).
-    void ViewCommand(std::uint16_t id) override;
+    void HandedCommand(std::uint16_t id) override;
     // cmDrawEntryGrid: the grid update after a pick.
     void DirectRedraw(std::uint16_t command) override;
 

@@ -41,8 +41,8 @@ inline constexpr int maxTotalDraws = 32767;
 // Invariants, after construction and after every ReplaceDraw and AppendDraw:
 //  1. totalDraws = ringCycles * 208 + ringPosition, and totalDraws >= 208;
 //  2. ring slot s holds Archive[totalDraws - 1 - ((ringPosition - s) mod 208)];
-//  3. RecentDraws(k) = Archive[totalDraws - 209 + k] for k = 1..208;
-//  4. RecentDraws(209) is five zeros;
+//  3. RecentDraws record k = Archive[totalDraws - 209 + k] for k = 1..208;
+//  4. RecentDraws record 209 is five zeros;
 //  5. every stored draw is valid (IsValidDraw);
 //  6. the kept counts are those of the archive (ArchiveCounts::Count).
 class DrawHistory {
@@ -57,8 +57,9 @@ public:
 
     // Ring slot 1..208.
     const Draw& RecentRing(int slot) const { return m_recentRing.at(slot); }
-    // Record 1..209: 1 the oldest of the last 208 draws, 208 the newest, 209 the blank record.
-    const Draw& RecentDraws(int record) const { return m_recentDraws.at(record); }
+    // One draw of RecentDraws, record 1..209: 1 the oldest of the last 208 draws, 208 the
+    // newest, 209 the blank record.
+    const Draw& RecentDraw(int record) const { return m_recentDraws.at(record); }
     const std::vector<Draw>& Archive() const { return m_archive; }
     // The running totals of the archive, extended by every AppendDraw and ReplaceDraw.
     const ArchiveCounts& Counts() const { return m_counts; }

@@ -283,7 +283,7 @@ TEST_F(CliTest, AnalyzePatternsGivesTheStripItDraws)
         ASSERT_EQ(numbers.size(), 5);
         bool hasSeven = false;
         for (int place = 0; place < 5; ++place) {
-            EXPECT_EQ(numbers[place].toInt(), history.RecentDraws(record).numbers[place]);
+            EXPECT_EQ(numbers[place].toInt(), history.RecentDraw(record).numbers[place]);
             hasSeven = hasSeven || numbers[place].toInt() == 7;
         }
         EXPECT_EQ(draw["hasTestedNumber"].toBool(), hasSeven);

@@ -64,7 +64,7 @@ const DrawHistory& History()
 // The numbers of RecentDraws record `record` of History(), in order.
 EntryNumbers SortedRecord(int record)
 {
-    EntryNumbers numbers = History().RecentDraws(record).numbers;
+    EntryNumbers numbers = History().RecentDraw(record).numbers;
     std::ranges::sort(numbers);
     return numbers;
 }

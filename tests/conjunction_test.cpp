@@ -257,9 +257,9 @@ TEST(PaintConjunction, ChartsWithoutARange)
 
 class ConjunctionWindowTest : public testing::Test {
 protected:
-    CanvasWindow& Open()
+    CommandWindow& Open()
     {
-        CanvasWindow* window = session.Open(idConjunction);
+        CommandWindow* window = session.Open(idConjunction);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -281,7 +281,7 @@ TEST_F(ConjunctionWindowTest, OpensWithItsButtonsAndMenuKeepingTheTestedNumber)
 {
     session.state.testedNumber = 12;
     session.state.drawsToTest = 6;
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     EXPECT_EQ(session.state.viewState, viewConjunction);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
@@ -293,7 +293,7 @@ TEST_F(ConjunctionWindowTest, OpensWithItsButtonsAndMenuKeepingTheTestedNumber)
 
 TEST_F(ConjunctionWindowTest, ClickInsideTheChartSelectsTheNumberAndRepaints)
 {
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     struct Case {
         int x;
         int y;
@@ -332,7 +332,7 @@ TEST_F(ConjunctionWindowTest, ClickInsideTheChartSelectsTheNumberAndRepaints)
 TEST_F(ConjunctionWindowTest, SpanButtonsRepaintWithTheirSpan)
 {
     session.state.testedNumber = 7;
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     for (const std::uint16_t id : { idSpan13, idSpan26, idSpan52, idSpan104, idSpan208 }) {
         SCOPED_TRACE(id);
         WindowSession::Click(window, id);
@@ -344,7 +344,7 @@ TEST_F(ConjunctionWindowTest, SpanButtonsRepaintWithTheirSpan)
 
 TEST_F(ConjunctionWindowTest, ExitKeepsTheNumberChosenHere)
 {
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     window.LeftButtonPress(16 * 9 + 50, 100);
     WindowSession::Click(window, idExit);
     WindowSession::Settle();

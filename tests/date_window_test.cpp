@@ -58,7 +58,7 @@ QImage FreshDateWindow(const DrawHistory& history, int selectedDraw, int viewSta
 
 // Sends a navigation command the way the user gives it: a button, or an item of the Go Back
 // and Go Forward menus.
-void Command(CanvasWindow& window, std::uint16_t id)
+void Command(CommandWindow& window, std::uint16_t id)
 {
     if (id >= idFirstCalendarMove && id <= idLastCalendarMove) {
         WindowSession::Click(window, id);
@@ -71,9 +71,9 @@ void Command(CanvasWindow& window, std::uint16_t id)
 
 class DateWindowTest : public testing::TestWithParam<DateWindowKind> {
 protected:
-    CanvasWindow& OpenDateWindow()
+    CommandWindow& OpenDateWindow()
     {
-        CanvasWindow* window = session.Open(GetParam().openButton);
+        CommandWindow* window = session.Open(GetParam().openButton);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -84,7 +84,7 @@ protected:
 TEST_P(DateWindowTest, OpensOnItsDrawWithItsButtonsAndMenu)
 {
     const DateWindowKind& kind = GetParam();
-    CanvasWindow& window = OpenDateWindow();
+    CommandWindow& window = OpenDateWindow();
     EXPECT_EQ(session.state.viewState, kind.viewState);
     EXPECT_EQ(session.state.selectedDraw, kind.initialDraw);
     EXPECT_EQ(window.canvasWidget().image(),
@@ -98,7 +98,7 @@ TEST_P(DateWindowTest, OpensOnItsDrawWithItsButtonsAndMenu)
 TEST_P(DateWindowTest, NavigationStopsAtEveryBoundAndRedrawsThePageEachTime)
 {
     const DateWindowKind& kind = GetParam();
-    CanvasWindow& window = OpenDateWindow();
+    CommandWindow& window = OpenDateWindow();
     const DrawHistory& history = session.state.history;
     const int newest = history.totalDraws() - 1;
     struct Step {
@@ -160,13 +160,13 @@ TEST_P(DateWindowTest, NavigationStopsAtEveryBoundAndRedrawsThePageEachTime)
 TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
 {
     const DateWindowKind& kind = GetParam();
-    CanvasWindow& dateWindow = OpenDateWindow();
+    CommandWindow& dateWindow = OpenDateWindow();
     Command(dateWindow, idEightDrawsAhead);
     Command(dateWindow, idEightDrawsAhead);
     const int chosen = session.state.selectedDraw;
 
     WindowSession::Click(dateWindow, idViewSecondLevel);
-    CanvasWindow* second = session.shell.secondLevelWindow();
+    CommandWindow* second = session.shell.secondLevelWindow();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(session.shell.FrontWindow(), second);
     EXPECT_EQ(second->parentWidget(), &dateWindow);
@@ -224,10 +224,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, DateWindowTest, testing::Values(chartDate, gra
 TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
 {
     WindowSession session(MakeOnly<idFrequencyChart, ChartDateWindow>);
-    CanvasWindow* dateWindow = session.Open(idFrequencyChart);
+    CommandWindow* dateWindow = session.Open(idFrequencyChart);
     WindowSession::Click(*dateWindow, idFirstEnteredDraw);
     WindowSession::Click(*dateWindow, idViewSecondLevel);
-    CanvasWindow* chart = session.shell.secondLevelWindow();
+    CommandWindow* chart = session.shell.secondLevelWindow();
     ASSERT_NE(chart, nullptr);
     const QPushButton* exit = chart->Button(idExitToDate);
     ASSERT_NE(exit, nullptr);
@@ -250,11 +250,11 @@ TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
 TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSelection)
 {
     WindowSession session(MakeOnly<idArchives, GraphDateWindow>);
-    CanvasWindow* dateWindow = session.Open(idArchives);
+    CommandWindow* dateWindow = session.Open(idArchives);
     WindowSession::Click(*dateWindow, idEightDrawsAhead);
     session.state.testedNumber = 35;
     WindowSession::Click(*dateWindow, idViewSecondLevel);
-    CanvasWindow* graph = session.shell.secondLevelWindow();
+    CommandWindow* graph = session.shell.secondLevelWindow();
     ASSERT_NE(graph, nullptr);
     const struct {
         std::uint16_t id;

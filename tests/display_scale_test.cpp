@@ -55,9 +55,9 @@ class DisplayScaleTest : public testing::TestWithParam<int> {
 protected:
     // The frequency window: lines one pixel wide, texts, and a span that repaints only the
     // analysis area.
-    CanvasWindow& OpenFrequency()
+    CommandWindow& OpenFrequency()
     {
-        CanvasWindow* window = session.Open(idFrequency);
+        CommandWindow* window = session.Open(idFrequency);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -68,7 +68,7 @@ protected:
 TEST_P(DisplayScaleTest, EveryCanvasPixelBecomesASquareBlock)
 {
     const int ratio = GetParam();
-    for (CanvasWindow* window : { static_cast<CanvasWindow*>(&session.main), &OpenFrequency() }) {
+    for (CommandWindow* window : { static_cast<CommandWindow*>(&session.main), &OpenFrequency() }) {
         CanvasWidget& canvas = window->canvasWidget();
         QImage screen = Screen(ratio);
         Show(canvas, screen);
@@ -81,7 +81,7 @@ TEST_P(DisplayScaleTest, EveryCanvasPixelBecomesASquareBlock)
 TEST_P(DisplayScaleTest, RepaintedAnalysisAreaStaysInBlocks)
 {
     const int ratio = GetParam();
-    CanvasWindow& window = OpenFrequency();
+    CommandWindow& window = OpenFrequency();
     CanvasWidget& canvas = window.canvasWidget();
     QImage screen = Screen(ratio);
     Show(canvas, screen);

@@ -64,7 +64,7 @@ void ExpectSameState(const DrawHistory& actual, const DrawHistory& expected)
     for (int slot = 1; slot <= ringSize; ++slot)
         EXPECT_EQ(actual.RecentRing(slot), expected.RecentRing(slot)) << "slot " << slot;
     for (int record = 1; record <= blankRecord; ++record)
-        EXPECT_EQ(actual.RecentDraws(record), expected.RecentDraws(record)) << "record " << record;
+        EXPECT_EQ(actual.RecentDraw(record), expected.RecentDraw(record)) << "record " << record;
     EXPECT_TRUE(actual.Counts() == expected.Counts());
 }
 
@@ -105,10 +105,10 @@ TEST_P(FromArchiveSizeTest, DerivesCountersAndRingFromArchive)
     EXPECT_EQ(history->ringCycles(), c.ringCycles);
     EXPECT_EQ(history->totalDraws(), c.size);
     EXPECT_EQ(history->Archive(), archive);
-    EXPECT_EQ(history->RecentDraws(ringSize), archive.back());
-    EXPECT_EQ(history->RecentDraws(1), archive[c.size - ringSize]);
+    EXPECT_EQ(history->RecentDraw(ringSize), archive.back());
+    EXPECT_EQ(history->RecentDraw(1), archive[c.size - ringSize]);
     EXPECT_EQ(history->RecentRing(c.ringPosition), archive.back());
-    EXPECT_EQ(history->RecentDraws(blankRecord), Draw {});
+    EXPECT_EQ(history->RecentDraw(blankRecord), Draw {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FromArchiveSizeTest,
@@ -146,8 +146,8 @@ TEST(RingTest, RingPosition208ReadsSlotsInOrder)
     for (const int size : { 208, 416 }) {
         const DrawHistory history = MakeHistory(size);
         ASSERT_EQ(history.ringPosition(), 208);
-        EXPECT_EQ(history.RecentDraws(1), history.RecentRing(1)) << size;
-        EXPECT_EQ(history.RecentDraws(208), history.RecentRing(208)) << size;
+        EXPECT_EQ(history.RecentDraw(1), history.RecentRing(1)) << size;
+        EXPECT_EQ(history.RecentDraw(208), history.RecentRing(208)) << size;
     }
 }
 
@@ -155,8 +155,8 @@ TEST(RingTest, RingPosition1WrapsToSlot2)
 {
     const DrawHistory history = MakeHistory(209);
     ASSERT_EQ(history.ringPosition(), 1);
-    EXPECT_EQ(history.RecentDraws(208), history.RecentRing(1));
-    EXPECT_EQ(history.RecentDraws(1), history.RecentRing(2));
+    EXPECT_EQ(history.RecentDraw(208), history.RecentRing(1));
+    EXPECT_EQ(history.RecentDraw(1), history.RecentRing(2));
 }
 
 TEST(AppendDrawTest, AdvancesTheRingAndWrapsAfterSlot208)
@@ -166,7 +166,7 @@ TEST(AppendDrawTest, AdvancesTheRingAndWrapsAfterSlot208)
         DrawHistory history = MakeHistory(size);
         const int position = history.ringPosition();
         const int cycles = history.ringCycles();
-        const Draw previousNewest = history.RecentDraws(208);
+        const Draw previousNewest = history.RecentDraw(208);
         const Draw added = DistinctDraw(size);
 
         ASSERT_EQ(history.AppendDraw(added), "");
@@ -179,9 +179,9 @@ TEST(AppendDrawTest, AdvancesTheRingAndWrapsAfterSlot208)
             EXPECT_EQ(history.ringPosition(), position + 1);
             EXPECT_EQ(history.ringCycles(), cycles);
         }
-        EXPECT_EQ(history.RecentDraws(208), added);
-        EXPECT_EQ(history.RecentDraws(207), previousNewest);
-        EXPECT_EQ(history.RecentDraws(blankRecord), Draw {});
+        EXPECT_EQ(history.RecentDraw(208), added);
+        EXPECT_EQ(history.RecentDraw(207), previousNewest);
+        EXPECT_EQ(history.RecentDraw(blankRecord), Draw {});
         EXPECT_EQ(history.Archive().back(), added);
     }
 }
@@ -241,11 +241,11 @@ TEST(ReplaceDrawTest, ChangesExactlyOneDrawInEachPart)
 
             std::vector<int> changedRecords;
             for (int k = 1; k <= blankRecord; ++k) {
-                if (history.RecentDraws(k) != before.RecentDraws(k))
+                if (history.RecentDraw(k) != before.RecentDraw(k))
                     changedRecords.push_back(k);
             }
             EXPECT_EQ(changedRecords, std::vector<int> { record });
-            EXPECT_EQ(history.RecentDraws(record), replacement);
+            EXPECT_EQ(history.RecentDraw(record), replacement);
             EXPECT_EQ(history.Archive()[size - blankRecord + record], replacement);
         }
     }
@@ -336,8 +336,8 @@ TEST(DrawHistoryTest, InvariantsHoldOverALongRunOfChanges)
         ASSERT_EQ(history.CheckInvariants(), "") << "step " << step;
         ASSERT_EQ(history.Archive(), model) << "step " << step;
         ASSERT_EQ(history.totalDraws(), static_cast<int>(model.size()));
-        ASSERT_EQ(history.RecentDraws(1), model[model.size() - ringSize]) << "step " << step;
-        ASSERT_EQ(history.RecentDraws(208), model.back()) << "step " << step;
+        ASSERT_EQ(history.RecentDraw(1), model[model.size() - ringSize]) << "step " << step;
+        ASSERT_EQ(history.RecentDraw(208), model.back()) << "step " << step;
         // Around the newest draw and the checkpoint before it, and through the replaced draws.
         const int total = static_cast<int>(model.size());
         ExpectCountsOf(history, model,
@@ -362,7 +362,7 @@ TEST(SpanTableTest, SinceTheFirstDrawRowWalksNoRecentDraw)
     const DrawHistory history = MakeHistory(371);
     int seen = 0;
     for (int record = spanTable[6].spanStart; record <= ringSize; ++record) {
-        static_cast<void>(history.RecentDraws(record));
+        static_cast<void>(history.RecentDraw(record));
         ++seen;
     }
     EXPECT_EQ(seen, 0);

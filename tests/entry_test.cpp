@@ -205,7 +205,7 @@ TEST(EntryDateWindow, ButtonsMoveSlotAndDrawTogether)
     WindowSession::Click(window, idOneDrawBack);
     EXPECT_EQ(session.state.entrySlot, 1);
     EXPECT_EQ(session.state.selectedDraw, 371 - 208);
-    EXPECT_EQ(window.CurrentPage().shownDraw, session.state.history.RecentDraws(1));
+    EXPECT_EQ(window.CurrentPage().shownDraw, session.state.history.RecentDraw(1));
 }
 
 TEST(EntryDateWindow, NextDrawShowsItsDateAndZerosOnThePage)
@@ -370,7 +370,7 @@ TEST(EntryWindow, DateCommandsWaitWhileTheEntryWindowIsOpen)
 {
     EntrySession session;
     session.OpenEntry(208);
-    CanvasWindow& dates = *session.shell.firstLevelWindow();
+    CommandWindow& dates = *session.shell.firstLevelWindow();
     for (const std::uint16_t id : { idOneDrawBack, idEightDrawsAhead, idViewSecondLevel }) {
         session.shell.Deliver(id, dates);
         EXPECT_EQ(session.state.entrySlot, 208) << id;
@@ -413,8 +413,8 @@ TEST_F(EntrySaveTest, NewDrawIsSavedShownAndFoundAfterARestart)
     EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
     const DrawHistory& history = session.state.history;
     EXPECT_EQ(history.totalDraws(), 372);
-    EXPECT_EQ(history.RecentDraws(208), entered);
-    EXPECT_EQ(history.RecentDraws(209), Draw {});
+    EXPECT_EQ(history.RecentDraw(208), entered);
+    EXPECT_EQ(history.RecentDraw(209), Draw {});
     EXPECT_EQ(history.CheckInvariants(), "");
 
     // The date window now stands on the new draw, with the relation held by the new count.
@@ -448,7 +448,7 @@ TEST_F(EntrySaveTest, ChangedOldDrawIsSavedInPlace)
 {
     EntrySession session;
     session.state.historyPath = HistoryPath().toStdString();
-    const Draw old = session.state.history.RecentDraws(200);
+    const Draw old = session.state.history.RecentDraw(200);
     EntryWindow& entry = session.OpenEntry(200);
     const Draw changed { { 1, 2, 33, 34, 35 } };
     Choose(entry, old, changed);
@@ -684,7 +684,7 @@ void FileChangedOnDiskAfterAnOwnSave(EntrySaveFailureTest& test)
     if (testing::Test::HasFatalFailure())
         return;
     EntryWindow& own = test.session->OpenEntry(200);
-    test.Choose(own, BuiltInHistory().RecentDraws(200), Draw { { 1, 3, 5, 7, 9 } });
+    test.Choose(own, BuiltInHistory().RecentDraw(200), Draw { { 1, 3, 5, 7, 9 } });
     WindowSession::Click(own, idSaveEntry);
     ASSERT_EQ(own.lastSaveProblem(), "");
     WindowSession::Settle();
@@ -740,7 +740,7 @@ TEST_P(EntrySaveFailureTest, SaysWhyAndChangesNothingElse)
     const int selectedBefore = s.state.selectedDraw;
     EXPECT_EQ(selectedBefore, before.totalDraws() - blankRecord + failure.slot);
     const Draw chosen { { 2, 4, 6, 8, 10 } };
-    Choose(entry, before.RecentDraws(failure.slot), chosen);
+    Choose(entry, before.RecentDraw(failure.slot), chosen);
     const auto filesBefore = FilesUnder(Root());
     const bool historyFileBefore = QFileInfo::exists(historyPath);
     if (failure.save)
@@ -811,7 +811,7 @@ TEST_P(EntrySaveFailureTest, SaysWhyAndChangesNothingElse)
     } else {
         EntryWindow& again = s.OpenEntry(failure.retrySlot);
         const Draw other { { 11, 12, 13, 14, 15 } };
-        Choose(again, saved.RecentDraws(failure.retrySlot), other);
+        Choose(again, saved.RecentDraw(failure.retrySlot), other);
         WindowSession::Click(again, idSaveEntry);
         EXPECT_EQ(again.lastSaveProblem(), "");
         WindowSession::Settle();

@@ -18,7 +18,7 @@ inline int CountInRecent(const DrawHistory& history, int first, int number)
 {
     int count = 0;
     for (int record = first; record <= 208; ++record) {
-        for (const auto value : history.RecentDraws(record).numbers)
+        for (const auto value : history.RecentDraw(record).numbers)
             count += value == number;
     }
     return count;

@@ -70,7 +70,7 @@ TEST_F(HistoryMergeCli, MergesOntoTheBuiltInHistoryThenFindsNothingNew)
     const HistoryReadResult read = ReadHistoryFile(historyPath);
     ASSERT_TRUE(read.history) << read.errorText.toStdString();
     EXPECT_EQ(read.history->totalDraws(), 374);
-    EXPECT_EQ(read.history->RecentDraws(208), (Draw { { 1, 9, 14, 22, 34 } }));
+    EXPECT_EQ(read.history->RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
 
     // The same file again in another shape: nothing new, nothing written.
     const QByteArray before = ReadAll(historyPath);

@@ -3,7 +3,7 @@
 // window_system_test.cpp types the same keys on a real X keyboard.
 #include "keyboard.h"
 
-#include "canvas_window.h"
+#include "command_window.h"
 #include "app_state.h"
 #include "command_ids.h"
 #include "shell.h"
@@ -74,34 +74,34 @@ protected:
     }
 
     // Where the keys go: the focused widget of the window, or the window itself.
-    static QWidget* KeyTarget(CanvasWindow& window)
+    static QWidget* KeyTarget(CommandWindow& window)
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup;
         QWidget* focus = window.focusWidget();
         return focus ? focus : &window;
     }
-    static void Type(CanvasWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    static void Type(CommandWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(KeyTarget(window), key, modifiers);
     }
-    CanvasWindow& Open(std::uint16_t button)
+    CommandWindow& Open(std::uint16_t button)
     {
         main.Button(button)->setFocus();
         Type(main, Qt::Key_Return);
-        CanvasWindow* window = shell.FrontWindow();
+        CommandWindow* window = shell.FrontWindow();
         window->canvasWidget().PaintPending();
         return *window;
     }
     // The entry window for the next draw, opened from the keyboard alone.
-    CanvasWindow& OpenEntry()
+    CommandWindow& OpenEntry()
     {
-        CanvasWindow& dates = Open(idEnterData);
+        CommandWindow& dates = Open(idEnterData);
         dates.Button(idOneDrawAhead)->setFocus();
         Type(dates, Qt::Key_Return);
         dates.Button(idViewSecondLevel)->setFocus();
         Type(dates, Qt::Key_Space); // a button pressed with Space, as before
-        CanvasWindow* entry = shell.FrontWindow();
+        CommandWindow* entry = shell.FrontWindow();
         entry->canvasWidget().PaintPending();
         return *entry;
     }
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(KeyboardTest, EnterPressesTheFocusedButton)
 {
-    CanvasWindow& frequency = Open(idFrequency);
+    CommandWindow& frequency = Open(idFrequency);
     EXPECT_EQ(state.viewState, viewFrequency);
     frequency.Button(idSpan26)->setFocus();
     Type(frequency, Qt::Key_Enter); // the keypad's Enter too
@@ -127,7 +127,7 @@ TEST_F(KeyboardTest, EnterPressesTheFocusedButton)
 
 TEST_F(KeyboardTest, TypedNumbersChooseAndClearAsClicksDo)
 {
-    CanvasWindow& entry = OpenEntry();
+    CommandWindow& entry = OpenEntry();
     ASSERT_EQ(state.viewState, viewEntry);
     entry.Button(idExitToDate)->setFocus(); // Enter must not press it while a digit is pending
     for (const Qt::Key key : { Qt::Key_1, Qt::Key_2, Qt::Key_7, Qt::Key_3, Qt::Key_Return })
@@ -144,7 +144,7 @@ TEST_F(KeyboardTest, TypedNumbersChooseAndClearAsClicksDo)
     clickedShell.Deliver(idEnterData, clickedMain);
     clickedShell.Deliver(idOneDrawAhead, *clickedShell.FrontWindow());
     clickedShell.Deliver(idViewSecondLevel, *clickedShell.FrontWindow());
-    CanvasWindow& clicked = *clickedShell.FrontWindow();
+    CommandWindow& clicked = *clickedShell.FrontWindow();
     clicked.canvasWidget().PaintPending();
     for (const int number : { 12, 7, 3 }) {
         const GridPoint cell = EntryGridCellCentre(number);
@@ -166,7 +166,7 @@ TEST_F(KeyboardTest, TypedNumbersChooseTheTestedNumberWhereAClickDoes)
 {
     for (const std::uint16_t view : { idConjunction, idPatterns }) {
         SCOPED_TRACE(view);
-        CanvasWindow& window = Open(view);
+        CommandWindow& window = Open(view);
         // The 2 as a layout that types digits with Shift gives it.
         Type(window, Qt::Key_2, Qt::ShiftModifier);
         Type(window, Qt::Key_7);
@@ -193,14 +193,14 @@ TEST_F(KeyboardTest, F1OpensTheHelpOfTheWindow)
     EXPECT_EQ(OpenPopup()->actions().size(), 10);
     OpenPopup()->close();
 
-    CanvasWindow& regression = Open(idRegression);
+    CommandWindow& regression = Open(idRegression);
     Type(regression, Qt::Key_F1);
     EXPECT_EQ(dialogs.lastCommand, cmRegressionHelp);
 
     // A greyed help item stays greyed: the date window's, while its chart is open.
     state.testedNumber = 1;
     QTest::keyClick(regression.Button(idExit), Qt::Key_Return);
-    CanvasWindow& dates = Open(idFrequencyChart);
+    CommandWindow& dates = Open(idFrequencyChart);
     shell.Deliver(idViewSecondLevel, dates);
     dialogs.lastCommand = 0;
     Type(dates, Qt::Key_F1);
@@ -211,7 +211,7 @@ TEST_F(KeyboardTest, F1OpensTheHelpOfTheWindow)
 
 TEST_F(KeyboardTest, F10AndTheArrowsReachEveryPopupHelpIncluded)
 {
-    CanvasWindow& skipTable = Open(idSkipTable);
+    CommandWindow& skipTable = Open(idSkipTable);
     // Right opens the submenu of the item it stands on, as in every menu; from an item without
     // one it goes on to the next popup, and from Help round to the first.
     Type(skipTable, Qt::Key_F10);
@@ -264,7 +264,7 @@ TEST_F(KeyboardTest, F10OpensTheFirstPopupAndAltAloneNothing)
 
 TEST_F(KeyboardTest, CtrlCCopiesTheClientArea)
 {
-    CanvasWindow& frequency = Open(idFrequency);
+    CommandWindow& frequency = Open(idFrequency);
     QApplication::clipboard()->clear();
     Type(frequency, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),

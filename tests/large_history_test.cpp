@@ -1,6 +1,6 @@
 // The store at its limit of 32767 draws: every window, the history file, the command-line tool,
 // and the dates and texts up to the last draw.
-#include "canvas_window.h"
+#include "command_window.h"
 #include "app_state.h"
 #include "calendar.h"
 #include "canvas.h"
@@ -138,7 +138,7 @@ void ExpectRightFrameWhole(const QImage& image)
 }
 
 // What the window shows now, compared with a paint from scratch of the same state.
-void ExpectSameAsFreshPaint(CanvasWindow& window)
+void ExpectSameAsFreshPaint(CommandWindow& window)
 {
     window.canvasWidget().PaintPending();
     const QImage shown = window.canvasWidget().image().copy();
@@ -161,7 +161,7 @@ QImage FirstLevelPicture(const DrawHistory& history, std::uint16_t button, int t
     WindowSession session(CreateFirstLevelWindow, history);
     session.state.testedNumber = static_cast<std::int16_t>(testedNumber);
     session.state.randomNumbers = { 3, 8, 19, 27, 33 };
-    CanvasWindow* window = session.Open(button);
+    CommandWindow* window = session.Open(button);
     EXPECT_NE(window, &session.main);
     EXPECT_EQ(session.state.history.CheckInvariants(), "");
     return window->canvasWidget().image().copy();
@@ -272,7 +272,7 @@ TEST(LargeHistoryTest, RecentDrawViewsShowTheLast208DrawsAsInAShortHistory)
 TEST(LargeHistoryTest, SkipTableSinceTheFirstDrawKeepsFiveDigitCountsInTheirCells)
 {
     WindowSession session(CreateFirstLevelWindow, FullHistory());
-    CanvasWindow& table = *session.Open(idSkipTable);
+    CommandWindow& table = *session.Open(idSkipTable);
     table.MenuAction(cmSinceFirstDraw)->trigger();
     table.MenuAction(cmTestNumber1 + alwaysDrawn - 1)->trigger();
     table.canvasWidget().PaintPending();
@@ -321,7 +321,7 @@ TEST(LargeHistoryTest, FrequencyChartAtTheFirstAndTheLastDraw)
         ExpectRightFrameWhole(dates.canvasWidget().image());
 
         WindowSession::Click(dates, idViewSecondLevel);
-        CanvasWindow& chart = *session.shell.secondLevelWindow();
+        CommandWindow& chart = *session.shell.secondLevelWindow();
         chart.canvasWidget().PaintPending();
         EXPECT_EQ(session.state.viewState, viewFrequencyChart);
         const FrequencyChartResult result = AnalyzeFrequencyChart(FullHistory(), c.index);
@@ -373,7 +373,7 @@ TEST(LargeHistoryTest, TrendGraphUpToTheLastDraw)
         ExpectRightFrameWhole(dates.canvasWidget().image());
 
         WindowSession::Click(dates, idViewSecondLevel);
-        CanvasWindow& graph = *session.shell.secondLevelWindow();
+        CommandWindow& graph = *session.shell.secondLevelWindow();
         graph.canvasWidget().PaintPending();
         EXPECT_EQ(session.state.viewState, viewTrendGraph);
         const TrendGraphResult result

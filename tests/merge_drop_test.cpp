@@ -67,7 +67,7 @@ protected:
         return drop.isAccepted();
     }
     // Puts `mime` on the clipboard and presses Ctrl+V on the main window.
-    static void Paste(CanvasWindow& window, QMimeData* mime)
+    static void Paste(CommandWindow& window, QMimeData* mime)
     {
         QApplication::clipboard()->setMimeData(mime);
         QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
@@ -140,10 +140,10 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
 
     const DrawHistory& merged = session.state.history;
     ASSERT_EQ(merged.totalDraws(), 374);
-    EXPECT_EQ(merged.RecentDraws(208), (Draw { { 1, 9, 14, 22, 34 } }));
+    EXPECT_EQ(merged.RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
     EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(merged));
     // A view opened now paints the merged history's newest draws.
-    CanvasWindow* frequency = session.Open(idFrequency);
+    CommandWindow* frequency = session.Open(idFrequency);
     ASSERT_NE(frequency, &session.main);
     EXPECT_EQ(frequency->canvasWidget().image(),
         PaintedClient(PaintFrequency, AnalyzeFrequency(merged, 1)));

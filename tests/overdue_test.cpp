@@ -218,7 +218,7 @@ protected:
 TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
 {
     session.state.drawsToTest = 6;
-    CanvasWindow* window = session.Open(idOverdue);
+    CommandWindow* window = session.Open(idOverdue);
     ASSERT_EQ(session.shell.firstLevelWindow(), window);
     EXPECT_EQ(session.state.viewState, viewOverdue);
     EXPECT_EQ(session.state.drawsToTest, 1);
@@ -237,7 +237,7 @@ TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
     ASSERT_EQ(corner->actions().size(), 1);
     EXPECT_EQ(corner->actions()[0]->text(), "Help");
 
-    QPointer<CanvasWindow> watch(window);
+    QPointer<CommandWindow> watch(window);
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
     EXPECT_TRUE(watch.isNull());

@@ -88,7 +88,7 @@ TEST(AnalyzePatterns, TakesTheLast208DrawsAsStored)
     const PatternsResult result = AnalyzePatterns(history, 9);
     EXPECT_EQ(result.testedNumber, 9);
     for (int record = 1; record <= 208; ++record)
-        EXPECT_EQ(result.recentDraws[record], history.RecentDraws(record)) << record;
+        EXPECT_EQ(result.recentDraws[record], history.RecentDraw(record)) << record;
     EXPECT_EQ(result.recentDraws[208], history.Archive().back());
 }
 
@@ -169,9 +169,9 @@ TEST(PaintPatternStrip, RedrawTurnsTheEarlierNumberPurple)
 
 class PatternsWindowTest : public testing::Test {
 protected:
-    CanvasWindow& Open()
+    CommandWindow& Open()
     {
-        CanvasWindow* window = session.Open(idPatterns);
+        CommandWindow* window = session.Open(idPatterns);
         EXPECT_NE(window, &session.main);
         return *window;
     }
@@ -187,7 +187,7 @@ TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
 {
     session.state.testedNumber = 23;
     session.state.drawsToTest = 6;
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     EXPECT_EQ(session.state.viewState, viewPatterns);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 23);
@@ -203,7 +203,7 @@ TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
 
 TEST_F(PatternsWindowTest, ClickOnARowRedrawsTheStripAtOnce)
 {
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     struct Case {
         int x;
         int y;
@@ -240,7 +240,7 @@ TEST_F(PatternsWindowTest, ClickOnARowRedrawsTheStripAtOnce)
         // Neither the next strip update nor the next paint brings another number.
         window.canvasWidget().PaintAsUncovered();
         window.canvasWidget().PaintPending();
-        session.shell.Send(cmDrawPatterns);
+        session.shell.DeliverToFront(cmDrawPatterns);
         EXPECT_EQ(session.state.testedNumber, expected);
         EXPECT_EQ(image, Expected());
     }
@@ -248,7 +248,7 @@ TEST_F(PatternsWindowTest, ClickOnARowRedrawsTheStripAtOnce)
 
 TEST_F(PatternsWindowTest, APaintAfterASelectionKeepsTheNumber)
 {
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     window.LeftButtonPress(50, 9 * 20 + 25); // row 20
     EXPECT_EQ(session.state.testedNumber, 20);
     // A number set since then (as another view would) is not overwritten by the old press.
@@ -261,9 +261,9 @@ TEST_F(PatternsWindowTest, APaintAfterASelectionKeepsTheNumber)
 
 TEST_F(PatternsWindowTest, StripRedrawDrawsTheCurrentNumber)
 {
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     session.state.testedNumber = 30;
-    session.shell.Send(cmDrawPatterns);
+    session.shell.DeliverToFront(cmDrawPatterns);
     EXPECT_EQ(window.canvasWidget().image(), Expected());
     EXPECT_TRUE(ShowsText(window.canvasWidget().image(), 604, 10, "30 ", Yellow));
 }

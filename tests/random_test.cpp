@@ -213,7 +213,7 @@ protected:
 
 TEST_F(RandomWindowTest, ShowsTheProgramsSetInOrderAndKeepsIt)
 {
-    CanvasWindow* window = session.Open(idRandom);
+    CommandWindow* window = session.Open(idRandom);
     ASSERT_NE(window, &session.main);
     EXPECT_EQ(session.state.viewState, viewRandom);
     // Its caption, buttons and help item: window_openings_test.cpp.
@@ -226,14 +226,14 @@ TEST_F(RandomWindowTest, ShowsTheProgramsSetInOrderAndKeepsIt)
     WindowSession::Click(*window, idExit);
     WindowSession::Settle();
     EXPECT_EQ(session.state.viewState, viewMain);
-    CanvasWindow* reopened = session.Open(idRandom);
+    CommandWindow* reopened = session.Open(idRandom);
     EXPECT_EQ(session.state.randomNumbers, shown);
     EXPECT_EQ(reopened->canvasWidget().image(), picture);
 }
 
 TEST_F(RandomWindowTest, GenerateReseedsFromTheClockAndRepaints)
 {
-    CanvasWindow* window = session.Open(idRandom);
+    CommandWindow* window = session.Open(idRandom);
     CanvasWidget& canvas = window->canvasWidget();
     for (int press = 0; press < 3; ++press) {
         SCOPED_TRACE(press);

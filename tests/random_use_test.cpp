@@ -6,7 +6,7 @@
 // from it, default 3) and TALLGRASS_RANDOM_USE_STEPS (steps per seed, default 1500) make the run
 // longer or repeat a failing one.
 #include "analysis_window.h"
-#include "canvas_window.h"
+#include "command_window.h"
 #include "app_state.h"
 #include "calendar.h"
 #include "canvas.h"
@@ -90,7 +90,7 @@ constexpr std::uint16_t entryNavigation[] = {
 
 // What a disabled menu item must leave exactly as it was.
 struct Snapshot {
-    const CanvasWindow* front = nullptr;
+    const CommandWindow* front = nullptr;
     std::int16_t viewState = viewMain;
     std::int16_t testedNumber = 0;
     std::int16_t drawsToTest = 0;
@@ -141,7 +141,7 @@ public:
     // Everything that must hold between two steps; the first that does not, or an empty string.
     std::string Check()
     {
-        CanvasWindow* front = m_shell.FrontWindow();
+        CommandWindow* front = m_shell.FrontWindow();
         if (front == nullptr)
             return "no window in front";
         if (front->viewState() != m_state.viewState)
@@ -235,7 +235,7 @@ private:
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
         }
-        if (CanvasWindow* front = m_shell.FrontWindow())
+        if (CommandWindow* front = m_shell.FrontWindow())
             front->canvasWidget().PaintPending();
     }
 
@@ -243,7 +243,7 @@ private:
     // Go Forward items too, exactly while its second-level window is open.
     std::string CheckDateWindowMenu(bool secondLevelOpen) const
     {
-        const CanvasWindow* dates = m_shell.firstLevelWindow();
+        const CommandWindow* dates = m_shell.firstLevelWindow();
         if (dates == nullptr)
             return {};
         std::vector<std::uint16_t> ids;
@@ -286,7 +286,7 @@ private:
             return "testedNumber is " + std::to_string(state.testedNumber);
         if (state.drawsToTest < 0 || state.drawsToTest > 6)
             return "drawsToTest is " + std::to_string(state.drawsToTest);
-        const CanvasWindow* dates = m_shell.firstLevelWindow();
+        const CommandWindow* dates = m_shell.firstLevelWindow();
         const std::int16_t dateView = dates ? dates->viewState() : viewMain;
         const int total = state.history.totalDraws();
         if ((dateView == viewChartDate || dateView == viewGraphDate)
@@ -309,7 +309,7 @@ private:
     // redraws of single parts went over earlier pictures. (Outside that area a repaint changes
     // nothing, so parts of an earlier picture may rightly stay there; but not in the regression
     // view, whose lines may leave the analysis area: there the whole client area must agree.)
-    std::string CheckScreen(CanvasWindow& front)
+    std::string CheckScreen(CommandWindow& front)
     {
         const QImage& image = front.canvasWidget().image();
         // Every drawing into the image goes through its non-const bits, which changes its
@@ -327,7 +327,7 @@ private:
         return {};
     }
 
-    std::string CompareWithFreshPaint(CanvasWindow& front, const QImage& shown)
+    std::string CompareWithFreshPaint(CommandWindow& front, const QImage& shown)
     {
         m_fresh.fill(ToQRgb(LightGray));
         Canvas canvas(m_fresh);
@@ -355,7 +355,7 @@ private:
         return {};
     }
 
-    std::string CheckPalette(const CanvasWindow& front, const QImage& image)
+    std::string CheckPalette(const CommandWindow& front, const QImage& image)
     {
         const bool isMain = &front == &m_main;
         const QRect logo(logoX, logoY, m_logo.width(), m_logo.height());
@@ -438,7 +438,7 @@ private:
 
     // Presses button `id` of `window`, with the mouse or, now and then, as the command the button
     // sends.
-    void Press(CanvasWindow& window, std::uint16_t id)
+    void Press(CommandWindow& window, std::uint16_t id)
     {
         if (Uniform(0, 4) == 0) {
             Log("deliver button " + std::to_string(id) + " in ViewState "
@@ -451,7 +451,7 @@ private:
         QTest::mouseClick(window.Button(id), Qt::LeftButton);
     }
 
-    void PressAt(CanvasWindow& window, QPoint point)
+    void PressAt(CommandWindow& window, QPoint point)
     {
         Log("click (" + std::to_string(point.x()) + ", " + std::to_string(point.y())
             + ") in ViewState " + std::to_string(m_state.viewState));
@@ -460,7 +460,7 @@ private:
 
     std::string PressRandomButton()
     {
-        CanvasWindow& front = *m_shell.FrontWindow();
+        CommandWindow& front = *m_shell.FrontWindow();
         std::vector<std::uint16_t> ids;
         for (std::uint16_t id = 0; id < 1100; ++id) {
             // "Exit Program" would end the whole run.
@@ -476,7 +476,7 @@ private:
 
     std::string ChooseRandomMenuItem()
     {
-        CanvasWindow& front = *m_shell.FrontWindow();
+        CommandWindow& front = *m_shell.FrontWindow();
         std::vector<QAction*> items;
         for (const QMenu* menu : front.findChildren<QMenu*>()) {
             for (QAction* action : menu->actions()) {
@@ -505,7 +505,7 @@ private:
 
     Snapshot Take() const
     {
-        const CanvasWindow* front = m_shell.FrontWindow();
+        const CommandWindow* front = m_shell.FrontWindow();
         return { front, m_state.viewState, m_state.testedNumber, m_state.drawsToTest,
             m_state.selectedDraw, m_state.entrySlot, m_state.entryNumbers, m_state.randomNumbers,
             m_state.history.Archive(), m_dialogs.lastCommand, front->canvasWidget().image() };
@@ -513,7 +513,7 @@ private:
 
     std::string ClickRandomPoint()
     {
-        CanvasWindow& front = *m_shell.FrontWindow();
+        CommandWindow& front = *m_shell.FrontWindow();
         QPoint point(Uniform(0, clientWidth - 1), Uniform(0, clientHeight - 1));
         // In the entry window, half the clicks go to the grid of numbers, so that draws get
         // entered by chance too.
@@ -527,7 +527,7 @@ private:
     // ends the program).
     std::string RequestClose()
     {
-        CanvasWindow& front = *m_shell.FrontWindow();
+        CommandWindow& front = *m_shell.FrontWindow();
         if (&front == &m_main)
             return ClickRandomPoint();
         Log("close request in ViewState " + std::to_string(m_state.viewState));
@@ -544,7 +544,7 @@ private:
             m_saveTarget.reset();
             return "saving a draw did not finish within 60 actions";
         }
-        CanvasWindow& front = *m_shell.FrontWindow();
+        CommandWindow& front = *m_shell.FrontWindow();
         const std::int16_t view = m_state.viewState;
         if (view == viewFrequencyChart || view == viewTrendGraph) {
             Press(front, idExitToDate);
@@ -567,7 +567,7 @@ private:
         return {};
     }
 
-    std::string ChooseOrSave(CanvasWindow& front)
+    std::string ChooseOrSave(CommandWindow& front)
     {
         const Draw& target = *m_saveTarget;
         const auto chosen = [this](std::uint8_t number) {
@@ -607,7 +607,7 @@ private:
         if (history.totalDraws() != totalBefore + (appended ? 1 : 0))
             return "the save left " + std::to_string(history.totalDraws()) + " draws after "
                 + std::to_string(totalBefore) + (appended ? " and an append" : " and a change");
-        if (history.RecentDraws(appended ? ringSize : slot) != target)
+        if (history.RecentDraw(appended ? ringSize : slot) != target)
             return "the saved draw is not the one entered";
         return {};
     }
@@ -621,7 +621,7 @@ private:
     QString m_historyPath;
     QImage m_logo;
     // The last picture checked, of which window, and the scratch image of the fresh paints.
-    const CanvasWindow* m_checkedWindow = nullptr;
+    const CommandWindow* m_checkedWindow = nullptr;
     qint64 m_checkedKey = 0;
     QImage m_checked { clientWidth, clientHeight, QImage::Format_RGB32 };
     QImage m_fresh { clientWidth, clientHeight, QImage::Format_RGB32 };

@@ -317,9 +317,9 @@ TEST(AnalyzeRegressionView, PrintsTheRowsAndTheirTextsAsDrawn)
 
 class RegressionWindowTest : public testing::Test {
 protected:
-    CanvasWindow& Open()
+    CommandWindow& Open()
     {
-        CanvasWindow* window = session.Open(idRegression);
+        CommandWindow* window = session.Open(idRegression);
         EXPECT_EQ(session.shell.firstLevelWindow(), window);
         return *window;
     }
@@ -335,7 +335,7 @@ TEST_F(RegressionWindowTest, OpensOnTheTestedNumberWithItsButtons)
 {
     session.state.drawsToTest = 6;
     session.state.testedNumber = 12; // kept from an earlier view
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     EXPECT_EQ(session.state.viewState, viewRegression);
     EXPECT_EQ(session.state.drawsToTest, 1);
     EXPECT_EQ(session.state.testedNumber, 12);
@@ -345,7 +345,7 @@ TEST_F(RegressionWindowTest, OpensOnTheTestedNumberWithItsButtons)
 
 TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheWholeView)
 {
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     struct Case {
         std::int16_t from;
         std::uint16_t button;
@@ -371,7 +371,7 @@ TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheWholeView)
 
 TEST_F(RegressionWindowTest, NumberToTestMenuChoosesAndRepaints)
 {
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     const QList<QAction*> bar = window.menuBar()->actions();
     ASSERT_EQ(bar.size(), 1);
     EXPECT_EQ(bar[0]->text(), "Number to Test");
@@ -402,9 +402,9 @@ TEST_F(RegressionWindowTest, NumberToTestMenuChoosesAndRepaints)
 
 TEST_F(RegressionWindowTest, ExitReturnsToTheMainWindowKeepingTheNumber)
 {
-    CanvasWindow& window = Open();
+    CommandWindow& window = Open();
     WindowSession::Click(window, idNumberUp);
-    QPointer<CanvasWindow> watch(&window);
+    QPointer<CommandWindow> watch(&window);
     WindowSession::Click(window, idExit);
     WindowSession::Settle();
     EXPECT_TRUE(watch.isNull());
@@ -426,7 +426,7 @@ TEST(RegressionWindowRepaint, LeavesNoEndOfAnEarlierLineOutsideTheAnalysisArea)
     ASSERT_GE(297 + riseOf1, analysisArea.bottom); // the 208-draw line's base is y = 297
     ASSERT_LT(297 + riseOf6, analysisArea.top);
 
-    CanvasWindow& window = *session.Open(idRegression);
+    CommandWindow& window = *session.Open(idRegression);
     for (const std::int16_t number : { 6, 11, 1, 11 }) {
         SCOPED_TRACE(number);
         session.shell.Deliver(static_cast<std::uint16_t>(cmTestNumber1 + number - 1), window);

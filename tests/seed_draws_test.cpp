@@ -127,12 +127,12 @@ TEST(SeedDraws, BuiltInHistoryIsTheArchiveLaidIntoTheRing)
     EXPECT_EQ(history.Archive(), std::vector<Draw>(archive.begin(), archive.end()));
 
     // RecentDraws 1 is the oldest of the last 208 draws, 208 the newest, 209 the blank record.
-    EXPECT_EQ(Text(history.RecentDraws(1)), Text(archive[163]));
-    EXPECT_EQ(Text(history.RecentDraws(45)), Text(archive[207]));
-    EXPECT_EQ(Text(history.RecentDraws(46)), Text(archive[208]));
-    EXPECT_EQ(Text(history.RecentDraws(207)), Text(archive[369]));
-    EXPECT_EQ(Text(history.RecentDraws(208)), Text(archive[370]));
-    EXPECT_EQ(history.RecentDraws(blankRecord), Draw {});
+    EXPECT_EQ(Text(history.RecentDraw(1)), Text(archive[163]));
+    EXPECT_EQ(Text(history.RecentDraw(45)), Text(archive[207]));
+    EXPECT_EQ(Text(history.RecentDraw(46)), Text(archive[208]));
+    EXPECT_EQ(Text(history.RecentDraw(207)), Text(archive[369]));
+    EXPECT_EQ(Text(history.RecentDraw(208)), Text(archive[370]));
+    EXPECT_EQ(history.RecentDraw(blankRecord), Draw {});
     // The newest draw went into the slot after the 208-th, the first of the second cycle.
     EXPECT_EQ(Text(history.RecentRing(163)), Text(archive[370]));
     EXPECT_EQ(Text(history.RecentRing(164)), Text(archive[163]));
@@ -144,7 +144,7 @@ TEST(SeedDraws, ColdestAndHottestNumbersAreSingledOut)
     const DrawHistory history = BuiltInHistory();
     std::vector<Draw> recent;
     for (int record = 1; record <= ringSize; ++record)
-        recent.push_back(history.RecentDraws(record));
+        recent.push_back(history.RecentDraw(record));
 
     for (const CountRange& range : countRanges) {
         SCOPED_TRACE(range.name);

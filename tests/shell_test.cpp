@@ -1,4 +1,4 @@
-#include "canvas_window.h"
+#include "command_window.h"
 #include "app_state.h"
 #include "command_ids.h"
 #include "shell.h"
@@ -31,16 +31,16 @@ protected:
     }
     void TearDown() override { QApplication::processEvents(); }
 
-    void Click(CanvasWindow& window, std::uint16_t id)
+    void Click(CommandWindow& window, std::uint16_t id)
     {
         QPushButton* button = window.Button(id);
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    CanvasWindow& OpenFrequency()
+    CommandWindow& OpenFrequency()
     {
         Click(main, idFrequency);
-        CanvasWindow* window = shell.firstLevelWindow();
+        CommandWindow* window = shell.firstLevelWindow();
         EXPECT_NE(window, nullptr);
         window->canvasWidget().PaintPending();
         return *window;
@@ -79,8 +79,8 @@ TEST_F(ShellTest, StartsOnTheMainWindow)
     EXPECT_EQ(state.viewState, viewMain);
     EXPECT_EQ(state.testedNumber, 1);
     EXPECT_EQ(state.drawsToTest, 0);
-    EXPECT_EQ(state.history.RecentDraws(208), state.history.Archive().back());
-    EXPECT_EQ(state.history.RecentDraws(209), Draw {});
+    EXPECT_EQ(state.history.RecentDraw(208), state.history.Archive().back());
+    EXPECT_EQ(state.history.RecentDraw(209), Draw {});
     const std::set<int> numbers(state.randomNumbers.begin(), state.randomNumbers.end());
     EXPECT_EQ(numbers.size(), 5u);
     EXPECT_GE(*numbers.begin(), 1);
@@ -133,7 +133,7 @@ TEST_F(ShellTest, DirectRedrawDrawsAtOnceWithoutAPaint)
 TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
 {
     state.drawsToTest = 6; // left so by another window: the frequency window resets it
-    CanvasWindow& window = OpenFrequency();
+    CommandWindow& window = OpenFrequency();
     EXPECT_EQ(state.viewState, viewFrequency);
     EXPECT_EQ(state.drawsToTest, 1);
     EXPECT_TRUE(window.isWindow());
@@ -152,7 +152,7 @@ TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
 
 TEST_F(ShellTest, MainButtonsDoNothingWhileAWindowIsOpen)
 {
-    CanvasWindow& window = OpenFrequency();
+    CommandWindow& window = OpenFrequency();
     Click(main, idFrequency);
     Click(main, idRegression);
     Click(main, idExitProgram);
@@ -164,7 +164,7 @@ TEST_F(ShellTest, MainButtonsDoNothingWhileAWindowIsOpen)
 
 TEST_F(ShellTest, SpanButtonRepaintsOnlyTheAnalysisArea)
 {
-    CanvasWindow& window = OpenFrequency();
+    CommandWindow& window = OpenFrequency();
     QImage& image = window.canvasWidget().image();
     image.setPixel(300, 420, ToQRgb(Black)); // below the analysis area: must stay
     image.setPixel(300, 394, ToQRgb(Black));
@@ -190,8 +190,8 @@ TEST_F(ShellTest, SpanButtonRepaintsOnlyTheAnalysisArea)
 
 TEST_F(ShellTest, ExitReturnsToTheMainWindow)
 {
-    CanvasWindow& window = OpenFrequency();
-    QPointer<CanvasWindow> watch(&window);
+    CommandWindow& window = OpenFrequency();
+    QPointer<CommandWindow> watch(&window);
     Click(window, idExit);
     Settle();
     EXPECT_EQ(state.viewState, viewMain);
@@ -205,8 +205,8 @@ TEST_F(ShellTest, ExitReturnsToTheMainWindow)
 
 TEST_F(ShellTest, CloseRequestActsAsExit)
 {
-    CanvasWindow& window = OpenFrequency();
-    QPointer<CanvasWindow> watch(&window);
+    CommandWindow& window = OpenFrequency();
+    QPointer<CommandWindow> watch(&window);
 
     // As if a second-level window were in front: Exit is ignored.
     state.viewState = viewFrequencyChart;
@@ -224,7 +224,7 @@ TEST_F(ShellTest, CloseRequestActsAsExit)
 
 TEST_F(ShellTest, SharedSelectionCommands)
 {
-    CanvasWindow& window = OpenFrequency();
+    CommandWindow& window = OpenFrequency();
     shell.Deliver(cmTestNumber1 + 34, window);
     EXPECT_EQ(state.testedNumber, 35);
     shell.Deliver(idNumberUp, window);
@@ -262,7 +262,7 @@ TEST_F(ShellTest, MenusFollowTheirResources)
     ASSERT_NE(main.MenuAction(cmSkipTableHelp), nullptr);
     EXPECT_EQ(main.MenuAction(cmSkipTableHelp)->text(), "Skipping Habit Table Help");
 
-    CanvasWindow& window = OpenFrequency();
+    CommandWindow& window = OpenFrequency();
     ASSERT_NE(window.MenuAction(cmFrequencyHelp), nullptr);
     EXPECT_EQ(window.MenuAction(cmFrequencyHelp)->text(), "Frequency Analyzer Help");
     window.MenuAction(cmFrequencyHelp)->trigger();

@@ -248,7 +248,7 @@ protected:
     }
 
     WindowSession session { MakeOnly<idSkipTable, SkipTableWindow> };
-    CanvasWindow* window = nullptr;
+    CommandWindow* window = nullptr;
 };
 
 TEST_F(SkipTableWindowTest, OpensOverTheLast208DrawsOfTheNumberLastTested)

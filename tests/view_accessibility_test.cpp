@@ -46,12 +46,12 @@ protected:
     static void TearDownTestSuite() { ListenToAnnouncements(nullptr); }
     void SetUp() override { AnnouncedEvents().clear(); }
 
-    static QAccessibleInterface* Canvas(CanvasWindow& window)
+    static QAccessibleInterface* Canvas(CommandWindow& window)
     {
         return QAccessible::queryAccessibleInterface(&window.canvasWidget());
     }
     // The canvas's child of `role` (its table, or its first text), or null.
-    static QAccessibleInterface* Part(CanvasWindow& window, QAccessible::Role role, int skip = 0)
+    static QAccessibleInterface* Part(CommandWindow& window, QAccessible::Role role, int skip = 0)
     {
         QAccessibleInterface* canvas = Canvas(window);
         for (int index = 0; index < canvas->childCount(); ++index) {
@@ -62,7 +62,7 @@ protected:
         return nullptr;
     }
     // The paint that a command leads to, as the platform delivers it.
-    static void Repaint(CanvasWindow& window)
+    static void Repaint(CommandWindow& window)
     {
         QPaintEvent paint(window.canvasWidget().rect());
         QApplication::sendEvent(&window.canvasWidget(), &paint);
@@ -113,7 +113,7 @@ TEST_P(ViewTableTest, TableIsTheCsvOfTheWindowsState)
         session.shell.Deliver(command, *session.shell.FrontWindow());
     if (params.secondLevel)
         session.shell.Deliver(idViewSecondLevel, *session.shell.FrontWindow());
-    CanvasWindow& window = *session.shell.FrontWindow();
+    CommandWindow& window = *session.shell.FrontWindow();
 
     QAccessibleInterface* canvas = Canvas(window);
     EXPECT_EQ(canvas->text(QAccessible::Name), window.windowTitle());
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(EveryViewWithATable, ViewTableTest,
 
 TEST_F(ViewAccessibilityTest, ChangedFiguresAreAnnounced)
 {
-    CanvasWindow& window = *session.Open(idRegression);
+    CommandWindow& window = *session.Open(idRegression);
     QAccessibleInterface* table = Part(window, QAccessible::Table);
     const QString before = table->tableInterface()->cellAt(0, 2)->text(QAccessible::Name);
     AnnouncedEvents().clear();
@@ -163,14 +163,14 @@ TEST_F(ViewAccessibilityTest, ChangedFiguresAreAnnounced)
 
 TEST_F(ViewAccessibilityTest, PatternsStripIsATableOfItsDraws)
 {
-    CanvasWindow& window = *session.Open(idPatterns);
+    CommandWindow& window = *session.Open(idPatterns);
     // A click on the row of number 9 makes it the tested number.
     window.LeftButtonPress(10, 9 * 9 + 25);
     QAccessibleTableInterface* table = Part(window, QAccessible::Table)->tableInterface();
     ASSERT_EQ(table->rowCount(), 208);
     ASSERT_EQ(table->columnCount(), 4);
     EXPECT_EQ(table->columnDescription(3), "hasTestedNumber");
-    const Draw& newest = session.state.history.RecentDraws(208);
+    const Draw& newest = session.state.history.RecentDraw(208);
     QStringList numbers;
     for (const std::uint8_t number : newest.numbers)
         numbers << QString::number(number);
@@ -201,7 +201,7 @@ QStringList Texts(QAccessibleInterface* canvas)
 
 TEST_F(ViewAccessibilityTest, CalendarsAndTheTrendGraphReadTheirTexts)
 {
-    CanvasWindow& dateWindow = *session.Open(idFrequencyChart);
+    CommandWindow& dateWindow = *session.Open(idFrequencyChart);
     const QStringList page = Texts(Canvas(dateWindow));
     ASSERT_EQ(page.size(), 4);
     EXPECT_EQ(page[0], "Wednesday February 26, 1997");
@@ -211,17 +211,17 @@ TEST_F(ViewAccessibilityTest, CalendarsAndTheTrendGraphReadTheirTexts)
     session.shell.Deliver(idExit, dateWindow);
     WindowSession::Settle();
 
-    CanvasWindow& graphDate = *session.Open(idArchives);
+    CommandWindow& graphDate = *session.Open(idArchives);
     EXPECT_EQ(Texts(Canvas(graphDate))[0], "Saturday April 17, 1993");
     session.shell.Deliver(idViewSecondLevel, graphDate);
-    CanvasWindow& graph = *session.shell.FrontWindow();
+    CommandWindow& graph = *session.shell.FrontWindow();
     EXPECT_EQ(Texts(Canvas(graph)), (QStringList { "371 Draws", "Wednesday February 26, 1997" }));
 }
 
 TEST_F(ViewAccessibilityTest, RandomSetAndEntryAnnounceTheirNewTexts)
 {
     session.state.randomNumbers = { 30, 4, 17, 9, 22 };
-    CanvasWindow& random = *session.Open(idRandom);
+    CommandWindow& random = *session.Open(idRandom);
     EXPECT_EQ(Texts(Canvas(random)), QStringList { "4 9 17 22 30" });
     AnnouncedEvents().clear();
     session.shell.Deliver(idGenerateRandom, random);
@@ -230,10 +230,10 @@ TEST_F(ViewAccessibilityTest, RandomSetAndEntryAnnounceTheirNewTexts)
     session.shell.Deliver(idExit, random);
     WindowSession::Settle();
 
-    CanvasWindow& entryDate = *session.Open(idEnterData);
+    CommandWindow& entryDate = *session.Open(idEnterData);
     WindowSession::Click(entryDate, idOneDrawAhead); // the next draw, not yet entered
     session.shell.Deliver(idViewSecondLevel, entryDate);
-    CanvasWindow& entry = *session.shell.FrontWindow();
+    CommandWindow& entry = *session.shell.FrontWindow();
     entry.canvasWidget().PaintPending();
     EXPECT_EQ(Texts(Canvas(entry)), (QStringList { "none", "Data is INVALID and CAN'T be Saved" }));
     for (const int number : { 12, 3, 30, 7, 21 }) {
@@ -250,7 +250,7 @@ TEST_F(ViewAccessibilityTest, RandomSetAndEntryAnnounceTheirNewTexts)
 TEST_F(ViewAccessibilityTest, EveryMenuBarListsHelpLast)
 {
     for (const std::uint16_t button : { std::uint16_t(0), idFrequency, idRegression, idRandom }) {
-        CanvasWindow& window = button ? *session.Open(button) : session.main;
+        CommandWindow& window = button ? *session.Open(button) : session.main;
         QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window.menuBar());
         ASSERT_EQ(bar->role(), QAccessible::MenuBar);
         ASSERT_GE(bar->childCount(), 1);

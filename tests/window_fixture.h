@@ -3,7 +3,7 @@
 // A session of real windows on the offscreen platform, for the tests of one view's windows: the
 // shared state with the built-in history (or another), the shell, and the main window,
 // whose buttons open only the windows `factory` makes.
-#include "canvas_window.h"
+#include "command_window.h"
 #include "app_state.h"
 #include "shell.h"
 #include "main_window.h"
@@ -15,7 +15,7 @@
 
 // Makes `Window` for main-window button `buttonId` and nothing else; a Shell::FirstLevelFactory.
 template <std::uint16_t buttonId, typename Window>
-CanvasWindow* MakeOnly(std::uint16_t id, Shell& shell, MainWindow& parent)
+CommandWindow* MakeOnly(std::uint16_t id, Shell& shell, MainWindow& parent)
 {
     return id == buttonId ? new Window(shell, &parent) : nullptr;
 }
@@ -33,17 +33,17 @@ public:
     ~WindowSession() { Settle(); }
 
     // Presses button `id` of `window` with the mouse.
-    static void Click(CanvasWindow& window, std::uint16_t id)
+    static void Click(CommandWindow& window, std::uint16_t id)
     {
         QPushButton* button = window.Button(id);
         ASSERT_NE(button, nullptr) << "no button " << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
     // Opens the first-level window of main-window button `id` and lets it paint as first shown.
-    CanvasWindow* Open(std::uint16_t id)
+    CommandWindow* Open(std::uint16_t id)
     {
         Click(main, id);
-        CanvasWindow* window = shell.FrontWindow();
+        CommandWindow* window = shell.FrontWindow();
         if (window != &main)
             window->canvasWidget().PaintPending();
         return window;

@@ -2,7 +2,7 @@
 // window's view button), in front of the window that opened it, with its caption, its buttons in
 // creation order and its help item, and with the items of the window behind it greyed.
 #include "app_state.h"
-#include "canvas_window.h"
+#include "command_window.h"
 #include "command_ids.h"
 #include "command_rules.h"
 #include "main_window.h"
@@ -138,8 +138,8 @@ protected:
 TEST_P(WindowOpeningTest, OpensInFrontWithItsCaptionButtonsAndHelp)
 {
     const Opening& opening = GetParam();
-    CanvasWindow* behind = &session.main;
-    CanvasWindow* window = session.Open(opening.mainButton);
+    CommandWindow* behind = &session.main;
+    CommandWindow* window = session.Open(opening.mainButton);
     ASSERT_NE(window, behind);
     if (opening.secondLevel) {
         behind = window;

@@ -6,7 +6,7 @@
 // tests/CMakeLists.txt runs this binary through run_on_xvfb.sh, once as it is and once for each
 // other default font and scale; each run also tries the dialogs with a few fonts of its own.
 #include "analysis_window.h"
-#include "canvas_window.h"
+#include "command_window.h"
 #include "app_state.h"
 #include "command_ids.h"
 #include "shell.h"
@@ -199,11 +199,11 @@ protected:
 
     // Presses main-window button (or date-window button) `id` as the user would and waits for the
     // window it opens to be mapped and active.
-    CanvasWindow& Open(std::uint16_t id)
+    CommandWindow& Open(std::uint16_t id)
     {
-        CanvasWindow& from = *shell.FrontWindow();
+        CommandWindow& from = *shell.FrontWindow();
         shell.Deliver(id, from);
-        CanvasWindow& window = *shell.FrontWindow();
+        CommandWindow& window = *shell.FrontWindow();
         EXPECT_NE(&window, &from);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_TRUE(WaitUntilActive(window));
@@ -232,9 +232,9 @@ protected:
 TEST_F(OnTheWindowManager, CaptionsAreTheWindowsTitlesAlone)
 {
     ExpectCaption(main, "Tallgrass Lottery Analyzer");
-    CanvasWindow& dates = Open(idFrequencyChart);
+    CommandWindow& dates = Open(idFrequencyChart);
     ExpectCaption(dates, "Frequency Chart - Select Date");
-    CanvasWindow& chart = Open(idViewSecondLevel);
+    CommandWindow& chart = Open(idViewSecondLevel);
     ExpectCaption(chart, "Frequency Chart");
 
     const auto help = BuildHelpDialog(*FindHelpDialog(cmFrequencyChartHelp), &chart);
@@ -251,9 +251,9 @@ TEST_F(OnTheWindowManager, CaptionsAreTheWindowsTitlesAlone)
 
 TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
 {
-    CanvasWindow& dates = Open(idArchives);
-    CanvasWindow& graph = Open(idViewSecondLevel);
-    for (const CanvasWindow* window : { static_cast<CanvasWindow*>(&main), &dates, &graph }) {
+    CommandWindow& dates = Open(idArchives);
+    CommandWindow& graph = Open(idViewSecondLevel);
+    for (const CommandWindow* window : { static_cast<CommandWindow*>(&main), &dates, &graph }) {
         SCOPED_TRACE(window->windowTitle().toStdString());
         // What openbox allows: no maximize and no resize, as the size is fixed.
         QString allowed;
@@ -277,7 +277,7 @@ TEST_F(OnTheWindowManager, HintsAskForNoBoxesAndAFixedSize)
     // moves alone (flags, functions, decorations: no close, minimize or maximize box).
     EXPECT_EQ(XProperty(dates, "WM_TRANSIENT_FOR"), WindowId(main));
     EXPECT_EQ(XProperty(graph, "WM_TRANSIENT_FOR"), WindowId(dates));
-    for (const CanvasWindow* window : { &dates, &graph }) {
+    for (const CommandWindow* window : { &dates, &graph }) {
         const QStringList motif = XProperty(*window, "_MOTIF_WM_HINTS").split(QStringLiteral(", "));
         ASSERT_EQ(motif.size(), 5);
         EXPECT_EQ(motif[0], "0x3");
@@ -429,12 +429,12 @@ protected:
 TEST_P(WhateverTheWindowManagerDoes, TheWindowInFrontHoldsAndKeepsTheKeyboard)
 {
     const WindowManagerCase& test = GetParam();
-    std::vector<CanvasWindow*> windows { &main };
+    std::vector<CommandWindow*> windows { &main };
     windows.push_back(&Open(test.twoLevels ? idFrequencyChart : idFrequency));
     if (test.twoLevels)
         windows.push_back(&Open(idViewSecondLevel));
-    CanvasWindow& front = *windows.back();
-    CanvasWindow& covered = *windows[windows.size() - 2];
+    CommandWindow& front = *windows.back();
+    CommandWindow& covered = *windows[windows.size() - 2];
     const std::int16_t coveredState = covered.viewState();
     const QSize frontSize = front.size();
 
@@ -444,7 +444,7 @@ TEST_P(WhateverTheWindowManagerDoes, TheWindowInFrontHoldsAndKeepsTheKeyboard)
         break;
     case WindowManagerStep::Minimize:
     case WindowManagerStep::MinimizeCovered: {
-        CanvasWindow& minimized
+        CommandWindow& minimized
             = test.step == WindowManagerStep::Minimize ? front : *windows[windows.size() - 2];
         ASSERT_TRUE(Xdotool({ QStringLiteral("windowminimize"), WindowId(minimized) }));
         break;
@@ -497,7 +497,7 @@ TEST_P(WhateverTheWindowManagerDoes, TheWindowInFrontHoldsAndKeepsTheKeyboard)
 
     // Every window is back as it was: shown, neither minimized, rolled up nor enlarged, and
     // the window in front has the keyboard.
-    for (CanvasWindow* window : windows) {
+    for (CommandWindow* window : windows) {
         SCOPED_TRACE(window->windowTitle().toStdString());
         QString netState;
         EXPECT_TRUE(WaitUntil([&] {
@@ -544,8 +544,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, WhateverTheWindowManagerDoes, testing::ValuesIn(
 TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
 {
     const std::vector<Draw> before = state.history.Archive();
-    CanvasWindow& dates = Open(idEnterData);
-    CanvasWindow& entry = Open(idViewSecondLevel);
+    CommandWindow& dates = Open(idEnterData);
+    CommandWindow& entry = Open(idViewSecondLevel);
     // On the X keyboard: the draw's first number typed clears it, a number not in the draw
     // takes its place; the entry could now be saved.
     const EntryNumbers loaded = state.entryNumbers;
@@ -558,7 +558,7 @@ TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
             != state.entryNumbers.end();
     }));
     ASSERT_NE(state.entryNumbers, loaded);
-    QPointer<CanvasWindow> watch(&entry);
+    QPointer<CommandWindow> watch(&entry);
     ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") })); // openbox's close
     ASSERT_TRUE(WaitUntil([&] { return watch.isNull(); }));
     EXPECT_EQ(state.viewState, viewEntryDate);
@@ -574,7 +574,7 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     ASSERT_TRUE(WaitUntil([&] { return main.focusWidget() == main.Button(idFrequency); }));
     ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
     ASSERT_TRUE(WaitUntil([&] { return state.viewState == viewFrequency; }));
-    CanvasWindow& frequency = *shell.FrontWindow();
+    CommandWindow& frequency = *shell.FrontWindow();
     ASSERT_TRUE(WaitUntilActive(frequency));
     // F1: the window's own help.
     ASSERT_TRUE(PressKeys({ QStringLiteral("F1") }));
@@ -587,11 +587,11 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     // The menu bar opened and closed again leaves the focus on the date window's first button,
     // "Enter/Change Data": Enter opens the entry window on the newest draw.
     frequency.Button(idExit)->click();
-    CanvasWindow& dates = Open(idEnterData);
+    CommandWindow& dates = Open(idEnterData);
     ASSERT_TRUE(PressKeys({ QStringLiteral("F10"), QStringLiteral("Escape") }));
     ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
     ASSERT_TRUE(WaitUntil([&] { return state.viewState == viewEntry; }));
-    CanvasWindow& entry = *shell.FrontWindow();
+    CommandWindow& entry = *shell.FrontWindow();
     ASSERT_TRUE(WaitUntilActive(entry));
     // Digits: the draw's five numbers typed clear them; then 2 and 3 make 23, 4 stands alone,
     // and 3 with a pause makes 3.
@@ -612,7 +612,7 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
 
 TEST_F(OnTheWindowManager, CtrlShiftSSavesTheClientAreaAsPng)
 {
-    CanvasWindow& random = Open(idRandom);
+    CommandWindow& random = Open(idRandom);
     // The name the dialog offers (the caption's), then a name typed without its ending; each
     // into a folder of its own, so that no answer can be a file that is there already.
     for (const char* typed : { "", "chart" }) {
@@ -648,7 +648,7 @@ TEST_F(OnTheWindowManager, CtrlShiftSSavesTheClientAreaAsPng)
 
 TEST_F(OnTheWindowManager, CtrlShiftSThatCannotWriteSaysWhyAndLeavesNoFile)
 {
-    CanvasWindow& random = Open(idRandom);
+    CommandWindow& random = Open(idRandom);
     QTemporaryDir folder;
     // The disk fills up while the picture is written.
     SetWriteFault(WriteFault { WriteStep::Write, QStringLiteral(".png"), ENOSPC });

@@ -56,5 +56,5 @@ inline CalendarPageResult AnalyzeArchiveDateFor(
 inline CalendarPageResult AnalyzeEntryDateFor(
     const Selections& selections, const DrawHistory& history)
 {
-    return AnalyzeCalendarPage(selections.selectedDraw, history.RecentDraws(selections.entrySlot));
+    return AnalyzeCalendarPage(selections.selectedDraw, history.RecentDraw(selections.entrySlot));
 }

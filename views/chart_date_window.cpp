@@ -17,7 +17,7 @@ ChartDateWindow::ChartDateWindow(Shell& shell, QWidget* parent)
     : ArchiveDateWindow(shell, chartDateWindowLayout, parent)
 { }
 
-CanvasWindow* ChartDateWindow::CreateSecondLevel()
+CommandWindow* ChartDateWindow::CreateSecondLevel()
 {
     return new FrequencyChartWindow(shell(), this);
 }

@@ -7,5 +7,5 @@ class ChartDateWindow final : public ArchiveDateWindow {
 public:
     ChartDateWindow(Shell& shell, QWidget* parent);
 
-    CanvasWindow* CreateSecondLevel() override;
+    CommandWindow* CreateSecondLevel() override;
 };

@@ -17,7 +17,7 @@ ConjunctionResult AnalyzeConjunction(const DrawHistory& history, int testedNumbe
     result.testedNumber = static_cast<std::int16_t>(testedNumber);
     result.drawsToTest = static_cast<std::int16_t>(drawsToTest);
     for (int record = spanTable.at(drawsToTest).spanStart; record <= ringSize; ++record) {
-        const Draw& draw = history.RecentDraws(record);
+        const Draw& draw = history.RecentDraw(record);
         if (std::find(draw.numbers.begin(), draw.numbers.end(), testedNumber) == draw.numbers.end())
             continue;
         for (const std::uint8_t number : draw.numbers)

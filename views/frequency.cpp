@@ -10,7 +10,7 @@ FrequencyResult AnalyzeFrequency(const DrawHistory& history, int drawsToTest)
     FrequencyResult result;
     result.drawsToTest = static_cast<std::int16_t>(drawsToTest);
     for (int record = spanTable.at(drawsToTest).spanStart; record <= ringSize; ++record) {
-        for (const std::uint8_t number : history.RecentDraws(record).numbers)
+        for (const std::uint8_t number : history.RecentDraw(record).numbers)
             ++result.drawCounts[number];
     }
     // The greatest count starts from 1 and the least from the first count: both are found

@@ -17,7 +17,7 @@ GraphDateWindow::GraphDateWindow(Shell& shell, QWidget* parent)
     : ArchiveDateWindow(shell, graphDateWindowLayout, parent)
 { }
 
-CanvasWindow* GraphDateWindow::CreateSecondLevel()
+CommandWindow* GraphDateWindow::CreateSecondLevel()
 {
     return new TrendGraphWindow(shell(), this);
 }

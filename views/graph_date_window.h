@@ -7,5 +7,5 @@ class GraphDateWindow final : public ArchiveDateWindow {
 public:
     GraphDateWindow(Shell& shell, QWidget* parent);
 
-    CanvasWindow* CreateSecondLevel() override;
+    CommandWindow* CreateSecondLevel() override;
 };

@@ -47,7 +47,7 @@ std::array<std::int32_t, 36> WholeWeightedFrequency(const OverdueBlockCounts& co
 OverdueResult AnalyzeOverdue(const DrawHistory& history)
 {
     const OverdueBlockCounts counts
-        = CountOverdueBlocks(std::span<const Draw, 208>(&history.RecentDraws(1), 208));
+        = CountOverdueBlocks(std::span<const Draw, 208>(&history.RecentDraw(1), 208));
     std::array<double, 36> weightedFrequency {};
     for (int block = 1; block <= 5; ++block) {
         // The newest block holds 13 draws but is divided by 7: its drawings weigh 5/7 each.

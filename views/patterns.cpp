@@ -7,7 +7,7 @@ PatternsResult AnalyzePatterns(const DrawHistory& history, int testedNumber)
     PatternsResult result;
     result.testedNumber = static_cast<std::int16_t>(testedNumber);
     for (int record = 1; record <= ringSize; ++record)
-        result.recentDraws[record] = history.RecentDraws(record);
+        result.recentDraws[record] = history.RecentDraw(record);
     return result;
 }
 

@@ -61,7 +61,7 @@ RegressionResult AnalyzeRegression(const DrawHistory& history, int testedNumber)
     RegressionResult result;
     result.testedNumber = static_cast<std::int16_t>(testedNumber);
     for (int record = 1; record <= ringSize; ++record) {
-        const auto& numbers = history.RecentDraws(record).numbers;
+        const auto& numbers = history.RecentDraw(record).numbers;
         result.drawnFlag[record]
             = std::find(numbers.begin(), numbers.end(), testedNumber) != numbers.end();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas_window.h"
+#include "command_window.h"
 #include "command_ids.h"
 
 #include <array>

@@ -92,7 +92,7 @@ FigureTable RegressionTable(const DrawHistory& history, const Selections& select
     return table;
 }
 
-FigureTable SkipTableTable(const DrawHistory& history, const Selections& selections)
+FigureTable SkippingHabitTable(const DrawHistory& history, const Selections& selections)
 {
     const SkipTableResult result
         = AnalyzeSkipTable(history, selections.testedNumber, selections.drawsToTest);
@@ -110,7 +110,7 @@ using TableBuilder = FigureTable (*)(const DrawHistory& history, const Selection
 
 // In the order of TableView.
 constexpr std::array<TableBuilder, 6> tableBuilders { FrequencyTable, RegressionTable,
-    ConjunctionTable, OverdueTable, SkipTableTable, FrequencyChartTable };
+    ConjunctionTable, OverdueTable, SkippingHabitTable, FrequencyChartTable };
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "canvas_window.h"
+#include "command_window.h"
 
 #include "app_state.h"
 #include "keyboard.h"
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-CanvasWindow::CanvasWindow(
+CommandWindow::CommandWindow(
     Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_shell(shell)
@@ -39,26 +39,26 @@ CanvasWindow::CanvasWindow(
     new WindowHints(*this);
 }
 
-const AppState& CanvasWindow::state() const
+const AppState& CommandWindow::state() const
 {
     return m_shell.state();
 }
 
-void CanvasWindow::LeftButtonPress(int, int)
+void CommandWindow::LeftButtonPress(int, int)
 { }
 
-void CanvasWindow::ViewCommand(std::uint16_t)
+void CommandWindow::HandedCommand(std::uint16_t)
 { }
 
-void CanvasWindow::DirectRedraw(std::uint16_t)
+void CommandWindow::DirectRedraw(std::uint16_t)
 { }
 
-CanvasWindow* CanvasWindow::CreateSecondLevel()
+CommandWindow* CommandWindow::CreateSecondLevel()
 {
     return nullptr;
 }
 
-void CanvasWindow::BuildMenuBar(const MenuResource& resource)
+void CommandWindow::BuildMenuBar(const MenuResource& resource)
 {
     QMenuBar* bar = menuBar();
     // The last popup, "Help", stands at the right end of the bar, in a bar of its own.
@@ -88,7 +88,7 @@ void CanvasWindow::BuildMenuBar(const MenuResource& resource)
     bar->setCornerWidget(helpBar, Qt::TopRightCorner);
 }
 
-void CanvasWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool enabled)
+void CommandWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool enabled)
 {
     for (const std::uint16_t id : ids) {
         if (QAction* action = MenuAction(id))
@@ -96,31 +96,31 @@ void CanvasWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool 
     }
 }
 
-bool CanvasWindow::IsMenuItemEnabled(std::uint16_t id) const
+bool CommandWindow::IsMenuItemEnabled(std::uint16_t id) const
 {
     const QAction* action = MenuAction(id);
     return action && action->isEnabled();
 }
 
-QAction* CanvasWindow::MenuAction(std::uint16_t id) const
+QAction* CommandWindow::MenuAction(std::uint16_t id) const
 {
     const auto found = m_menuActions.find(id);
     return found == m_menuActions.end() ? nullptr : found->second;
 }
 
-QPushButton* CanvasWindow::Button(std::uint16_t id) const
+QPushButton* CommandWindow::Button(std::uint16_t id) const
 {
     const auto found = m_buttons.find(id);
     return found == m_buttons.end() ? nullptr : found->second;
 }
 
-void CanvasWindow::CloseByCommand()
+void CommandWindow::CloseByCommand()
 {
     m_closingByCommand = true;
     close();
 }
 
-void CanvasWindow::closeEvent(QCloseEvent* event)
+void CommandWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closingByCommand) {
         event->accept();

@@ -37,9 +37,9 @@ struct WindowLayout {
 // The common window of the program: a captioned top-level window with its menu bar above the
 // client area, its buttons in the client area, and every button and menu command delivered to
 // the shell, which asks the command rules what it must do.
-class CanvasWindow : public QMainWindow {
+class CommandWindow : public QMainWindow {
 public:
-    CanvasWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
+    CommandWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
 
     Shell& shell() const { return m_shell; }
     // The selections and the history, as the shell keeps them: a window reads them, and changes
@@ -56,13 +56,13 @@ public:
     virtual void LeftButtonPress(int x, int y);
     // A command that the command rules hand to the view of this window (Effect::HandToView):
     // the entry window's save. Other windows pass them over.
-    virtual void ViewCommand(std::uint16_t id);
+    virtual void HandedCommand(std::uint16_t id);
     // An internal redraw command (cmDrawCalendar .. cmDrawEntryGrid): draws one part of the view
     // at once through canvasWidget().DrawDirect. Other windows pass them over.
     virtual void DirectRedraw(std::uint16_t command);
     // The second-level window this date window opens (Effect::OpenSecondLevel), made as its
     // child; nullptr for windows that open none.
-    virtual CanvasWindow* CreateSecondLevel();
+    virtual CommandWindow* CreateSecondLevel();
 
     // Marks the analysis area for the next paint (a view whose picture reaches beyond it
     // repaints more).
