@@ -6,12 +6,16 @@ set -euo pipefail
 cli=${1:?usage: companion_libraries_test.sh TALLGRASS_CLI TALLGRASS_RENDER}
 renderer=${2:?usage: companion_libraries_test.sh TALLGRASS_CLI TALLGRASS_RENDER}
 status=0
-qt=$(ldd "$cli" | sed -n 's/^\s*\(libQt6[A-Za-z]*\)\.so.*/\1/p' | sort -u | tr '\n' ' ')
+# Each list is read whole before it is searched: a search that stops at its first match would
+# cut ldd short, and under pipefail that reads as a failure.
+cliLibraries=$(ldd "$cli")
+rendererLibraries=$(ldd "$renderer")
+qt=$(sed -n 's/^\s*\(libQt6[A-Za-z]*\)\.so.*/\1/p' <<<"$cliLibraries" | sort -u | tr '\n' ' ')
 if [ "$qt" != "libQt6Core " ]; then
     echo "FAIL: tallgrass-cli loads $qt(only libQt6Core is expected)"
     status=1
 fi
-if ! ldd "$renderer" | grep -q 'libQt6Widgets'; then
+if ! grep -q 'libQt6Widgets' <<<"$rendererLibraries"; then
     echo "FAIL: the renderer does not load Qt Widgets; is it the renderer?"
     status=1
 fi
