@@ -222,9 +222,9 @@ const Row rows[] = {
         Outcome(In(viewMain), Effect::None) },
 };
 
-// The ids and the view states keep the numbers the menus, buttons and dialogs were laid out
-// with. This is the one table that writes them out, so that a renumbering shows here; everywhere
-// else they go by name.
+// The ids and the view states are the program's documented numbers, which the menus, buttons
+// and dialogs were laid out with and a reader of the documentation meets. This is the one table
+// that writes them out, so that a renumbering shows here; everywhere else they go by name.
 TEST(CommandIds, KeepTheirNumbers)
 {
     const std::pair<std::uint16_t, int> ids[] = {
@@ -316,6 +316,59 @@ TEST(CommandIds, KeepTheirNumbers)
     };
     for (const auto& [view, number] : views)
         EXPECT_EQ(view, number);
+}
+
+// What the rules rely on: each family of ids is a run of consecutive numbers of its own length
+// (the rules turn an id into a span, a number or a move by its distance from the first), no
+// two families share a number, and the second-level views come after the first-level ones
+// (the rules tell the levels apart by comparing with viewFrequencyChart).
+TEST(CommandIds, FamiliesAreRunsOfTheirOwn)
+{
+    struct Family {
+        const char* name;
+        std::uint16_t first;
+        std::uint16_t last;
+        int count;
+    };
+    const Family families[] = {
+        { "draws to test", cmPast208Draws, cmSinceFirstDraw, 6 },
+        { "main help items", cmFirstMainHelp, cmLastMainHelp, 10 },
+        { "go back", cmFirstGoBack, cmLastGoBack, 4 },
+        { "go forward", cmFirstGoForward, cmLastGoForward, 4 },
+        { "number to test", cmTestNumber1, cmTestNumber35, 35 },
+        { "span buttons", idSpan208, idSpan13, 5 },
+        { "main buttons", idFrequency, idRandom, 10 },
+        { "calendar moves", idFirstCalendarMove, idLastCalendarMove, 6 },
+        { "direct redraws", cmDrawCalendar, cmDrawEntryGrid, 4 },
+    };
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.name);
+        EXPECT_EQ(family.last - family.first + 1, family.count);
+        for (const Family& other : families) {
+            if (&other != &family) {
+                EXPECT_TRUE(family.last < other.first || other.last < family.first) << other.name;
+            }
+        }
+    }
+    // The single ids stand outside every family, but for the entry window's save, which is
+    // the main window's first button and is told apart by the window it reaches.
+    for (const std::uint16_t id : { cmAbout, idExitProgram, idExit, idNumberDown, idNumberUp,
+             idExitToDate, idGenerateRandom, idViewSecondLevel, cmEntrySaved }) {
+        for (const Family& family : families) {
+            EXPECT_FALSE(id >= family.first && id <= family.last) << id << " in " << family.name;
+        }
+    }
+    EXPECT_EQ(idSaveEntry, idFrequency);
+
+    int firstLevel = 0;
+    int secondLevel = 0;
+    for (std::int16_t view = viewMain; view <= viewEntry; ++view) {
+        firstLevel += IsFirstLevelView(view) ? 1 : 0;
+        secondLevel += IsSecondLevelView(view) ? 1 : 0;
+        EXPECT_EQ(IsSecondLevelView(view), view >= viewFrequencyChart) << view;
+    }
+    EXPECT_EQ(firstLevel, 10);
+    EXPECT_EQ(secondLevel, 3);
 }
 
 TEST(CommandRules, AnswerEachCommandWithSelectionsAndAnEffect)

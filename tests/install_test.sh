@@ -21,8 +21,8 @@ fail() {
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
-for program in tallgrass tallgrass-cli; do
-    [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+for program in bin/tallgrass bin/tallgrass-cli libexec/tallgrass/tallgrass-render; do
+    [ -x "$prefix/$program" ] || fail "$program is missing or not executable"
 done
 
 entry=$prefix/share/applications/org.tallgrass.analyzer.desktop
