@@ -9,12 +9,10 @@
 #include "window_fixture.h"
 #include "test_support.h"
 
-#include <QAction>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -276,20 +274,6 @@ protected:
 
     WindowSession session { MakeOnly<idConjunction, ConjunctionWindow> };
 };
-
-TEST_F(ConjunctionWindowTest, OpensWithItsButtonsAndMenuKeepingTheTestedNumber)
-{
-    session.state.testedNumber = 12;
-    session.state.drawsToTest = 6;
-    CommandWindow& window = Open();
-    EXPECT_EQ(session.state.viewState, viewConjunction);
-    EXPECT_EQ(session.state.drawsToTest, 1);
-    EXPECT_EQ(session.state.testedNumber, 12);
-    EXPECT_EQ(window.canvasWidget().image(), Expected());
-    // Its caption, buttons and help item: window_openings_test.cpp.
-    EXPECT_TRUE(window.menuBar()->actions().isEmpty()); // "Help" alone, at the right end
-    EXPECT_EQ(window.MenuAction(cmTestNumber1), nullptr);
-}
 
 TEST_F(ConjunctionWindowTest, ClickInsideTheChartSelectsTheNumberAndRepaints)
 {

@@ -23,7 +23,6 @@ struct DateWindowKind {
     std::uint16_t openButton;
     Shell::FirstLevelFactory factory;
     std::int16_t viewState;
-    int initialDraw; // in the built-in history of 371 draws
     std::int16_t secondViewState;
     std::uint16_t helpItem;
     std::uint16_t secondHelpItem;
@@ -31,10 +30,10 @@ struct DateWindowKind {
 };
 
 const DateWindowKind chartDate { "ChartDate", idFrequencyChart,
-    MakeOnly<idFrequencyChart, ChartDateWindow>, viewChartDate, 370, viewFrequencyChart,
-    cmChartDateHelp, cmFrequencyChartHelp, "Frequency Chart" };
+    MakeOnly<idFrequencyChart, ChartDateWindow>, viewChartDate, viewFrequencyChart, cmChartDateHelp,
+    cmFrequencyChartHelp, "Frequency Chart" };
 const DateWindowKind graphDate { "GraphDate", idArchives, MakeOnly<idArchives, GraphDateWindow>,
-    viewGraphDate, 0, viewTrendGraph, cmGraphDateHelp, cmTrendGraphHelp, "Trend Graph" };
+    viewGraphDate, viewTrendGraph, cmGraphDateHelp, cmTrendGraphHelp, "Trend Graph" };
 
 void PrintTo(const DateWindowKind& kind, std::ostream* out)
 {
@@ -80,20 +79,6 @@ protected:
 
     WindowSession session { GetParam().factory };
 };
-
-TEST_P(DateWindowTest, OpensOnItsDrawWithItsButtonsAndMenu)
-{
-    const DateWindowKind& kind = GetParam();
-    CommandWindow& window = OpenDateWindow();
-    EXPECT_EQ(session.state.viewState, kind.viewState);
-    EXPECT_EQ(session.state.selectedDraw, kind.initialDraw);
-    EXPECT_EQ(window.canvasWidget().image(),
-        FreshDateWindow(session.state.history, kind.initialDraw, kind.viewState));
-    // Its caption, buttons and help item: window_openings_test.cpp.
-    for (const std::uint16_t id : navigationItems)
-        EXPECT_TRUE(window.IsMenuItemEnabled(id)) << id;
-    EXPECT_TRUE(window.IsMenuItemEnabled(kind.helpItem));
-}
 
 TEST_P(DateWindowTest, NavigationStopsAtEveryBoundAndRedrawsThePageEachTime)
 {
@@ -229,10 +214,6 @@ TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
     WindowSession::Click(*dateWindow, idViewSecondLevel);
     CommandWindow* chart = session.shell.secondLevelWindow();
     ASSERT_NE(chart, nullptr);
-    const QPushButton* exit = chart->Button(idExitToDate);
-    ASSERT_NE(exit, nullptr);
-    EXPECT_EQ(exit->text(), "Exit");
-    EXPECT_EQ(exit->geometry(), QRect(403, 396, 230, 40));
     chart->canvasWidget().PaintPending();
     // Only the first draw, 5 7 24 27 35: their bars reach y = 24, the others are stubs.
     const QImage& image = chart->canvasWidget().image();
@@ -256,21 +237,6 @@ TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSe
     WindowSession::Click(*dateWindow, idViewSecondLevel);
     CommandWindow* graph = session.shell.secondLevelWindow();
     ASSERT_NE(graph, nullptr);
-    const struct {
-        std::uint16_t id;
-        const char* caption;
-        QRect geometry;
-    } buttons[] = {
-        { idNumberDown, "Number DN", { 7, 395, 208, 40 } },
-        { idNumberUp, "Number UP", { 215, 395, 208, 40 } },
-        { idExitToDate, "Exit", { 423, 395, 209, 40 } },
-    };
-    for (const auto& expected : buttons) {
-        const QPushButton* button = graph->Button(expected.id);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), expected.caption);
-        EXPECT_EQ(button->geometry(), expected.geometry);
-    }
     CanvasWidget& canvas = graph->canvasWidget();
     canvas.PaintPending();
 

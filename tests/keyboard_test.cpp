@@ -2,6 +2,7 @@
 // would: typed numbers, Enter on buttons, F1, the menu bar from the keyboard, the clipboard.
 // window_system_test.cpp types the same keys on a real X keyboard.
 #include "keyboard.h"
+#include "typed_numbers.h"
 
 #include "command_window.h"
 #include "app_state.h"

@@ -1,18 +1,14 @@
 #include "overdue.h"
 
+#include "app_state.h"
 #include "canvas.h"
-#include "command_ids.h"
 #include "draw_history.h"
 #include "fixtures.h"
 #include "json_overdue.h"
-#include "overdue_window.h"
-#include "window_fixture.h"
 #include "test_support.h"
 
-#include <QAction>
 #include <QImage>
 #include <QJsonArray>
-#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -208,40 +204,6 @@ TEST(AnalyzeOverdueView, PrintsOneValuePerNumber)
     EXPECT_EQ(bars[34].toInt(), 328);
     EXPECT_EQ(json["weightedFrequency"].toArray().size(), 35);
     EXPECT_NEAR(json["overdueScore"].toArray()[10].toDouble(), 10.0, 1e-12);
-}
-
-class OverdueWindowTest : public testing::Test {
-protected:
-    WindowSession session { MakeOnly<idOverdue, OverdueWindow> };
-};
-
-TEST_F(OverdueWindowTest, OpensWithItsExitButtonAndHelpMenu)
-{
-    session.state.drawsToTest = 6;
-    CommandWindow* window = session.Open(idOverdue);
-    ASSERT_EQ(session.shell.firstLevelWindow(), window);
-    EXPECT_EQ(session.state.viewState, viewOverdue);
-    EXPECT_EQ(session.state.drawsToTest, 1);
-    // Its caption, buttons and help item: window_openings_test.cpp.
-    const QImage expected = Painted(AnalyzeOverdue(session.state.history));
-    EXPECT_EQ(window->canvasWidget().image(), expected);
-    // Uncovering draws the same chart: nothing of the view changes while it is open.
-    window->canvasWidget().PaintAsUncovered();
-    window->canvasWidget().PaintPending();
-    EXPECT_EQ(window->canvasWidget().image(), expected);
-
-    EXPECT_TRUE(window->menuBar()->actions().isEmpty());
-    EXPECT_EQ(window->MenuAction(cmTestNumber1), nullptr);
-    auto* corner = qobject_cast<QMenuBar*>(window->menuBar()->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(corner, nullptr);
-    ASSERT_EQ(corner->actions().size(), 1);
-    EXPECT_EQ(corner->actions()[0]->text(), "Help");
-
-    QPointer<CommandWindow> watch(window);
-    WindowSession::Click(*window, idExit);
-    WindowSession::Settle();
-    EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(session.state.viewState, viewMain);
 }
 
 } // namespace

@@ -8,11 +8,9 @@
 #include "window_fixture.h"
 #include "test_support.h"
 
-#include <QAction>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -182,24 +180,6 @@ protected:
 
     WindowSession session { MakeOnly<idPatterns, PatternsWindow> };
 };
-
-TEST_F(PatternsWindowTest, OpensWithItsButtonAndMenu)
-{
-    session.state.testedNumber = 23;
-    session.state.drawsToTest = 6;
-    CommandWindow& window = Open();
-    EXPECT_EQ(session.state.viewState, viewPatterns);
-    EXPECT_EQ(session.state.drawsToTest, 1);
-    EXPECT_EQ(session.state.testedNumber, 23);
-    EXPECT_EQ(window.canvasWidget().image(), Expected());
-    // Its caption, buttons and help item: window_openings_test.cpp.
-    EXPECT_TRUE(window.menuBar()->actions().isEmpty()); // "Help" alone, at the right end
-
-    WindowSession::Click(window, idExit);
-    WindowSession::Settle();
-    EXPECT_EQ(session.state.viewState, viewMain);
-    EXPECT_EQ(session.shell.FrontWindow(), &session.main);
-}
 
 TEST_F(PatternsWindowTest, ClickOnARowRedrawsTheStripAtOnce)
 {

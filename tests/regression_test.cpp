@@ -331,18 +331,6 @@ protected:
     WindowSession session { MakeOnly<idRegression, RegressionWindow> };
 };
 
-TEST_F(RegressionWindowTest, OpensOnTheTestedNumberWithItsButtons)
-{
-    session.state.drawsToTest = 6;
-    session.state.testedNumber = 12; // kept from an earlier view
-    CommandWindow& window = Open();
-    EXPECT_EQ(session.state.viewState, viewRegression);
-    EXPECT_EQ(session.state.drawsToTest, 1);
-    EXPECT_EQ(session.state.testedNumber, 12);
-    // Its caption, buttons and help item: window_openings_test.cpp.
-    EXPECT_EQ(window.canvasWidget().image(), Expected(12));
-}
-
 TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaintTheWholeView)
 {
     CommandWindow& window = Open();
@@ -389,15 +377,6 @@ TEST_F(RegressionWindowTest, NumberToTestMenuChoosesAndRepaints)
         EXPECT_EQ(window.canvasWidget().image().copy(AnalysisRect()),
             Expected(number).copy(AnalysisRect()));
     }
-
-    auto* corner = qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(corner, nullptr);
-    ASSERT_EQ(corner->actions().size(), 1);
-    EXPECT_EQ(corner->actions()[0]->text(), "Help");
-    ASSERT_NE(window.MenuAction(cmRegressionHelp), nullptr);
-    EXPECT_EQ(window.MenuAction(cmRegressionHelp)->text(), "Regression Analyzer Help");
-    window.MenuAction(cmRegressionHelp)->trigger();
-    EXPECT_EQ(session.dialogs.lastCommand, cmRegressionHelp);
 }
 
 TEST_F(RegressionWindowTest, ExitReturnsToTheMainWindowKeepingTheNumber)

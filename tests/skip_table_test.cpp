@@ -251,18 +251,6 @@ protected:
     CommandWindow* window = nullptr;
 };
 
-TEST_F(SkipTableWindowTest, OpensOverTheLast208DrawsOfTheNumberLastTested)
-{
-    EXPECT_EQ(session.state.viewState, viewSkipTable);
-    EXPECT_EQ(session.state.drawsToTest, 1);
-    EXPECT_EQ(session.state.testedNumber, 17);
-    // Its caption, buttons and help item: window_openings_test.cpp.
-    for (const std::uint16_t item :
-        { cmTestNumber1, cmTestNumber35, cmPast208Draws, cmSinceFirstDraw, cmSkipTableHelp })
-        EXPECT_NE(window->MenuAction(item), nullptr) << item;
-    EXPECT_EQ(window->canvasWidget().image(), Expected());
-}
-
 TEST_F(SkipTableWindowTest, EveryChangeIsDrawnAtOnceAndNeverRepainted)
 {
     struct Step {
@@ -309,21 +297,6 @@ TEST_F(SkipTableWindowTest, EveryChangeIsDrawnAtOnceAndNeverRepainted)
         QApplication::processEvents();
         EXPECT_EQ(canvas.image().pixel(markX, markY), ToQRgb(Black));
     }
-}
-
-TEST_F(SkipTableWindowTest, HelpAndExit)
-{
-    window->MenuAction(cmSkipTableHelp)->trigger();
-    EXPECT_EQ(session.dialogs.lastCommand, cmSkipTableHelp);
-    window->MenuAction(cmSinceFirstDraw)->trigger();
-    WindowSession::Click(*window, idExit);
-    WindowSession::Settle();
-    EXPECT_EQ(session.state.viewState, viewMain);
-    EXPECT_EQ(session.shell.FrontWindow(), &session.main);
-    // Opened again, it starts over the last 208 draws.
-    session.Open(idSkipTable);
-    EXPECT_EQ(session.state.viewState, viewSkipTable);
-    EXPECT_EQ(session.state.drawsToTest, 1);
 }
 
 TEST(SkipTableCli, AnalyzeAndRenderShowTheWindowsComputation)

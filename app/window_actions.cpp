@@ -1,0 +1,36 @@
+#include "window_actions.h"
+
+#include "command_window.h"
+#include "png_file.h"
+#include "shell.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+void CopyClientArea(const CommandWindow& window)
+{
+    QApplication::clipboard()->setImage(window.canvasWidget().image());
+}
+
+void SaveClientArea(CommandWindow& window)
+{
+    // Taken before the dialog opens, so that it is the picture the user asked for.
+    const QImage picture = window.canvasWidget().image();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    QFileDialog dialog(&window, QStringLiteral("Save as PNG"),
+        QDir(folder).filePath(window.windowTitle() + QStringLiteral(".png")),
+        QStringLiteral("PNG image (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an ending gets ".png", as the user who typed "chart" expects.
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString problem = WritePngFile(dialog.selectedFiles().constFirst(), picture);
+    if (!problem.isEmpty())
+        window.shell().dialogs().ShowWarning(window, window.windowTitle(), problem);
+}

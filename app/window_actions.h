@@ -1,0 +1,13 @@
+#pragma once
+
+class CommandWindow;
+
+// What a window does with the picture of its client area as it shows now, whatever the view:
+// Ctrl+C and Ctrl+Shift+S call these.
+
+// Puts the client area on the clipboard as an image.
+void CopyClientArea(const CommandWindow& window);
+// Saves the client area as a PNG file that the user names in a file dialog (in the pictures
+// folder, or the home folder where there is none, after the window's caption); a write that
+// fails is told in a warning over the window.
+void SaveClientArea(CommandWindow& window);
