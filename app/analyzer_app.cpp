@@ -5,6 +5,7 @@
 #include "history_store.h"
 #include "main_window.h"
 #include "shell.h"
+#include "store_messages.h"
 #include "view_accessibility.h"
 #include "window_factory.h"
 
@@ -63,17 +64,14 @@ int AnalyzerApp::Run()
 {
     ProgramHistory opened = OpenProgramHistory(UserHistoryLocation());
     if (opened.anotherCopyRuns) {
-        QMessageBox::information(nullptr, programTitle,
-            QStringLiteral("The Tallgrass Lottery Analyzer is already running: %1.\n\n"
-                           "Only one copy can keep the draw history at a time (%2).")
-                .arg(opened.message, opened.path));
+        QMessageBox::information(nullptr, programTitle, AlreadyRunningMessage(opened));
         return 1;
     }
     // Without the lock, or without a readable file, the program still shows a history; its
     // saves are then refused with the reason.
     AppState state(std::move(opened.start.history));
     state.historyPath = opened.path.toStdString();
-    state.historySaveRefusal = opened.start.saveRefusal.toStdString();
+    state.historySaveRefusal = ProgramSaveRefusal(opened).toStdString();
     state.historyStamp = opened.start.stamp;
     state.historyLock = opened.lock.get();
     Shell shell(state, CreateFirstLevelWindow);
@@ -82,7 +80,7 @@ int AnalyzerApp::Run()
     if (qEnvironmentVariableIntValue("TALLGRASS_EXIT_AFTER_FIRST_PAINT") == 1)
         main.canvasWidget().installEventFilter(&exitAfterFirstPaint);
     main.show();
-    if (!opened.message.isEmpty())
-        QMessageBox::warning(&main, programTitle, opened.message);
+    if (const QString message = ProgramStartMessage(opened); !message.isEmpty())
+        QMessageBox::warning(&main, programTitle, message);
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "results_file.h"
 #include "session_save.h"
 #include "shell.h"
+#include "store_messages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -270,27 +271,14 @@ private:
     {
         // "Replace ours" overwrites draws the user may have entered by hand, so the file as it
         // was is kept, as history merge keeps it.
-        const SessionSave save = SaveSessionHistoryKeepingBackup(m_state, *m_plan.merged);
+        const Outcome save = SaveSessionHistoryKeepingBackup(m_state, *m_plan.merged);
         // The plan is spent; the dialog now only says what happened and can be closed.
         ClearButtons();
-        if (!save.refusal.isEmpty()) {
-            Show(save.refusal, {}, {});
-        } else if (!save.writeProblem.isEmpty()) {
-            // The store's message says what became of the file and its backup.
-            Show(
-                QStringLiteral("The merge could not be saved: %1.").arg(save.writeProblem), {}, {});
-        } else {
+        const QString merged = QStringLiteral("%1: %2.").arg(
+            m_source.name, QString::fromStdString(MergeSummary(m_plan, false)));
+        Show(MergeSaveMessage(save, merged), {}, {});
+        if (save.written())
             m_state.history = std::move(*m_plan.merged);
-            QString text = QStringLiteral("%1: %2.").arg(
-                m_source.name, QString::fromStdString(MergeSummary(m_plan, false)));
-            if (!save.backupPath.isEmpty())
-                text += QStringLiteral(" The previous history is kept as %1.").arg(save.backupPath);
-            if (!save.unsynced.isEmpty())
-                text += QStringLiteral(" The merge is saved, though not yet for certain: %1. A "
-                                       "power cut now could undo it.")
-                            .arg(save.unsynced);
-            Show(text, {}, {});
-        }
         m_plan = {};
         Close(QStringLiteral("OK"));
     }

@@ -6,6 +6,7 @@
 #include "draw_calendar.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "outcome_text.h"
 #include "results_file.h"
 #include "results_merge.h"
 #include "workbook_writer.h"
@@ -116,7 +117,7 @@ void MergeResultsBytes(benchmark::State& state, const QByteArray& bytes)
 struct FileFolder {
     QTemporaryDir folder;
     QString historyPath = folder.filePath(QStringLiteral("draws.csv"));
-    QString saveProblem = SaveHistoryFile(historyPath, FullHistory());
+    QString saveProblem = OutcomeText(SaveHistoryFile(historyPath, FullHistory()));
 };
 
 const FileFolder& Folder()
@@ -216,7 +217,8 @@ void RegisterFileBenchmarks()
             if (!FolderReady(state))
                 return;
             for (auto _ : state) {
-                const QString problem = SaveHistoryFile(Folder().historyPath, FullHistory());
+                const QString problem
+                    = OutcomeText(SaveHistoryFile(Folder().historyPath, FullHistory()));
                 if (!problem.isEmpty()) {
                     state.SkipWithError(problem.toStdString().c_str());
                     break;

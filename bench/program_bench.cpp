@@ -8,6 +8,7 @@
 #include "command_ids.h"
 #include "history_store.h"
 #include "main_window.h"
+#include "outcome_text.h"
 #include "shell.h"
 #include "window_factory.h"
 
@@ -59,8 +60,8 @@ struct DataHome {
         if (!folder.isValid())
             problem = QStringLiteral("cannot make a temporary folder");
         else if (withFile)
-            problem = SaveHistoryFile(
-                folder.filePath(QStringLiteral("tallgrass/draws.csv")), FullHistory());
+            problem = OutcomeText(SaveHistoryFile(
+                folder.filePath(QStringLiteral("tallgrass/draws.csv")), FullHistory()));
     }
     QTemporaryDir folder;
     QString problem;
@@ -265,7 +266,7 @@ void CompanionCommand(benchmark::State& state, const std::vector<std::string>& a
 {
     QTemporaryDir home;
     const QString file = home.filePath(QStringLiteral("draws.csv"));
-    if (!home.isValid() || !SaveHistoryFile(file, BuiltIn()).isEmpty()) {
+    if (!home.isValid() || !OutcomeText(SaveHistoryFile(file, BuiltIn())).isEmpty()) {
         state.SkipWithError("cannot write the history file");
         return;
     }

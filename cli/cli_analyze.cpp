@@ -12,14 +12,15 @@
 
 #include <QJsonDocument>
 
-int Analyze(const QStringList& arguments)
+CliExit Analyze(const QStringList& arguments)
 {
     const QString command = QStringLiteral("analyze");
     QCommandLineParser parser;
     AddViewOptions(parser, ViewCommand::Analyze);
     AddFormatOption(parser);
     AddWheelOptions(parser);
-    ParseOrFail(parser, arguments, command);
+    if (std::optional<CliExit> ended = ParseOrFail(parser, arguments, command))
+        return *ended;
     // ticket, backtest and fairness open no window: they print straight from the history.
     const QStringList positional = parser.positionalArguments();
     // The wheel reads the history only to play its tickets on it, so it goes its own way.
@@ -27,31 +28,42 @@ int Analyze(const QStringList& arguments)
         return AnalyzeWheel(parser, command);
     const FormatChoice format = ChosenFormat(parser, positional.value(0));
     if (const CliAnswer* answer = positional.size() == 1 ? FindCliAnswer(positional[0]) : nullptr) {
-        RefuseWheelOptions(parser, positional[0], command);
-        const ViewOptions options = ReadViewOptions(parser, answer->view, command);
+        if (std::optional<CliExit> refused = RefuseWheelOptions(parser, positional[0], command))
+            return *refused;
+        const CliResult<ViewOptions> options = ReadViewOptions(parser, answer->view, command);
+        if (options.ends())
+            return options.exit();
         const QString problem
-            = format.problem.isEmpty() ? AnswerOptionsProblem(*answer, options) : format.problem;
+            = format.problem.isEmpty() ? AnswerOptionsProblem(*answer, *options) : format.problem;
         if (!problem.isEmpty())
-            UsageError(problem, command);
-        PrintOut(answer->print(ReadChosenHistory(parser, command), options, format.csv));
-        return exitSuccess;
+            return UsageError(problem, command);
+        const CliResult<DrawHistory> history = ReadChosenHistory(parser, command);
+        if (history.ends())
+            return history.exit();
+        return PrintAndSucceed(answer->print(*history, *options, format.csv));
     }
-    const CliView& view = ChosenView(parser, command);
-    RefuseWheelOptions(parser, positional[0], command);
-    const ViewOptions options = ReadViewOptions(parser, view, command);
+    const CliResult<const CliView*> chosen = ChosenView(parser, command);
+    if (chosen.ends())
+        return chosen.exit();
+    const CliView& view = **chosen;
+    if (std::optional<CliExit> refused = RefuseWheelOptions(parser, positional[0], command))
+        return *refused;
+    const CliResult<ViewOptions> options = ReadViewOptions(parser, view, command);
+    if (options.ends())
+        return options.exit();
     if (!format.problem.isEmpty())
-        UsageError(format.problem, command);
-    const DrawHistory history = ReadChosenHistory(parser, command);
+        return UsageError(format.problem, command);
+    const CliResult<DrawHistory> history = ReadChosenHistory(parser, command);
+    if (history.ends())
+        return history.exit();
     QString problem;
-    const Selections selections = ViewSelections(view, options, history, problem);
+    const Selections selections = ViewSelections(view, *options, *history, problem);
     if (!problem.isEmpty())
-        UsageError(problem, command);
-    if (format.csv) {
-        PrintOut(CsvTable(QLatin1String(view.name), selections, history));
-        return exitSuccess;
-    }
-    PrintOut(QString::fromUtf8(
-                 QJsonDocument(view.json(selections, history)).toJson(QJsonDocument::Compact))
+        return UsageError(problem, command);
+    if (format.csv)
+        return PrintAndSucceed(CsvTable(QLatin1String(view.name), selections, *history));
+    return PrintAndSucceed(
+        QString::fromUtf8(
+            QJsonDocument(view.json(selections, *history)).toJson(QJsonDocument::Compact))
         + QLatin1Char('\n'));
-    return exitSuccess;
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 // The commands of tallgrass-cli, one function each. `arguments` holds the command's own words
-// and options, with arguments[0] naming the command; a function returns the exit status or ends
-// with a CliExit (cli_support.h). cli_dispatch.cpp maps the command lines to them.
+// and options, with arguments[0] naming the command; a function returns how the command ends, its
+// exit status and message (cli_support.h). cli_dispatch.cpp maps the command lines to them.
+
+#include "cli_support.h"
 
 #include <QStringList>
 
-int Render(const QStringList& arguments);
-int Analyze(const QStringList& arguments);
-int HistoryExport(const QStringList& arguments);
-int HistoryCheck(const QStringList& arguments);
-int HistoryImport(const QStringList& arguments);
-int HistoryMerge(const QStringList& arguments);
+CliExit Render(const QStringList& arguments);
+CliExit Analyze(const QStringList& arguments);
+CliExit HistoryExport(const QStringList& arguments);
+CliExit HistoryCheck(const QStringList& arguments);
+CliExit HistoryImport(const QStringList& arguments);
+CliExit HistoryMerge(const QStringList& arguments);

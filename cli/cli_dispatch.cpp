@@ -5,6 +5,7 @@
 #include "cli_support.h"
 
 #include <iterator>
+#include <optional>
 
 const CliCommand cliCommands[] = {
     { "render", Render },
@@ -39,7 +40,9 @@ QString GroupCommands(const QString& group)
     return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
-int RunWords(const QString& words, const QStringList& arguments, qsizetype consumed)
+// The command named `words`, run; nothing when no command has these words.
+std::optional<CliExit> RunWords(
+    const QString& words, const QStringList& arguments, qsizetype consumed)
 {
     for (int index = 0; index < cliCommandCount; ++index) {
         if (words != QLatin1String(cliCommands[index].words))
@@ -48,40 +51,34 @@ int RunWords(const QString& words, const QStringList& arguments, qsizetype consu
         rest.prepend(QStringLiteral("tallgrass-cli ") + words);
         return cliCommands[index].run(rest);
     }
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace
 
-int RunCliCommand(const QStringList& arguments)
+CliExit RunCliCommand(const QStringList& arguments)
 {
     const QString first = arguments.value(1);
-    if (IsHelp(first)) {
-        PrintOut(TopHelp());
-        return exitSuccess;
-    }
-    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
-        PrintOut(QStringLiteral(
+    if (IsHelp(first))
+        return PrintAndSucceed(TopHelp());
+    if (first == QLatin1String("--version") || first == QLatin1String("-v"))
+        return PrintAndSucceed(QStringLiteral(
             "tallgrass-cli %1\nReleased under the MIT licence; see tallgrass-cli(1).\n")
-                     .arg(QStringLiteral(TG_VERSION)));
-        return exitSuccess;
-    }
+                                   .arg(QStringLiteral(TG_VERSION)));
     if (first.isEmpty() && arguments.size() < 2)
-        UsageError(QStringLiteral("missing command"), QString());
-    if (const int status = RunWords(first, arguments, 2); status >= 0)
-        return status;
+        return UsageError(QStringLiteral("missing command"), QString());
+    if (std::optional<CliExit> ran = RunWords(first, arguments, 2))
+        return *ran;
 
     const QString group = GroupCommands(first);
     if (group.isEmpty())
-        UsageError(QStringLiteral("unknown command '%1'").arg(first), QString());
+        return UsageError(QStringLiteral("unknown command '%1'").arg(first), QString());
     const QString second = arguments.value(2);
-    if (IsHelp(second)) {
-        PrintOut(HistoryHelp());
-        return exitSuccess;
-    }
+    if (IsHelp(second))
+        return PrintAndSucceed(HistoryHelp());
     if (arguments.size() < 3)
-        UsageError(QStringLiteral("missing %1 command (%2)").arg(first, group), first);
-    if (const int status = RunWords(first + QLatin1Char(' ') + second, arguments, 3); status >= 0)
-        return status;
-    UsageError(QStringLiteral("unknown %1 command '%2'").arg(first, second), first);
+        return UsageError(QStringLiteral("missing %1 command (%2)").arg(first, group), first);
+    if (std::optional<CliExit> ran = RunWords(first + QLatin1Char(' ') + second, arguments, 3))
+        return *ran;
+    return UsageError(QStringLiteral("unknown %1 command '%2'").arg(first, second), first);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli_support.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,7 @@ struct CliCommand {
     // "render", or a group and its command: "history export".
     const char* words;
     // Gets the arguments after the words, with arguments[0] "tallgrass-cli WORDS".
-    int (*run)(const QStringList& arguments);
+    CliExit (*run)(const QStringList& arguments);
 };
 
 // Every command, in the order the help lists them; a new command is one more row.
@@ -17,5 +19,5 @@ extern const int cliCommandCount;
 
 // Runs the command that `arguments` (the whole command line, the program first) names, or the
 // top-level --help and --version. A missing or unknown command, or a group without its command
-// ("history" alone), is a usage error. Returns the exit status; failures are CliFailures.
-int RunCliCommand(const QStringList& arguments);
+// ("history" alone), is a usage error. Returns how the command ended.
+CliExit RunCliCommand(const QStringList& arguments);

@@ -7,62 +7,73 @@
 #include "history_csv.h"
 #include "history_store.h"
 
-int HistoryExport(const QStringList& arguments)
+CliExit HistoryExport(const QStringList& arguments)
 {
     const QString command = QStringLiteral("history export");
     QCommandLineParser parser;
     AddHistoryOptions(parser);
     parser.addOption({ QStringLiteral("out"),
         QStringLiteral("The file to write (default, or -: stdout)."), QStringLiteral("FILE") });
-    ParseOrFail(parser, arguments, command);
+    if (std::optional<CliExit> ended = ParseOrFail(parser, arguments, command))
+        return *ended;
     if (!parser.positionalArguments().isEmpty())
-        UsageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]),
+        return UsageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]),
             command);
-    const QString out = parser.isSet(QStringLiteral("out")) ? CheckedOutPath(parser, command, false)
-                                                            : QStringLiteral("-");
-    const std::string text = FormatHistoryCsv(ReadChosenHistory(parser, command));
-    if (const QString problem = WriteFileChecked(out, text); !problem.isEmpty())
-        DataError(QStringLiteral("tallgrass-cli: ") + problem);
-    return exitSuccess;
+    const CliResult<QString> out = parser.isSet(QStringLiteral("out"))
+        ? CheckedOutPath(parser, command, false)
+        : CliResult<QString>(QStringLiteral("-"));
+    if (out.ends())
+        return out.exit();
+    const CliResult<DrawHistory> history = ReadChosenHistory(parser, command);
+    if (history.ends())
+        return history.exit();
+    return AfterWrite(WriteFileChecked(*out, FormatHistoryCsv(*history))).value_or(Success());
 }
 
-int HistoryCheck(const QStringList& arguments)
+CliExit HistoryCheck(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    const QString path = OnePositionalFile(parser, arguments, QStringLiteral("history check"));
-    const HistoryReadResult read = ReadHistoryFile(path);
+    const CliResult<QString> path
+        = OnePositionalFile(parser, arguments, QStringLiteral("history check"));
+    if (path.ends())
+        return path.exit();
+    const HistoryReadResult read = ReadHistoryFile(*path);
     if (!read.history)
-        DataError(read.errorText);
+        return DataError(read.errorText);
     const int total = read.history->totalDraws();
-    PrintOut(QStringLiteral("%1: %2 draws, %3 to %4\n")
-                 .arg(path)
-                 .arg(total)
-                 .arg(QString::fromStdString(IsoDrawDate(0)),
-                     QString::fromStdString(IsoDrawDate(total - 1))));
-    return exitSuccess;
+    return PrintAndSucceed(QStringLiteral("%1: %2 draws, %3 to %4\n")
+                               .arg(*path)
+                               .arg(total)
+                               .arg(QString::fromStdString(IsoDrawDate(0)),
+                                   QString::fromStdString(IsoDrawDate(total - 1))));
 }
 
-int HistoryImport(const QStringList& arguments)
+CliExit HistoryImport(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    const QString source = OnePositionalFile(parser, arguments, QStringLiteral("history import"));
-    HistoryReadResult read = ReadHistoryFile(source);
+    const CliResult<QString> source
+        = OnePositionalFile(parser, arguments, QStringLiteral("history import"));
+    if (source.ends())
+        return source.exit();
+    HistoryReadResult read = ReadHistoryFile(*source);
     if (!read.history)
-        DataError(read.errorText);
+        return DataError(read.errorText);
     const HistoryLocation location = UserHistoryLocation();
     if (location.path.isEmpty())
-        DataError(QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
+        return DataError(
+            QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
 
-    const HistoryReplacement done = ReplaceHistoryUnderLock(location.path, *read.history);
-    if (done.result != HistoryReplacement::Result::Replaced)
-        DataError(QStringLiteral("tallgrass-cli: ") + done.message);
-    PrintOutAfterChange(
+    const Outcome done = ReplaceHistoryUnderLock(location.path, *read.history);
+    if (std::optional<CliExit> failed = AfterWrite(done))
+        return *failed;
+    return PrintOutAfterChange(
         QStringLiteral("imported %1 draws from %2 into %3%4\n")
             .arg(read.history->totalDraws())
-            .arg(source, location.path,
-                done.backupPath.isEmpty()
-                    ? QString()
-                    : QStringLiteral(" (the previous history is kept as %1)").arg(done.backupPath)),
-        QStringLiteral("imported"));
-    return exitSuccess;
+            .arg(*source, location.path,
+                done.backupPath.empty() ? QString()
+                                        : QStringLiteral(" (the previous history is kept as %1)")
+                                              .arg(QString::fromStdString(done.backupPath))),
+        QStringLiteral("imported"))
+        .value_or(Success());
 }

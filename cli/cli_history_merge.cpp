@@ -87,7 +87,7 @@ QString PlanLists(const MergePlan& plan)
 }
 
 // The user's history to merge onto; an invalid or unreadable file ends the command.
-DrawHistory UsersHistory(const QString& path)
+CliResult<DrawHistory> UsersHistory(const QString& path)
 {
     return ReadUsersHistory(
         path, QStringLiteral("tallgrass-cli: the history is not valid; nothing merged"));
@@ -95,7 +95,7 @@ DrawHistory UsersHistory(const QString& path)
 
 } // namespace
 
-int HistoryMerge(const QStringList& arguments)
+CliExit HistoryMerge(const QStringList& arguments)
 {
     const QString command = QStringLiteral("history merge");
     QCommandLineParser parser;
@@ -116,19 +116,24 @@ int HistoryMerge(const QStringList& arguments)
     builtIn.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(history);
     parser.addOption(builtIn);
-    const QString source = OnePositionalFile(parser, arguments, command);
+    const CliResult<QString> sourceGiven = OnePositionalFile(parser, arguments, command);
+    if (sourceGiven.ends())
+        return sourceGiven.exit();
+    const QString& source = *sourceGiven;
     for (const char* name : { "history", "builtin" }) {
         if (parser.isSet(QLatin1String(name)))
-            UsageError(QStringLiteral("--%1 does not apply to history merge, which always merges "
-                                      "into your history")
-                           .arg(QLatin1String(name)),
+            return UsageError(
+                QStringLiteral("--%1 does not apply to history merge, which always merges "
+                               "into your history")
+                    .arg(QLatin1String(name)),
                 command);
     }
     const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
     const bool json = parser.isSet(QStringLiteral("json"));
     MergeOptions options;
     if (parser.isSet(QStringLiteral("day-first")) && parser.isSet(QStringLiteral("month-first")))
-        UsageError(QStringLiteral("--day-first and --month-first cannot both be given"), command);
+        return UsageError(
+            QStringLiteral("--day-first and --month-first cannot both be given"), command);
     if (parser.isSet(QStringLiteral("day-first")))
         options.reading.order = DateOrder::DayFirst;
     if (parser.isSet(QStringLiteral("month-first")))
@@ -137,41 +142,52 @@ int HistoryMerge(const QStringList& arguments)
 
     const HistoryLocation location = UserHistoryLocation();
     if (location.path.isEmpty())
-        DataError(QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
+        return DataError(
+            QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
     // Read once (it may be stdin) and first, so that a file that cannot be read makes nothing,
     // not even the data folder that the lock would make.
     QByteArray bytes;
     if (const QString problem = ReadResultsFile(source, bytes); !problem.isEmpty())
-        DataError(problem);
+        return DataError(problem);
 
     // A merge that is refused or changes nothing needs no lock and makes nothing; one that
     // writes is planned again under the lock it writes under, on the history as it is then.
     const ResultsFile results = ReadResultsOfBytes(source, bytes, options.reading);
-    ResultsFilePlan planned
-        = PlanMergeOfFile(UsersHistory(location.path), results, options.replace);
+    CliResult<DrawHistory> ours = UsersHistory(location.path);
+    if (ours.ends())
+        return ours.exit();
+    ResultsFilePlan planned = PlanMergeOfFile(*ours, results, options.replace);
     std::unique_ptr<HistoryLock> lock;
     if (!dryRun && planned.plan.merged) {
         lock = std::make_unique<HistoryLock>(location.path);
-        if (const HistoryLock::Outcome outcome = lock->TryLock();
-            outcome != HistoryLock::Outcome::Acquired)
-            DataError(QStringLiteral("tallgrass-cli: ") + LockRefusal(*lock, outcome));
-        planned = PlanMergeOfFile(UsersHistory(location.path), results, options.replace);
+        if (lock->TryLock() != HistoryLock::Result::Acquired)
+            return *AfterWrite(LockRefusal(*lock));
+        ours = UsersHistory(location.path);
+        if (ours.ends())
+            return ours.exit();
+        planned = PlanMergeOfFile(*ours, results, options.replace);
     }
     const MergePlan& plan = planned.plan;
     const std::vector<int>& passedOver = results.read.passedOver;
     const QString notes = ReadingNotes(results, true);
     if (plan.refusal == MergeRefusal::BadLines) {
-        if (json)
-            PrintOut(PlanJson(plan, passedOver, planned.problem));
-        DataError(planned.problem);
+        if (json) {
+            if (std::optional<CliExit> failed
+                = PrintOut(PlanJson(plan, passedOver, planned.problem)))
+                return *failed;
+        }
+        return DataError(planned.problem);
     }
     if (plan.refusal != MergeRefusal::None) {
         QString reason = QString::fromStdString(MergeRefusalText(plan));
         if (plan.refusal == MergeRefusal::Conflicts)
             reason += QStringLiteral("; --replace takes the file's numbers");
-        if (json)
-            PrintOut(PlanJson(plan, passedOver, reason));
-        DataError(QStringLiteral("tallgrass-cli: merge refused: %1; nothing changed\n").arg(reason)
+        if (json) {
+            if (std::optional<CliExit> failed = PrintOut(PlanJson(plan, passedOver, reason)))
+                return *failed;
+        }
+        return DataError(
+            QStringLiteral("tallgrass-cli: merge refused: %1; nothing changed\n").arg(reason)
             + (json ? QString()
                     : (notes.isEmpty() ? QString() : notes + QLatin1Char('\n')) + PlanLists(plan)));
     }
@@ -179,20 +195,19 @@ int HistoryMerge(const QStringList& arguments)
     const bool written = plan.merged && !dryRun;
     QString kept;
     if (written) {
-        const HistoryReplacement done = ReplaceHistoryFile(*lock, location.path, *plan.merged);
-        if (done.result != HistoryReplacement::Result::Replaced)
-            DataError(QStringLiteral("tallgrass-cli: ") + done.message);
-        if (!done.backupPath.isEmpty())
-            kept = QStringLiteral(" (the previous history is kept as %1)").arg(done.backupPath);
+        const Outcome done = ReplaceHistoryFile(*lock, location.path, *plan.merged);
+        if (std::optional<CliExit> failed = AfterWrite(done))
+            return *failed;
+        if (!done.backupPath.empty())
+            kept = QStringLiteral(" (the previous history is kept as %1)")
+                       .arg(QString::fromStdString(done.backupPath));
     }
     QString report = PlanJson(plan, passedOver, {});
     if (!json)
         report = QString::fromStdString(MergeSummary(plan, dryRun && plan.merged))
             + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept) + QLatin1Char('\n')
             + (notes.isEmpty() ? QString() : notes + QLatin1Char('\n')) + PlanLists(plan);
-    if (written)
-        PrintOutAfterChange(report, QStringLiteral("merged"));
-    else
-        PrintOut(report);
-    return exitSuccess;
+    const std::optional<CliExit> failed
+        = written ? PrintOutAfterChange(report, QStringLiteral("merged")) : PrintOut(report);
+    return failed.value_or(Success());
 }

@@ -13,12 +13,12 @@
 namespace {
 
 // The one positional argument, named `what` in the message when it is missing.
-QString OnlyPositional(
+CliResult<QString> OnlyPositional(
     const QCommandLineParser& parser, const QString& what, const QString& command)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
-        UsageError(positional.isEmpty()
+        return UsageError(positional.isEmpty()
                 ? QStringLiteral("missing ") + what
                 : QStringLiteral("unexpected argument '%1'").arg(positional[1]),
             command);
@@ -36,7 +36,8 @@ QStringList SpanNames()
 
 } // namespace
 
-void ParseOrFail(QCommandLineParser& parser, const QStringList& arguments, const QString& command)
+std::optional<CliExit> ParseOrFail(
+    QCommandLineParser& parser, const QStringList& arguments, const QString& command)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     // Not addHelpOption(): its --help-all would offer Qt's display options, which the companion
@@ -44,35 +45,35 @@ void ParseOrFail(QCommandLineParser& parser, const QStringList& arguments, const
     parser.addOption(
         { { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Print this help.") });
     if (!parser.parse(arguments))
-        UsageError(parser.errorText(), command);
-    if (parser.isSet(QStringLiteral("help"))) {
-        PrintOut(CommandHelp(command, parser.helpText()));
-        throw CliExit { exitSuccess, {} };
-    }
+        return UsageError(parser.errorText(), command);
+    if (parser.isSet(QStringLiteral("help")))
+        return PrintAndSucceed(CommandHelp(command, parser.helpText()));
+    return std::nullopt;
 }
 
-int ParseInteger(
+CliResult<int> ParseInteger(
     const QString& text, int low, int high, const QString& what, const QString& command)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < low || value > high)
-        UsageError(QStringLiteral("%1 must be a whole number from %2 to %3, not '%4'")
-                       .arg(what)
-                       .arg(low)
-                       .arg(high)
-                       .arg(text),
+        return UsageError(QStringLiteral("%1 must be a whole number from %2 to %3, not '%4'")
+                              .arg(what)
+                              .arg(low)
+                              .arg(high)
+                              .arg(text),
             command);
     return value;
 }
 
-QString OnePositionalFile(
+CliResult<QString> OnePositionalFile(
     QCommandLineParser& parser, const QStringList& arguments, const QString& command)
 {
-    ParseOrFail(parser, arguments, command);
-    const QString file = OnlyPositional(parser, QStringLiteral("FILE"), command);
-    if (file.isEmpty())
-        UsageError(QStringLiteral("FILE must not be empty"), command);
+    if (std::optional<CliExit> exit = ParseOrFail(parser, arguments, command))
+        return *exit;
+    CliResult<QString> file = OnlyPositional(parser, QStringLiteral("FILE"), command);
+    if (!file.ends() && file->isEmpty())
+        return UsageError(QStringLiteral("FILE must not be empty"), command);
     return file;
 }
 
@@ -88,41 +89,42 @@ void AddHistoryOptions(QCommandLineParser& parser)
 namespace {
 
 // The --history FILE given, or an empty string; checks the pair of options.
-QString HistoryOption(const QCommandLineParser& parser, const QString& command)
+CliResult<QString> HistoryOption(const QCommandLineParser& parser, const QString& command)
 {
     const bool fromFile = parser.isSet(QStringLiteral("history"));
     if (fromFile && parser.isSet(QStringLiteral("builtin")))
-        UsageError(QStringLiteral("--history and --builtin exclude each other"), command);
+        return UsageError(QStringLiteral("--history and --builtin exclude each other"), command);
     if (!fromFile)
-        return {};
+        return QString();
     const QString path = parser.value(QStringLiteral("history"));
     if (path.isEmpty())
-        UsageError(QStringLiteral("--history must name a file, or - for stdin"), command);
+        return UsageError(QStringLiteral("--history must name a file, or - for stdin"), command);
     return path;
 }
 
 } // namespace
 
-DrawHistory ReadChosenHistory(const QCommandLineParser& parser, const QString& command)
+CliResult<DrawHistory> ReadChosenHistory(const QCommandLineParser& parser, const QString& command)
 {
-    const QString given = HistoryOption(parser, command);
+    const CliResult<QString> given = HistoryOption(parser, command);
+    if (given.ends())
+        return given.exit();
     if (parser.isSet(QStringLiteral("builtin")))
         return BuiltInHistory();
-    QString path = given;
-    if (path.isEmpty()) {
+    if (given->isEmpty()) {
         const HistoryLocation location = UserHistoryLocation();
         if (location.path.isEmpty())
-            DataError(QStringLiteral("tallgrass-cli: %1; give --history FILE or --builtin")
-                          .arg(location.problem));
+            return DataError(QStringLiteral("tallgrass-cli: %1; give --history FILE or --builtin")
+                                 .arg(location.problem));
         return ReadUsersHistory(location.path);
     }
-    HistoryReadResult read = ReadHistoryFile(path);
+    HistoryReadResult read = ReadHistoryFile(*given);
     if (!read.history)
-        DataError(read.errorText);
+        return DataError(read.errorText);
     return std::move(*read.history);
 }
 
-DrawHistory ReadUsersHistory(const QString& path, const QString& whenInvalid)
+CliResult<DrawHistory> ReadUsersHistory(const QString& path, const QString& whenInvalid)
 {
     // Only no file at all means the built-in history; a link to nothing is reported.
     const QFileInfo info(path);
@@ -130,8 +132,8 @@ DrawHistory ReadUsersHistory(const QString& path, const QString& whenInvalid)
         return BuiltInHistory();
     HistoryReadResult read = ReadHistoryFile(path);
     if (!read.history)
-        DataError(whenInvalid.isEmpty() ? read.errorText
-                                        : read.errorText + QLatin1Char('\n') + whenInvalid);
+        return DataError(whenInvalid.isEmpty() ? read.errorText
+                                               : read.errorText + QLatin1Char('\n') + whenInvalid);
     return std::move(*read.history);
 }
 
@@ -169,36 +171,36 @@ void AddViewOptions(QCommandLineParser& parser, ViewCommand command)
             QStringLiteral("2|3") });
 }
 
-const CliView& ChosenView(const QCommandLineParser& parser, const QString& command)
+CliResult<const CliView*> ChosenView(const QCommandLineParser& parser, const QString& command)
 {
-    const QString name = OnlyPositional(parser, QStringLiteral("VIEW"), command);
-    const CliView* view = FindCliView(name);
+    const CliResult<QString> name = OnlyPositional(parser, QStringLiteral("VIEW"), command);
+    if (name.ends())
+        return name.exit();
+    const CliView* view = FindCliView(*name);
     if (!view)
-        UsageError(QStringLiteral("unknown view '%1'").arg(name), command);
-    return *view;
+        return UsageError(QStringLiteral("unknown view '%1'").arg(*name), command);
+    return view;
 }
 
-ViewOptions ReadViewOptions(
+CliResult<ViewOptions> ReadViewOptions(
     const QCommandLineParser& parser, const CliView& view, const QString& command)
 {
-    const auto refuseUnless = [&](const char* option, unsigned bit) {
+    for (const auto& [option, bit] :
+        { std::pair { "span", optionSpan }, std::pair { "number", optionNumber },
+            std::pair { "draw", optionDraw }, std::pair { "slot", optionSlot },
+            std::pair { "numbers", optionNumbers }, std::pair { "click", optionClick } }) {
         if (parser.isSet(QLatin1String(option)) && (view.options & bit) == 0)
-            UsageError(QStringLiteral("--%1 does not apply to view '%2'")
-                           .arg(QLatin1String(option), QLatin1String(view.name)),
+            return UsageError(QStringLiteral("--%1 does not apply to view '%2'")
+                                  .arg(QLatin1String(option), QLatin1String(view.name)),
                 command);
-    };
-    refuseUnless("span", optionSpan);
-    refuseUnless("number", optionNumber);
-    refuseUnless("draw", optionDraw);
-    refuseUnless("slot", optionSlot);
-    refuseUnless("numbers", optionNumbers);
-    refuseUnless("click", optionClick);
+    }
     // Only analyze has --size; asking render's parser about it would warn.
     if (parser.optionNames().contains(QStringLiteral("size")) && (view.options & optionSize) == 0)
-        UsageError(
+        return UsageError(
             QStringLiteral("--size does not apply to view '%1'").arg(QLatin1String(view.name)),
             command);
-    HistoryOption(parser, command);
+    if (const CliResult<QString> history = HistoryOption(parser, command); history.ends())
+        return history.exit();
 
     ViewOptions options;
     if (view.options & optionSpan) {
@@ -209,42 +211,54 @@ ViewOptions ReadViewOptions(
         const qsizetype row = spans.indexOf(span);
         const qsizetype allowed = (view.options & optionSpanAll) ? spans.size() : spans.size() - 1;
         if (row < 0 || row >= allowed)
-            UsageError(QStringLiteral("--span must be one of %1, not '%2'")
-                           .arg(spans.mid(0, allowed).join(QStringLiteral(", ")), span),
+            return UsageError(QStringLiteral("--span must be one of %1, not '%2'")
+                                  .arg(spans.mid(0, allowed).join(QStringLiteral(", ")), span),
                 command);
         options.drawsToTest = static_cast<std::int16_t>(row + 1);
     }
-    if (view.options & optionNumber) {
-        options.testedNumber = static_cast<std::int16_t>(parser.isSet(QStringLiteral("number"))
-                ? ParseInteger(parser.value(QStringLiteral("number")), 1, 35,
-                    QStringLiteral("--number"), command)
-                : 1);
+    if (view.options & optionNumber && parser.isSet(QStringLiteral("number"))) {
+        const CliResult<int> number = ParseInteger(
+            parser.value(QStringLiteral("number")), 1, 35, QStringLiteral("--number"), command);
+        if (number.ends())
+            return number.exit();
+        options.testedNumber = static_cast<std::int16_t>(*number);
+    } else if (view.options & optionNumber) {
+        options.testedNumber = 1;
     }
     if (view.options & optionDraw && parser.isSet(QStringLiteral("draw"))) {
-        options.draw = ParseInteger(parser.value(QStringLiteral("draw")), 1, maxTotalDraws,
-            QStringLiteral("--draw"), command);
+        const CliResult<int> draw = ParseInteger(parser.value(QStringLiteral("draw")), 1,
+            maxTotalDraws, QStringLiteral("--draw"), command);
+        if (draw.ends())
+            return draw.exit();
+        options.draw = *draw;
     }
-    if (view.options & optionSlot) {
-        options.slot = parser.isSet(QStringLiteral("slot"))
-            ? ParseInteger(
-                parser.value(QStringLiteral("slot")), 1, 209, QStringLiteral("--slot"), command)
-            : 208;
+    if (view.options & optionSlot && parser.isSet(QStringLiteral("slot"))) {
+        const CliResult<int> slot = ParseInteger(
+            parser.value(QStringLiteral("slot")), 1, 209, QStringLiteral("--slot"), command);
+        if (slot.ends())
+            return slot.exit();
+        options.slot = *slot;
+    } else if (view.options & optionSlot) {
+        options.slot = 208;
     }
     if (parser.isSet(QStringLiteral("numbers"))) {
         const QStringList parts = parser.value(QStringLiteral("numbers")).split(QLatin1Char(','));
         if (parts.size() != 5)
-            UsageError(QStringLiteral("--numbers takes five numbers A,B,C,D,E, not '%1'")
-                           .arg(parser.value(QStringLiteral("numbers"))),
+            return UsageError(QStringLiteral("--numbers takes five numbers A,B,C,D,E, not '%1'")
+                                  .arg(parser.value(QStringLiteral("numbers"))),
                 command);
         for (const QString& part : parts) {
-            const int number
+            const CliResult<int> number
                 = ParseInteger(part, 1, 35, QStringLiteral("each of --numbers"), command);
-            if (std::find(options.numbers.begin(), options.numbers.end(), number)
+            if (number.ends())
+                return number.exit();
+            if (std::find(options.numbers.begin(), options.numbers.end(), *number)
                 != options.numbers.end())
-                UsageError(QStringLiteral("--numbers must be five distinct numbers; %1 repeats")
-                               .arg(number),
+                return UsageError(
+                    QStringLiteral("--numbers must be five distinct numbers; %1 repeats")
+                        .arg(*number),
                     command);
-            options.numbers.push_back(number);
+            options.numbers.push_back(*number);
         }
     }
     if (view.options & optionSize) {
@@ -252,7 +266,7 @@ ViewOptions ReadViewOptions(
             ? parser.value(QStringLiteral("size"))
             : QStringLiteral("2");
         if (size != QLatin1String("2") && size != QLatin1String("3"))
-            UsageError(
+            return UsageError(
                 QStringLiteral("--size must be 2 (pairs) or 3 (triplets), not '%1'").arg(size),
                 command);
         options.size = size.toInt();
@@ -260,27 +274,35 @@ ViewOptions ReadViewOptions(
     for (const QString& click : parser.values(QStringLiteral("click"))) {
         const QStringList parts = click.split(QLatin1Char(','));
         if (parts.size() != 2)
-            UsageError(QStringLiteral("--click takes X,Y, not '%1'").arg(click), command);
-        options.clicks.emplace_back(
-            ParseInteger(parts[0], 0, 639, QStringLiteral("the click's X"), command),
-            ParseInteger(parts[1], 0, 439, QStringLiteral("the click's Y"), command));
+            return UsageError(QStringLiteral("--click takes X,Y, not '%1'").arg(click), command);
+        const CliResult<int> x
+            = ParseInteger(parts[0], 0, 639, QStringLiteral("the click's X"), command);
+        if (x.ends())
+            return x.exit();
+        const CliResult<int> y
+            = ParseInteger(parts[1], 0, 439, QStringLiteral("the click's Y"), command);
+        if (y.ends())
+            return y.exit();
+        options.clicks.emplace_back(*x, *y);
     }
     return options;
 }
 
-QString CheckedOutPath(const QCommandLineParser& parser, const QString& command, bool pngOnly)
+CliResult<QString> CheckedOutPath(
+    const QCommandLineParser& parser, const QString& command, bool pngOnly)
 {
     const QString out = parser.value(QStringLiteral("out"));
     if (out.isEmpty())
-        UsageError(QStringLiteral("--out must name a file, or - for stdout"), command);
+        return UsageError(QStringLiteral("--out must name a file, or - for stdout"), command);
     const FileTarget target = ResolveFileTarget(out);
     switch (target.kind) {
     case FileTarget::Kind::Folder:
-        UsageError(QStringLiteral("--out %1 is a folder").arg(out), command);
+        return UsageError(QStringLiteral("--out %1 is a folder").arg(out), command);
     case FileTarget::Kind::Other:
-        UsageError(QStringLiteral("--out %1 is neither a regular file, a FIFO nor a character "
-                                  "device")
-                       .arg(out),
+        return UsageError(
+            QStringLiteral("--out %1 is neither a regular file, a FIFO nor a character "
+                           "device")
+                .arg(out),
             command);
     case FileTarget::Kind::Stdout:
     case FileTarget::Kind::Stream:
@@ -291,27 +313,29 @@ QString CheckedOutPath(const QCommandLineParser& parser, const QString& command,
         break;
     }
 
-    const QString read = HistoryOption(parser, command);
-    if (!read.isEmpty() && SameFile(out, read))
-        UsageError(
-            QStringLiteral("--out %1 is the history being read (%2)").arg(out, read), command);
+    const CliResult<QString> read = HistoryOption(parser, command);
+    if (read.ends())
+        return read.exit();
+    if (!read->isEmpty() && SameFile(out, *read))
+        return UsageError(
+            QStringLiteral("--out %1 is the history being read (%2)").arg(out, *read), command);
     const QString user = DefaultHistoryPath();
     if (!user.isEmpty()) {
         const QString only
             = QStringLiteral("; only the analyzer, 'history import' and 'history merge' write it");
         if (SameFile(out, user))
-            UsageError(
+            return UsageError(
                 QStringLiteral("--out %1 is the user's history file %2%3").arg(out, user, only),
                 command);
         const QString backup = user + QStringLiteral(".bak");
         if (SameFile(out, backup))
-            UsageError(QStringLiteral("--out %1 is the backup of the user's history, %2%3")
-                           .arg(out, backup, only),
+            return UsageError(QStringLiteral("--out %1 is the backup of the user's history, %2%3")
+                                  .arg(out, backup, only),
                 command);
         // Replacing the lock file would leave its holder locking a file no longer there.
         const QString lock = user + QStringLiteral(".lock");
         if (SameFile(out, lock))
-            UsageError(
+            return UsageError(
                 QStringLiteral("--out %1 is the lock of the user's history, %2").arg(out, lock),
                 command);
         // The analyzer removes such files at its start, as what a killed save left.
@@ -319,13 +343,14 @@ QString CheckedOutPath(const QCommandLineParser& parser, const QString& command,
         if (SameFile(written.absolutePath(), QFileInfo(user).absolutePath())
             && (IsTemporaryOf(user, written.fileName())
                 || IsTemporaryOf(backup, written.fileName())))
-            UsageError(QStringLiteral("--out %1 is named as a temporary file of the user's "
-                                      "history, which the analyzer removes at its start")
-                           .arg(out),
+            return UsageError(QStringLiteral("--out %1 is named as a temporary file of the user's "
+                                             "history, which the analyzer removes at its start")
+                                  .arg(out),
                 command);
     }
     if (pngOnly && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        UsageError(QStringLiteral("--out %1 does not end in .png; render writes PNG only").arg(out),
+        return UsageError(
+            QStringLiteral("--out %1 does not end in .png; render writes PNG only").arg(out),
             command);
     return out;
 }

@@ -21,15 +21,11 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int RunChecked(const QStringList& arguments)
 {
-    try {
-        return RunCliCommand(arguments);
-    } catch (const CliExit& failure) {
-        if (!failure.message.isEmpty())
-            PrintError(failure.message.endsWith(QLatin1Char('\n'))
-                    ? failure.message
-                    : failure.message + QLatin1Char('\n'));
-        return failure.status;
-    }
+    const CliExit ended = RunCliCommand(arguments);
+    if (!ended.message.isEmpty())
+        PrintError(ended.message.endsWith(QLatin1Char('\n')) ? ended.message
+                                                             : ended.message + QLatin1Char('\n'));
+    return ended.status;
 }
 
 void HoldClosedStandardStreams()

@@ -20,20 +20,20 @@ namespace {
 // with the options put into the shared state before the first paint.
 class ViewSession {
 public:
-    ViewSession(DrawHistory history, const CliView& view, const ViewOptions& options,
-        const QString& command)
+    ViewSession(DrawHistory history, const CliView& view, const ViewOptions& options)
         : m_state(std::move(history))
         , m_shell(m_state, CreateFirstLevelWindow, m_dialogs)
         , m_main(m_shell)
     {
         if (view.openButton != 0)
             m_shell.Deliver(view.openButton, m_main);
-        const QString problem = ApplyViewOptions(options, m_state.history, m_state);
-        if (!problem.isEmpty())
-            UsageError(problem, command);
-        if (IsSecondLevelView(view.viewState))
+        m_problem = ApplyViewOptions(options, m_state.history, m_state);
+        if (m_problem.isEmpty() && IsSecondLevelView(view.viewState))
             m_shell.Deliver(idViewSecondLevel, *m_shell.FrontWindow());
     }
+
+    // Why the options do not fit the history (a --draw past its end), or an empty string.
+    const QString& problem() const { return m_problem; }
 
     CommandWindow& window() const { return *m_shell.FrontWindow(); }
 
@@ -55,11 +55,12 @@ private:
     RecordedDialogs m_dialogs;
     Shell m_shell;
     MainWindow m_main;
+    QString m_problem;
 };
 
 } // namespace
 
-int Render(const QStringList& arguments)
+CliExit Render(const QStringList& arguments)
 {
     const QString command = QStringLiteral("render");
     QCommandLineParser parser;
@@ -68,15 +69,27 @@ int Render(const QStringList& arguments)
         QStringLiteral("The PNG file to write; - writes stdout."), QStringLiteral("FILE.png") });
     parser.addOption({ QStringLiteral("window"),
         QStringLiteral("Write the whole window, menu bar and buttons included.") });
-    ParseOrFail(parser, arguments, command);
-    const CliView& view = ChosenView(parser, command);
-    const ViewOptions options = ReadViewOptions(parser, view, command);
+    if (std::optional<CliExit> ended = ParseOrFail(parser, arguments, command))
+        return *ended;
+    const CliResult<const CliView*> view = ChosenView(parser, command);
+    if (view.ends())
+        return view.exit();
+    const CliResult<ViewOptions> options = ReadViewOptions(parser, **view, command);
+    if (options.ends())
+        return options.exit();
     if (!parser.isSet(QStringLiteral("out")))
-        UsageError(QStringLiteral("missing --out FILE.png"), command);
-    const QString out = CheckedOutPath(parser, command, true);
+        return UsageError(QStringLiteral("missing --out FILE.png"), command);
+    const CliResult<QString> out = CheckedOutPath(parser, command, true);
+    if (out.ends())
+        return out.exit();
+    CliResult<DrawHistory> history = ReadChosenHistory(parser, command);
+    if (history.ends())
+        return history.exit();
 
-    ViewSession session(ReadChosenHistory(parser, command), view, options, command);
-    session.PaintAndClick(options);
+    ViewSession session(std::move(*history), **view, *options);
+    if (!session.problem().isEmpty())
+        return UsageError(session.problem(), command);
+    session.PaintAndClick(*options);
     CommandWindow& window = session.window();
     QImage picture = window.canvasWidget().image();
     if (parser.isSet(QStringLiteral("window"))) {
@@ -84,8 +97,5 @@ int Render(const QStringList& arguments)
         QApplication::processEvents();
         picture = window.grab().toImage();
     }
-    const QString problem = WritePngFile(out, picture);
-    if (!problem.isEmpty())
-        DataError(QStringLiteral("tallgrass-cli: ") + problem);
-    return exitSuccess;
+    return AfterWrite(WritePng(*out, picture)).value_or(Success());
 }

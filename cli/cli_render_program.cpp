@@ -32,16 +32,16 @@ void KeepArgumentsForRenderer(char** argv)
     keptArguments = argv;
 }
 
-int Render(const QStringList&)
+CliExit Render(const QStringList&)
 {
     const std::filesystem::path renderer = RendererPath();
     if (renderer.empty())
-        DataError(QStringLiteral("tallgrass-cli: cannot find the renderer: /proc/self/exe "
-                                 "cannot be read"));
+        return DataError(QStringLiteral("tallgrass-cli: cannot find the renderer: /proc/self/exe "
+                                        "cannot be read"));
     if (keptArguments != nullptr)
         ::execv(renderer.c_str(), keptArguments);
     const int reason = keptArguments != nullptr ? errno : EINVAL;
-    DataError(QStringLiteral("tallgrass-cli: cannot start the renderer %1: %2")
-                  .arg(QString::fromStdString(renderer.string()),
-                      QString::fromLocal8Bit(std::strerror(reason))));
+    return DataError(QStringLiteral("tallgrass-cli: cannot start the renderer %1: %2")
+                         .arg(QString::fromStdString(renderer.string()),
+                             QString::fromLocal8Bit(std::strerror(reason))));
 }

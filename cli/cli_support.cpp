@@ -1,6 +1,7 @@
 #include "cli_support.h"
 
 #include "file_writer.h"
+#include "outcome_text.h"
 
 #include <QByteArray>
 
@@ -9,35 +10,51 @@
 #include <cerrno>
 #include <cstdio>
 
-void UsageError(const QString& message, const QString& command)
+CliExit UsageError(const QString& message, const QString& command)
 {
-    throw CliExit { exitUsage,
+    return { exitUsage,
         QStringLiteral("tallgrass-cli: %1\nTry 'tallgrass-cli %2--help'.")
             .arg(message, command.isEmpty() ? QString() : command + QLatin1Char(' ')) };
 }
 
-void DataError(const QString& message)
+CliExit DataError(const QString& message)
 {
-    throw CliExit { exitInvalidData, message };
+    return { exitInvalidData, message };
 }
 
-void PrintOut(const QString& text)
+std::optional<CliExit> AfterWrite(const Outcome& outcome)
+{
+    if (outcome.ok())
+        return std::nullopt;
+    const QString text = QStringLiteral("tallgrass-cli: ") + OutcomeText(outcome);
+    if (outcome.kind == OutcomeKind::NotSynced) {
+        PrintError(text + QLatin1Char('\n'));
+        return std::nullopt;
+    }
+    return DataError(text);
+}
+
+std::optional<CliExit> PrintOut(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    const QString problem = WriteFileChecked(QStringLiteral("-"),
+    const Outcome written = WriteFileChecked(QStringLiteral("-"),
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!problem.isEmpty())
-        DataError(QStringLiteral("tallgrass-cli: ") + problem);
+    if (!written.ok())
+        return DataError(QStringLiteral("tallgrass-cli: ") + OutcomeText(written));
+    return std::nullopt;
 }
 
-void PrintOutAfterChange(const QString& text, const QString& change)
+std::optional<CliExit> PrintOutAfterChange(const QString& text, const QString& change)
 {
-    try {
-        PrintOut(text);
-    } catch (CliExit& failure) {
-        failure.message += QStringLiteral("; the history was %1 all the same").arg(change);
-        throw;
-    }
+    std::optional<CliExit> failure = PrintOut(text);
+    if (failure)
+        failure->message += QStringLiteral("; the history was %1 all the same").arg(change);
+    return failure;
+}
+
+CliExit PrintAndSucceed(const QString& text)
+{
+    return PrintOut(text).value_or(Success());
 }
 
 void PrintError(const QString& text)

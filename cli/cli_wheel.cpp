@@ -20,29 +20,33 @@ constexpr qint64 maxTicketFileBytes = 8 * 1024 * 1024;
 const char* const wheelOptions[]
     = { "pool", "guarantee", "seconds", "seed", "check", "against-history" };
 
-std::vector<std::uint8_t> ReadPool(const QString& text, const QString& command)
+CliResult<std::vector<std::uint8_t>> ReadPool(const QString& text, const QString& command)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() < smallestWheelPool || parts.size() > largestWheelPool)
-        UsageError(QStringLiteral("--pool takes %1 to %2 numbers A,B,C,..., not '%3'")
-                       .arg(smallestWheelPool)
-                       .arg(largestWheelPool)
-                       .arg(text),
+        return UsageError(QStringLiteral("--pool takes %1 to %2 numbers A,B,C,..., not '%3'")
+                              .arg(smallestWheelPool)
+                              .arg(largestWheelPool)
+                              .arg(text),
             command);
     std::vector<std::uint8_t> pool;
     for (const QString& part : parts) {
-        const int number = ParseInteger(part, 1, 35, QStringLiteral("each of --pool"), command);
-        if (std::find(pool.begin(), pool.end(), number) != pool.end())
-            UsageError(QStringLiteral("--pool must hold distinct numbers; %1 repeats").arg(number),
+        const CliResult<int> number
+            = ParseInteger(part, 1, 35, QStringLiteral("each of --pool"), command);
+        if (number.ends())
+            return number.exit();
+        if (std::find(pool.begin(), pool.end(), *number) != pool.end())
+            return UsageError(
+                QStringLiteral("--pool must hold distinct numbers; %1 repeats").arg(*number),
                 command);
-        pool.push_back(static_cast<std::uint8_t>(number));
+        pool.push_back(static_cast<std::uint8_t>(*number));
     }
     std::sort(pool.begin(), pool.end());
     return pool;
 }
 
 // "T-if-M", or "T" for T-if-T.
-WheelGuarantee ReadGuarantee(const QString& text, const QString& command)
+CliResult<WheelGuarantee> ReadGuarantee(const QString& text, const QString& command)
 {
     const QStringList parts = text.split(QStringLiteral("-if-"));
     bool ok = parts.size() <= 2;
@@ -50,43 +54,46 @@ WheelGuarantee ReadGuarantee(const QString& text, const QString& command)
     bool mOk = true;
     const int m = parts.size() == 2 ? parts[1].toInt(&mOk) : t;
     if (!ok || !mOk || t < 1 || m > 5 || t > m)
-        UsageError(QStringLiteral("--guarantee must be T-if-M with 1 <= T <= M <= 5, such as "
-                                  "3-if-4, or T for T-if-T, not '%1'")
-                       .arg(text),
+        return UsageError(
+            QStringLiteral("--guarantee must be T-if-M with 1 <= T <= M <= 5, such as "
+                           "3-if-4, or T for T-if-T, not '%1'")
+                .arg(text),
             command);
-    return { t, m };
+    return WheelGuarantee { t, m };
 }
 
-double ReadSeconds(const QString& text, const QString& command)
+CliResult<double> ReadSeconds(const QString& text, const QString& command)
 {
     bool ok = false;
     const double seconds = text.toDouble(&ok);
     if (!ok || !(seconds >= 0 && seconds <= 600))
-        UsageError(QStringLiteral("--seconds must be a number from 0 to 600, not '%1'").arg(text),
+        return UsageError(
+            QStringLiteral("--seconds must be a number from 0 to 600, not '%1'").arg(text),
             command);
     return seconds;
 }
 
-std::uint32_t ReadSeed(const QString& text, const QString& command)
+CliResult<std::uint32_t> ReadSeed(const QString& text, const QString& command)
 {
     bool ok = false;
     const uint seed = text.toUInt(&ok);
     if (!ok)
-        UsageError(QStringLiteral("--seed must be a whole number from 0 to 4294967295, not '%1'")
-                       .arg(text),
+        return UsageError(
+            QStringLiteral("--seed must be a whole number from 0 to 4294967295, not '%1'")
+                .arg(text),
             command);
-    return seed;
+    return std::uint32_t { seed };
 }
 
 // The tickets of FILE ("-": stdin); a file that cannot be read, or a bad line, ends the command
 // with status 1 and FILE:LINE: messages.
-std::vector<Draw> ReadTicketFile(const QString& path)
+CliResult<std::vector<Draw>> ReadTicketFile(const QString& path)
 {
     QByteArray bytes;
     if (const QString problem = ReadFileUpTo(path, maxTicketFileBytes, bytes); !problem.isEmpty())
-        DataError(path + QStringLiteral(": ") + problem);
+        return DataError(path + QStringLiteral(": ") + problem);
     if (bytes.size() > maxTicketFileBytes)
-        DataError(path
+        return DataError(path
             + QStringLiteral(": the file is larger than %1 MiB, far larger than %2 tickets")
                   .arg(maxTicketFileBytes / (1024 * 1024))
                   .arg(maxTicketLines));
@@ -99,7 +106,7 @@ std::vector<Draw> ReadTicketFile(const QString& path)
                          .arg(path)
                          .arg(error.line)
                          .arg(QString::fromStdString(error.message));
-        DataError(lines.join(QLatin1Char('\n')));
+        return DataError(lines.join(QLatin1Char('\n')));
     }
     return std::move(read.tickets);
 }
@@ -132,80 +139,113 @@ void AddWheelOptions(QCommandLineParser& parser)
                        "beside as many blind tickets.") });
 }
 
-void RefuseWheelOptions(
+std::optional<CliExit> RefuseWheelOptions(
     const QCommandLineParser& parser, const QString& view, const QString& command)
 {
     for (const char* option : wheelOptions) {
         if (parser.isSet(QLatin1String(option)))
-            UsageError(
+            return UsageError(
                 QStringLiteral("--%1 does not apply to view '%2'").arg(QLatin1String(option), view),
                 command);
     }
+    return std::nullopt;
 }
 
-int AnalyzeWheel(const QCommandLineParser& parser, const QString& command)
+CliExit AnalyzeWheel(const QCommandLineParser& parser, const QString& command)
 {
     for (const char* option : { "span", "number", "draw", "slot", "numbers", "click", "size" }) {
         if (parser.optionNames().contains(QLatin1String(option))
             && parser.isSet(QLatin1String(option)))
-            UsageError(
+            return UsageError(
                 QStringLiteral("--%1 does not apply to view 'wheel'").arg(QLatin1String(option)),
                 command);
     }
     if (parser.positionalArguments().size() != 1)
-        UsageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[1]),
+        return UsageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[1]),
             command);
     const QString format = parser.value(QStringLiteral("format"));
     if (format != QLatin1String("json") && format != QLatin1String("csv"))
-        UsageError(QStringLiteral("--format must be json or csv, not '%1'").arg(format), command);
+        return UsageError(
+            QStringLiteral("--format must be json or csv, not '%1'").arg(format), command);
     const bool checking = parser.isSet(QStringLiteral("check"));
     const bool againstHistory = parser.isSet(QStringLiteral("against-history"));
     if (againstHistory && format == QLatin1String("csv"))
-        UsageError(QStringLiteral("--against-history prints JSON only; --format csv prints the "
-                                  "tickets alone"),
+        return UsageError(
+            QStringLiteral("--against-history prints JSON only; --format csv prints the "
+                           "tickets alone"),
             command);
     if (!againstHistory
         && (parser.isSet(QStringLiteral("history")) || parser.isSet(QStringLiteral("builtin"))))
-        UsageError(QStringLiteral("--history and --builtin apply to wheel only with "
-                                  "--against-history"),
+        return UsageError(QStringLiteral("--history and --builtin apply to wheel only with "
+                                         "--against-history"),
             command);
     if (checking) {
         for (const char* option : { "seconds", "seed" }) {
             if (parser.isSet(QLatin1String(option)))
-                UsageError(QStringLiteral("--%1 applies to a wheel being built, not to --check")
-                               .arg(QLatin1String(option)),
+                return UsageError(
+                    QStringLiteral("--%1 applies to a wheel being built, not to --check")
+                        .arg(QLatin1String(option)),
                     command);
         }
     } else if (!parser.isSet(QStringLiteral("pool"))) {
-        UsageError(QStringLiteral("wheel needs --pool A,B,C,... (6 to 20 numbers) to build a "
-                                  "wheel from, or --check FILE"),
+        return UsageError(
+            QStringLiteral("wheel needs --pool A,B,C,... (6 to 20 numbers) to build a "
+                           "wheel from, or --check FILE"),
             command);
     }
 
     std::vector<std::uint8_t> pool;
-    if (parser.isSet(QStringLiteral("pool")))
-        pool = ReadPool(parser.value(QStringLiteral("pool")), command);
+    if (parser.isSet(QStringLiteral("pool"))) {
+        CliResult<std::vector<std::uint8_t>> read
+            = ReadPool(parser.value(QStringLiteral("pool")), command);
+        if (read.ends())
+            return read.exit();
+        pool = std::move(*read);
+    }
     std::optional<WheelGuarantee> guarantee;
-    if (parser.isSet(QStringLiteral("guarantee")))
-        guarantee = ReadGuarantee(parser.value(QStringLiteral("guarantee")), command);
-    else if (!checking)
+    if (parser.isSet(QStringLiteral("guarantee"))) {
+        const CliResult<WheelGuarantee> read
+            = ReadGuarantee(parser.value(QStringLiteral("guarantee")), command);
+        if (read.ends())
+            return read.exit();
+        guarantee = *read;
+    } else if (!checking) {
         guarantee = WheelGuarantee { 3, 3 };
+    }
     WheelSearch search;
-    if (parser.isSet(QStringLiteral("seconds")))
-        search.seconds = ReadSeconds(parser.value(QStringLiteral("seconds")), command);
-    if (parser.isSet(QStringLiteral("seed")))
-        search.seed = ReadSeed(parser.value(QStringLiteral("seed")), command);
+    if (parser.isSet(QStringLiteral("seconds"))) {
+        const CliResult<double> read
+            = ReadSeconds(parser.value(QStringLiteral("seconds")), command);
+        if (read.ends())
+            return read.exit();
+        search.seconds = *read;
+    }
+    if (parser.isSet(QStringLiteral("seed"))) {
+        const CliResult<std::uint32_t> read
+            = ReadSeed(parser.value(QStringLiteral("seed")), command);
+        if (read.ends())
+            return read.exit();
+        search.seed = *read;
+    }
     const QString file = parser.value(QStringLiteral("check"));
     if (checking && file.isEmpty())
-        UsageError(QStringLiteral("--check must name a file, or - for stdin"), command);
+        return UsageError(QStringLiteral("--check must name a file, or - for stdin"), command);
     // The history is read, and checked, before the search spends its seconds.
     std::optional<DrawHistory> history;
-    if (againstHistory)
-        history = ReadChosenHistory(parser, command);
+    if (againstHistory) {
+        CliResult<DrawHistory> read = ReadChosenHistory(parser, command);
+        if (read.ends())
+            return read.exit();
+        history = std::move(*read);
+    }
 
     std::vector<Draw> tickets;
     if (checking) {
-        tickets = ReadTicketFile(file);
+        CliResult<std::vector<Draw>> read = ReadTicketFile(file);
+        if (read.ends())
+            return read.exit();
+        tickets = std::move(*read);
         if (pool.empty())
             pool = TicketNumbers(tickets);
     } else {
@@ -214,20 +254,22 @@ int AnalyzeWheel(const QCommandLineParser& parser, const QString& command)
     const WheelAnswer answer = AnswerWheel(std::move(pool), guarantee, std::move(tickets));
     // Only a proven guarantee is printed for a wheel built here.
     if (!checking && !answer.proof.Holds())
-        DataError(QStringLiteral("tallgrass-cli: the wheel built does not give %1-if-%2; this is "
-                                 "a fault of the companion, and nothing was printed")
-                      .arg(guarantee->t)
-                      .arg(guarantee->m));
+        return DataError(
+            QStringLiteral("tallgrass-cli: the wheel built does not give %1-if-%2; this is "
+                           "a fault of the companion, and nothing was printed")
+                .arg(guarantee->t)
+                .arg(guarantee->m));
     if (format == QLatin1String("csv")) {
-        PrintOut(WheelCsv(answer));
+        if (std::optional<CliExit> failed = PrintOut(WheelCsv(answer)))
+            return *failed;
         PrintError(QLatin1String(wheelNote) + QLatin1Char('\n'));
-        return exitSuccess;
+        return Success();
     }
     std::optional<WheelHistory> played;
     if (history)
         played = WheelAgainstHistory(*history, answer.tickets);
-    PrintOut(QString::fromUtf8(
-                 QJsonDocument(WheelJson(answer, checking, played)).toJson(QJsonDocument::Compact))
+    return PrintAndSucceed(
+        QString::fromUtf8(
+            QJsonDocument(WheelJson(answer, checking, played)).toJson(QJsonDocument::Compact))
         + QLatin1Char('\n'));
-    return exitSuccess;
 }

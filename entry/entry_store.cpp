@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "session_save.h"
+#include "store_messages.h"
 
 #include <utility>
 
@@ -20,21 +21,9 @@ StoredEntry StoreEntry(SessionData& session, int entrySlot, const Draw& draw)
                            "from 1 to 35.") };
     }
 
-    const SessionSave save = SaveSessionHistory(session, updated);
-    if (!save.refusal.isEmpty())
-        return { false, save.refusal };
-    if (!save.writeProblem.isEmpty())
-        return { false,
-            QStringLiteral("The draw could not be saved: %1.\n\nNothing has been changed; "
-                           "you can try again or leave without saving.")
-                .arg(save.writeProblem) };
-
+    const Outcome save = SaveSessionHistory(session, updated);
+    if (!save.written())
+        return { false, DrawSaveMessage(save) };
     session.history = std::move(updated);
-    if (!save.unsynced.isEmpty())
-        return { true,
-            QStringLiteral(
-                "The draw is saved, though not yet for certain: %1. A power cut now could undo "
-                "the save.")
-                .arg(save.unsynced) };
-    return { true, {} };
+    return { true, DrawSaveMessage(save) };
 }

@@ -18,7 +18,7 @@ struct SessionData;
 // every save that puts a file in place), and when the file cannot be written. When it was
 // stored, `message` is empty, or a warning that the file is in place but could not be made sure
 // of (its folder could not be synced to disk).
-struct StoredEntry {
+struct [[nodiscard]] StoredEntry {
     bool stored = false;
     QString message;
 };

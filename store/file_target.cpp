@@ -117,16 +117,16 @@ bool SameFile(const QString& first, const QString& second)
     return CanonicalName(a.resolved) == CanonicalName(b.resolved);
 }
 
-QString WriteFileChecked(const QString& path, std::string_view bytes)
+Outcome WriteFileChecked(const QString& path, std::string_view bytes)
 {
     const FileTarget target = ResolveFileTarget(path);
     if (target.kind == FileTarget::Kind::Stdout) {
         // Whatever the C library holds for stdout goes first, so that the order is kept.
         if (std::fflush(stdout) != 0)
-            return QStringLiteral("cannot write to stdout: %1").arg(ErrnoText(errno));
+            return Outcome::Failure(Trouble::WriteStdout, "-", Fact(ErrnoText(errno)));
         if (const QString problem = WriteAll(STDOUT_FILENO, bytes); !problem.isEmpty())
-            return QStringLiteral("cannot write to stdout: %1").arg(problem);
-        return {};
+            return Outcome::Failure(Trouble::WriteStdout, "-", Fact(problem));
+        return Outcome::Done();
     }
     if (target.kind == FileTarget::Kind::Stream) {
         // No O_CREAT and no O_TRUNC: the node is written into, never made or replaced.
@@ -144,7 +144,7 @@ QString WriteFileChecked(const QString& path, std::string_view bytes)
             problem = WriteAll(descriptor, bytes);
         if (::close(descriptor) != 0 && problem.isEmpty())
             problem = ErrnoText(errno);
-        return problem.isEmpty() ? QString() : CannotWrite(path, problem);
+        return problem.isEmpty() ? Outcome::Done() : CannotWrite(path, problem);
     }
     return ReplaceFileChecked(path, bytes);
 }

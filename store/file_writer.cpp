@@ -17,21 +17,25 @@ QString ErrnoText(int error)
     return QString::fromStdString(std::generic_category().message(error));
 }
 
+std::string Fact(const QString& text)
+{
+    return text.toStdString();
+}
+
 QByteArray NativePath(const QString& path)
 {
     return QFile::encodeName(path);
 }
 
-QString MakeFolder(const QString& folder)
+Outcome MakeFolder(const QString& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(NativePath(folder).toStdString(), error);
     if (error)
-        return QStringLiteral("cannot create folder %1: %2")
-            .arg(folder, QString::fromStdString(error.message()));
+        return Outcome::Failure(Trouble::CreateFolder, Fact(folder), error.message());
     if (!QFileInfo(folder).isDir())
-        return QStringLiteral("cannot create folder %1: Not a directory").arg(folder);
-    return {};
+        return Outcome::Failure(Trouble::CreateFolder, Fact(folder), "Not a directory");
+    return Outcome::Done();
 }
 
 QString WriteAll(int descriptor, std::string_view bytes)

@@ -14,6 +14,10 @@
 //
 // Beside the writer stand the few file helpers every part of the store shares: the system's
 // error texts, making a folder, and reading a file of bounded size.
+//
+// Each answers with an Outcome (outcome.h): the facts of what happened, not words.
+
+#include "outcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +26,7 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // What a path names once its symbolic links are followed.
@@ -64,17 +69,17 @@ public:
     // Writes `bytes` into a new temporary beside `target`, which must be a regular file that
     // the process may write, or a name not taken yet (links followed). The temporary gets the
     // permission bits `mode` when given, else those of the file it will replace, else 0666 less the
-    // umask. Returns an empty string, or "cannot write TARGET: reason" with nothing left behind.
-    QString Stage(
+    // umask. Ok, or Failed (WriteFile, TARGET as named) with nothing left behind.
+    Outcome Stage(
         const QString& target, std::string_view bytes, std::optional<mode_t> mode = std::nullopt);
 
-    // Renames the temporary over the target. Returns an empty string, or "cannot write TARGET:
-    // reason" with the temporary removed and the target as it was.
-    QString Commit();
+    // Renames the temporary over the target. Ok, or Failed (WriteFile) with the temporary removed
+    // and the target as it was.
+    Outcome Commit();
 
     // After Commit: syncs the target's folder, so that the rename itself survives a power cut.
-    // Returns an empty string, or "wrote TARGET, but cannot sync its folder ...: reason".
-    QString SyncFolder() const;
+    // Ok, or NotSynced (OpenFolder or SyncFolder, TARGET as named).
+    Outcome SyncFolder() const;
 
     // Removes the temporary, if any.
     void Discard();
@@ -88,14 +93,14 @@ private:
 };
 
 // Writes `bytes` to `path` as described at the top: staged, committed and synced for a regular
-// file, straight into a FIFO, a character device or "-". Returns an empty string, or "cannot
-// write PATH: reason" (for "-", "cannot write to stdout: reason"); after a failure no partial
-// file is left and a regular target is as it was.
-QString WriteFileChecked(const QString& path, std::string_view bytes);
+// file, straight into a FIFO, a character device or "-". Ok; Failed (WriteFile, or WriteStdout
+// for "-"), after which no partial file is left and a regular target is as it was; or NotSynced
+// when only the sync of the folder failed.
+Outcome WriteFileChecked(const QString& path, std::string_view bytes);
 
 // The same for a regular file (or a name not taken yet) only: staged, committed and its folder
-// synced. A FIFO, a device or "-" is refused, not written into.
-QString ReplaceFileChecked(const QString& path, std::string_view bytes);
+// synced. A FIFO, a device or "-" is not written into: Failed, "it is not a regular file".
+Outcome ReplaceFileChecked(const QString& path, std::string_view bytes);
 
 // The temporaries that StagedFile makes beside `target`, and only those, e.g. after a save was
 // killed before its rename.
@@ -108,12 +113,14 @@ QString WriteAll(int descriptor, std::string_view bytes);
 // The system's text for an errno value.
 QString ErrnoText(int error);
 
+// A path or a reason, as an Outcome keeps it (UTF-8).
+std::string Fact(const QString& text);
+
 // The path as the system calls take it.
 QByteArray NativePath(const QString& path);
 
-// Creates `folder` and its parents. Returns an empty string, or "cannot create folder FOLDER:
-// reason".
-QString MakeFolder(const QString& folder);
+// Creates `folder` and its parents. Ok, or Failed (CreateFolder).
+Outcome MakeFolder(const QString& folder);
 
 // Reads the file at `path` ("-": standard input) into `bytes`, at most `limit` + 1 bytes, so
 // that the caller can tell a file larger than `limit` and refuse it. Links are followed; only a

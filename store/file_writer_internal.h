@@ -2,9 +2,12 @@
 
 // What the parts of the file writer share and no caller needs.
 
+#include "outcome.h"
+#include "outcome_text.h"
+
 #include <QString>
 
-inline QString CannotWrite(const QString& path, const QString& reason)
+inline Outcome CannotWrite(const QString& path, const QString& reason)
 {
-    return QStringLiteral("cannot write %1: %2").arg(path, reason);
+    return Outcome::Failure(Trouble::WriteFile, Fact(path), Fact(reason));
 }

@@ -1,6 +1,7 @@
 #include "history_lock.h"
 
 #include "file_writer.h"
+#include "outcome_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,6 @@
 
 namespace {
 
-// A holder that removes its lock file between our open and our flock leaves us holding a file
-// that is no longer at the path; then we try again, a few times.
-constexpr int lockAttempts = 10;
 constexpr qint64 holderTextLimit = 512;
 
 // "process 4242 (tallgrass)", from what the holder wrote into the lock file.
@@ -45,96 +43,78 @@ HistoryLock::HistoryLock(const QString& historyPath)
 
 HistoryLock::~HistoryLock()
 {
-    if (m_descriptor < 0)
-        return;
-    // Removed only while still held and only when it is still our file, so that no other
-    // program's lock file is ever removed.
-    struct stat ours { };
-    struct stat atPath { };
-    if (::fstat(m_descriptor, &ours) == 0
-        && ::stat(NativePath(m_lockPath).constData(), &atPath) == 0 && ours.st_dev == atPath.st_dev
-        && ours.st_ino == atPath.st_ino)
-        ::unlink(NativePath(m_lockPath).constData());
-    ::close(m_descriptor);
+    // Closing the last descriptor ends the kernel's lock.
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
 }
 
-HistoryLock::Outcome HistoryLock::TryLock()
+HistoryLock::Result HistoryLock::TryLock()
 {
     if (m_descriptor >= 0)
-        return Outcome::Acquired;
-    m_problem.clear();
+        return Result::Acquired;
+    m_refusal = Outcome::Done();
     const auto unavailable = [this](const QString& reason) {
-        m_problem = QStringLiteral("cannot take the lock %1: %2").arg(m_lockPath, reason);
-        return Outcome::Unavailable;
+        m_refusal = Outcome::Refusal(Trouble::LockUnavailable, Fact(m_lockPath), Fact(reason));
+        return Result::Unavailable;
     };
 
     const QString folder = QFileInfo(m_lockPath).absolutePath();
-    if (QString problem = MakeFolder(folder); !problem.isEmpty())
-        return unavailable(problem);
+    if (const Outcome made = MakeFolder(folder); !made.ok())
+        return unavailable(OutcomeText(made));
 
-    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
-        // O_NOFOLLOW: a link in the lock's place is not followed to truncate some other file.
-        int descriptor = ::open(NativePath(m_lockPath).constData(),
-            O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
-        // A lock file left read-only can still be locked; only its text cannot be renewed.
-        if (descriptor < 0 && errno == EACCES) {
-            descriptor = ::open(
-                NativePath(m_lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-            if (descriptor < 0)
-                errno = EACCES;
-        }
-        // One of ours that cannot even be read (chmod 000) would lock its user out for good. Its
-        // owner may give the permissions back; the flock below still tells whether a live
-        // process holds it.
-        if (descriptor < 0 && errno == EACCES) {
-            struct stat link { };
-            if (::lstat(NativePath(m_lockPath).constData(), &link) == 0 && S_ISREG(link.st_mode)
-                && link.st_uid == ::geteuid()
-                && ::chmod(NativePath(m_lockPath).constData(), 0644) == 0)
-                descriptor = ::open(
-                    NativePath(m_lockPath).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-            if (descriptor < 0)
-                errno = EACCES;
-        }
-        if (descriptor < 0) {
-            const int error = errno;
-            if (error == EISDIR)
-                return unavailable(QStringLiteral("it is a folder, not a lock file"));
-            if (error == ELOOP)
-                return unavailable(QStringLiteral("it is a symbolic link, not a lock file"));
-            return unavailable(ErrnoText(error));
-        }
-        struct stat opened { };
-        if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            ::close(descriptor);
-            return unavailable(QStringLiteral("it is not a regular file"));
-        }
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            if (error == EWOULDBLOCK) {
-                m_problem = QStringLiteral("the lock %1 is held by %2")
-                                .arg(m_lockPath, DescribeHolder(descriptor));
-                ::close(descriptor);
-                return Outcome::HeldByAnother;
-            }
-            ::close(descriptor);
-            return unavailable(ErrnoText(error));
-        }
-        struct stat atPath { };
-        if (::stat(NativePath(m_lockPath).constData(), &atPath) != 0
-            || atPath.st_dev != opened.st_dev || atPath.st_ino != opened.st_ino) {
-            ::close(descriptor);
-            continue;
-        }
-        // Ours now, whatever it held. What it says is only for the messages of others, so a
-        // write that fails here (a full disk) does not stop the lock from working.
-        const QByteArray holder = QByteArray::number(static_cast<qint64>(::getpid())) + '\n'
-            + QByteArray(program_invocation_short_name) + '\n'
-            + QSysInfo::machineHostName().toUtf8() + '\n';
-        if (::ftruncate(descriptor, 0) == 0)
-            WriteAll(descriptor, std::string_view(holder.constData(), holder.size()));
-        m_descriptor = descriptor;
-        return Outcome::Acquired;
+    // O_NOFOLLOW: a link in the lock's place is not followed to truncate some other file.
+    int descriptor = ::open(NativePath(m_lockPath).constData(),
+        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+    // A lock file left read-only can still be locked; only its text cannot be renewed.
+    if (descriptor < 0 && errno == EACCES) {
+        descriptor = ::open(
+            NativePath(m_lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        if (descriptor < 0)
+            errno = EACCES;
     }
-    return unavailable(QStringLiteral("it keeps being replaced by another process"));
+    // One of ours that cannot even be read (chmod 000) would lock its user out for good. Its
+    // owner may give the permissions back; the flock below still tells whether a live process
+    // holds it.
+    if (descriptor < 0 && errno == EACCES) {
+        struct stat link { };
+        if (::lstat(NativePath(m_lockPath).constData(), &link) == 0 && S_ISREG(link.st_mode)
+            && link.st_uid == ::geteuid() && ::chmod(NativePath(m_lockPath).constData(), 0644) == 0)
+            descriptor = ::open(
+                NativePath(m_lockPath).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        if (descriptor < 0)
+            errno = EACCES;
+    }
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == EISDIR)
+            return unavailable(QStringLiteral("it is a folder, not a lock file"));
+        if (error == ELOOP)
+            return unavailable(QStringLiteral("it is a symbolic link, not a lock file"));
+        return unavailable(ErrnoText(error));
+    }
+    struct stat opened { };
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(descriptor);
+        return unavailable(QStringLiteral("it is not a regular file"));
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            m_refusal = Outcome::Refusal(Trouble::LockHeld, Fact(m_lockPath));
+            m_refusal.holder = Fact(DescribeHolder(descriptor));
+            ::close(descriptor);
+            return Result::HeldByAnother;
+        }
+        ::close(descriptor);
+        return unavailable(ErrnoText(error));
+    }
+    // Ours now, whatever it held. What it says is only for the messages of others, so a write
+    // that fails here (a full disk) does not stop the lock from working.
+    const QByteArray holder = QByteArray::number(static_cast<qint64>(::getpid())) + '\n'
+        + QByteArray(program_invocation_short_name) + '\n' + QSysInfo::machineHostName().toUtf8()
+        + '\n';
+    if (::ftruncate(descriptor, 0) == 0)
+        WriteAll(descriptor, std::string_view(holder.constData(), holder.size()));
+    m_descriptor = descriptor;
+    return Result::Acquired;
 }

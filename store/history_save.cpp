@@ -13,120 +13,104 @@
 
 namespace {
 
-HistoryReplacement Unchanged(const QString& why)
+// A replacement's outcome: its words say what became of the history.
+Outcome Replacing(Outcome outcome)
 {
-    return { HistoryReplacement::Result::NothingChanged, {},
-        why + QStringLiteral("; nothing changed") };
+    outcome.replacing = true;
+    return outcome;
 }
 
 } // namespace
 
-QString SaveHistoryFile(const QString& path, const DrawHistory& history)
+Outcome SaveHistoryFile(const QString& path, const DrawHistory& history)
 {
-    if (QString problem = MakeFolder(QFileInfo(path).absolutePath()); !problem.isEmpty())
-        return problem;
+    if (Outcome made = MakeFolder(QFileInfo(path).absolutePath()); !made.ok())
+        return made;
     // Only ever a regular file: a history that is a FIFO or a device is not written into.
     return ReplaceFileChecked(path, FormatHistoryCsv(history));
 }
 
-QString HistoryChangedRefusal(const QString& path, const HistoryFileStamp& stamp)
+Outcome HistoryChangedRefusal(const QString& path, const HistoryFileStamp& stamp)
 {
     if (StampHistoryFile(path) == stamp)
-        return {};
-    return QStringLiteral("Changes cannot be saved: the history file %1 has been changed on disk "
-                          "since the program read it (by another program, or by hand), and "
-                          "saving would undo that change. To use the file as it is now, leave "
-                          "the program and start it again.")
-        .arg(path);
+        return Outcome::Done();
+    return Outcome::Refusal(Trouble::ChangedOnDisk, Fact(path));
 }
 
-HistoryReplacement ReplaceHistoryFile(
-    const HistoryLock& lock, const QString& path, const DrawHistory& history)
+Outcome ReplaceHistoryFile(const HistoryLock& lock, const QString& path, const DrawHistory& history)
 {
     if (!lock.isLocked() || lock.lockPath() != path + QStringLiteral(".lock"))
-        return { HistoryReplacement::Result::NotLocked, {},
-            QStringLiteral("the history %1 is not locked; nothing changed").arg(path) };
-    if (QString problem = MakeFolder(QFileInfo(path).absolutePath()); !problem.isEmpty())
-        return Unchanged(problem);
+        return Replacing(Outcome::Refusal(Trouble::NotLocked, Fact(path)));
+    if (Outcome made = MakeFolder(QFileInfo(path).absolutePath()); !made.ok())
+        return Replacing(std::move(made));
 
-    HistoryReplacement outcome;
+    QString backupPath;
     StagedFile backup;
     const FileTarget current = ResolveFileTarget(path);
     switch (current.kind) {
     case FileTarget::Kind::Missing:
         break;
     case FileTarget::Kind::Regular: {
-        outcome.backupPath = path + QStringLiteral(".bak");
+        backupPath = path + QStringLiteral(".bak");
         struct stat info { };
         QByteArray bytes;
         QString problem = ReadFileUpTo(current.resolved, maxFileBytes, bytes, &info);
         if (problem.isEmpty() && bytes.size() > maxFileBytes)
             problem = QStringLiteral("it is larger than %1 MiB").arg(maxFileBytes / (1024 * 1024));
-        if (!problem.isEmpty())
-            return Unchanged(
-                QStringLiteral("cannot keep %1 as %2: %3").arg(path, outcome.backupPath, problem));
-        problem = backup.Stage(outcome.backupPath,
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-            info.st_mode & 07777);
-        if (!problem.isEmpty())
-            return Unchanged(problem);
+        if (!problem.isEmpty()) {
+            Outcome failed = Outcome::Failure(Trouble::KeepBackup, Fact(path), Fact(problem));
+            failed.backupPath = Fact(backupPath);
+            return Replacing(std::move(failed));
+        }
+        if (Outcome staged = backup.Stage(backupPath,
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                info.st_mode & 07777);
+            !staged.ok())
+            return Replacing(std::move(staged));
         break;
     }
     case FileTarget::Kind::Folder:
-        return Unchanged(QStringLiteral("cannot replace %1: it is a folder").arg(path));
+        return Replacing(Outcome::Failure(Trouble::ReplaceHistory, Fact(path), "it is a folder"));
     case FileTarget::Kind::Stream:
     case FileTarget::Kind::Stdout:
     case FileTarget::Kind::Other:
-        return Unchanged(QStringLiteral("cannot replace %1: it is not a regular file").arg(path));
+        return Replacing(
+            Outcome::Failure(Trouble::ReplaceHistory, Fact(path), "it is not a regular file"));
     case FileTarget::Kind::Unusable:
-        return Unchanged(QStringLiteral("cannot replace %1: %2").arg(path, current.problem));
+        return Replacing(
+            Outcome::Failure(Trouble::ReplaceHistory, Fact(path), Fact(current.problem)));
     }
 
     StagedFile fresh;
-    if (QString problem = fresh.Stage(path, FormatHistoryCsv(history)); !problem.isEmpty())
-        return Unchanged(problem);
+    if (Outcome staged = fresh.Stage(path, FormatHistoryCsv(history)); !staged.ok())
+        return Replacing(std::move(staged));
     if (backup.staged()) {
-        if (QString problem = backup.Commit(); !problem.isEmpty())
-            return Unchanged(problem);
+        if (Outcome committed = backup.Commit(); !committed.ok())
+            return Replacing(std::move(committed));
     }
-    if (QString problem = fresh.Commit(); !problem.isEmpty()) {
-        if (outcome.backupPath.isEmpty())
-            return Unchanged(problem);
-        return { HistoryReplacement::Result::BackupRenewed, outcome.backupPath,
-            QStringLiteral("%1; the backup %2 was renewed and holds the history as it was, and "
-                           "%3 is unchanged")
-                .arg(problem, outcome.backupPath, path) };
+    if (Outcome committed = fresh.Commit(); !committed.ok()) {
+        if (!backupPath.isEmpty()) {
+            committed.kept = Kept::BackupRenewed;
+            committed.backupPath = Fact(backupPath);
+        }
+        return Replacing(std::move(committed));
     }
-    QString unsynced = fresh.SyncFolder();
-    if (unsynced.isEmpty() && !outcome.backupPath.isEmpty())
-        unsynced = backup.SyncFolder();
-    if (!unsynced.isEmpty()) {
-        outcome.result = HistoryReplacement::Result::NotSynced;
-        outcome.message
-            = QStringLiteral("%1; the history was replaced%2, but a power cut now "
-                             "could undo that")
-                  .arg(unsynced,
-                      outcome.backupPath.isEmpty() ? QString()
-                                                   : QStringLiteral(" and its backup renewed"));
-        return outcome;
-    }
-    outcome.result = HistoryReplacement::Result::Replaced;
-    return outcome;
+    Outcome synced = fresh.SyncFolder();
+    if (synced.ok() && !backupPath.isEmpty())
+        synced = backup.SyncFolder();
+    synced.backupPath = Fact(backupPath);
+    return Replacing(std::move(synced));
 }
 
-QString LockRefusal(const HistoryLock& lock, HistoryLock::Outcome outcome)
+Outcome LockRefusal(const HistoryLock& lock)
 {
-    return lock.problem()
-        + (outcome == HistoryLock::Outcome::HeldByAnother
-                ? QStringLiteral("; close that program and try again; nothing changed")
-                : QStringLiteral("; nothing changed"));
+    return Replacing(lock.Refusal());
 }
 
-HistoryReplacement ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history)
+Outcome ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history)
 {
     HistoryLock lock(path);
-    const HistoryLock::Outcome outcome = lock.TryLock();
-    if (outcome != HistoryLock::Outcome::Acquired)
-        return { HistoryReplacement::Result::NotLocked, {}, LockRefusal(lock, outcome) };
+    if (lock.TryLock() != HistoryLock::Result::Acquired)
+        return LockRefusal(lock);
     return ReplaceHistoryFile(lock, path, history);
 }

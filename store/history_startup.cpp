@@ -20,10 +20,6 @@
 
 namespace {
 
-// Errors shown at start-up; the rest are summed up in one line.
-constexpr int startupErrorsShown = 5;
-constexpr int startupErrorsRead = 20;
-
 struct FileReading {
     std::optional<DrawHistory> history;
     // Set when the file could not be read at all; it may well be a good history.
@@ -92,23 +88,6 @@ QString MoveAside(const QString& path, const QDateTime& now, QString& reason)
     return {};
 }
 
-StartupHistory UnreadableAtStartup(const QString& path, const QString& why)
-{
-    DrawHistory builtIn = BuiltInHistory();
-    const QString problem
-        = QStringLiteral("The history file %1 cannot be read: %2.\nIt has been left as it is. The "
-                         "built-in history of %3 draws is used instead, and changes cannot be "
-                         "saved: fix the file (or move it away) and start the program again.")
-              .arg(path, why)
-              .arg(builtIn.totalDraws());
-    const QString refusal
-        = QStringLiteral("Changes cannot be saved: the history file %1 could not be read at "
-                         "start-up (%2), and saving would replace it. Fix the file (or move it "
-                         "away), then start the program again.")
-              .arg(path, why);
-    return { std::move(builtIn), problem, refusal, StampHistoryFile(path) };
-}
-
 } // namespace
 
 HistoryReadResult ReadHistoryFile(const QString& path, int maxErrors)
@@ -156,54 +135,31 @@ StartupHistory LoadStartupHistory(const QString& path, const QDateTime& now)
 {
     // Absent means no entry at all; a link to nothing is the user's and cannot be read.
     struct stat entry { };
-    if (::lstat(NativePath(path).constData(), &entry) != 0 && errno == ENOENT)
-        return { BuiltInHistory(), {}, {}, {} };
+    if (::lstat(NativePath(path).constData(), &entry) != 0 && errno == ENOENT) {
+        StartupHistory start { BuiltInHistory() };
+        start.path = path;
+        return start;
+    }
     FileReading reading = ReadAndParse(path, startupErrorsRead);
-    if (reading.history)
-        return { std::move(*reading.history), {}, {}, reading.stamp };
-    if (!reading.unreadable.isEmpty())
-        return UnreadableAtStartup(path, reading.unreadable);
-
-    DrawHistory builtIn = BuiltInHistory();
-    QStringList lines;
-    if (!reading.tooLarge.isEmpty()) {
-        lines << QStringLiteral("The history file %1 could not be used: %2.")
-                     .arg(path, reading.tooLarge);
-    } else {
-        lines << QStringLiteral("The history file %1 could not be used:").arg(path);
-        const int shown = std::min(static_cast<int>(reading.errors.size()), startupErrorsShown);
-        for (int index = 0; index < shown; ++index) {
-            lines << QStringLiteral("line %1: %2")
-                         .arg(reading.errors[index].line)
-                         .arg(QString::fromStdString(reading.errors[index].message));
-        }
-        const int unshown = static_cast<int>(reading.errors.size()) - shown;
-        if (unshown > 0 && static_cast<int>(reading.errors.size()) < startupErrorsRead)
-            lines << QStringLiteral("and %1 more").arg(unshown);
-        else if (unshown > 0)
-            lines << QStringLiteral("and more");
+    if (reading.history) {
+        StartupHistory start { std::move(*reading.history) };
+        start.path = path;
+        start.stamp = reading.stamp;
+        return start;
     }
-
-    QString reason;
-    QString saveRefusal;
-    const QString movedTo = MoveAside(path, now, reason);
-    if (!movedTo.isEmpty()) {
-        lines << QStringLiteral("It has been moved to %1.").arg(movedTo);
+    StartupHistory start { BuiltInHistory() };
+    start.path = path;
+    if (!reading.unreadable.isEmpty()) {
+        start.found = StartupHistory::Found::Unreadable;
+        start.why = reading.unreadable;
     } else {
-        lines << QStringLiteral("It could not be moved aside (%1), so it is still there; changes "
-                                "cannot be saved until it is moved away or repaired and the "
-                                "program is started again.")
-                     .arg(reason);
-        saveRefusal = QStringLiteral("Changes cannot be saved: the history file %1 could not be "
-                                     "used at start-up and is still there, and saving would "
-                                     "replace it. Move it away or repair it, then start the "
-                                     "program again.")
-                          .arg(path);
+        start.found = StartupHistory::Found::Invalid;
+        start.why = reading.tooLarge;
+        start.errors = std::move(reading.errors);
+        start.movedTo = MoveAside(path, now, start.moveProblem);
     }
-    lines << QStringLiteral("The built-in history of %1 draws is used instead.")
-                 .arg(builtIn.totalDraws());
-    return { std::move(builtIn), lines.join(QLatin1Char('\n')), saveRefusal,
-        StampHistoryFile(path) };
+    start.stamp = StampHistoryFile(path);
+    return start;
 }
 
 ProgramHistory OpenProgramHistory(const HistoryLocation& location)
@@ -215,49 +171,19 @@ ProgramHistory OpenProgramHistory(const HistoryLocation& location, const QDateTi
 {
     ProgramHistory program;
     if (location.path.isEmpty()) {
-        DrawHistory builtIn = BuiltInHistory();
-        program.message = QStringLiteral("The draw history cannot be kept on disk: %1.\nThe "
-                                         "built-in history of %2 draws is used, and changes "
-                                         "cannot be saved. Set HOME to your home folder and start "
-                                         "the program again.")
-                              .arg(location.problem)
-                              .arg(builtIn.totalDraws());
-        program.start = { std::move(builtIn), {},
-            QStringLiteral("Changes cannot be saved: %1. Set HOME to your home folder, then "
-                           "start the program again.")
-                .arg(location.problem),
-            {} };
+        program.placeProblem = location.problem;
         return program;
     }
     program.path = location.path;
     program.lock = std::make_unique<HistoryLock>(location.path);
-    const HistoryLock::Outcome outcome = program.lock->TryLock();
-    if (outcome == HistoryLock::Outcome::HeldByAnother) {
+    program.locked = program.lock->TryLock();
+    if (program.locked == HistoryLock::Result::HeldByAnother) {
         program.anotherCopyRuns = true;
-        program.message = program.lock->problem();
         return program;
     }
-    if (outcome == HistoryLock::Outcome::Acquired)
+    if (program.locked == HistoryLock::Result::Acquired)
         RemoveLeftoverTemporaries(location.path);
-
     program.start = LoadStartupHistory(location.path, now);
-    QStringList messages;
-    if (!program.start.problem.isEmpty())
-        messages << program.start.problem;
-    if (outcome == HistoryLock::Outcome::Unavailable) {
-        // Without the lock another copy could run beside this one, and each save would undo the
-        // other's.
-        messages << QStringLiteral("The history is shown, but changes cannot be saved in this "
-                                   "run: %1. Fix that and start the program again.")
-                        .arg(program.lock->problem());
-        if (program.start.saveRefusal.isEmpty())
-            program.start.saveRefusal
-                = QStringLiteral("Changes cannot be saved: %1, and without it another copy of "
-                                 "the program could write the same history. Fix that, then "
-                                 "start the program again.")
-                      .arg(program.lock->problem());
-    }
-    program.message = messages.join(QStringLiteral("\n\n"));
     return program;
 }
 

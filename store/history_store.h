@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Where the user's history file lives: $XDG_DATA_HOME/tallgrass/draws.csv when XDG_DATA_HOME is
@@ -45,21 +46,44 @@ HistoryReadResult ReadHistoryFile(const QString& path, int maxErrors = 20);
 // The stamp of the file at `path` now (links followed); exists is false when there is none.
 HistoryFileStamp StampHistoryFile(const QString& path);
 
+// How many errors of an invalid file start-up reads; more may follow.
+constexpr int startupErrorsRead = 20;
+
+// What start-up found at the history's path, as facts; the program puts them into words.
 struct StartupHistory {
+    enum class Found {
+        Fine, // the file was read, or there is none
+        Unreadable, // it cannot be read at all (it may well be a good history): left as it is
+        Invalid, // it was read and is no history: moved aside to movedTo, or left there
+    };
+    explicit StartupHistory(DrawHistory used)
+        : history(std::move(used))
+    { }
+
     DrawHistory history;
-    // Empty when the user's file was read or absent; otherwise what was wrong with it and where
-    // it now is, for the message box that tells the user.
-    QString problem;
-    // Set when saves must be refused for the rest of the run: the file could not be read (saving
-    // would replace a file the program never saw), or it was invalid and could not be moved
-    // aside. Says why, and what to do.
-    QString saveRefusal;
+    QString path; // the file looked at
+    Found found = Found::Fine;
+    // Unreadable: why ("cannot read the file: Permission denied"); Invalid: why it is no history
+    // when it is too large to be one, else empty.
+    QString why;
+    // Invalid: what is wrong with its text, in line order, at most startupErrorsRead.
+    std::vector<HistoryFileError> errors;
+    // Invalid: where the file now is; empty when it could not be moved aside (moveProblem).
+    QString movedTo;
+    QString moveProblem;
     // The file as it was read, for HistoryChangedRefusal.
     HistoryFileStamp stamp;
+
+    // Saves must be refused for the rest of the run: they would replace a file the program
+    // never saw (Unreadable), or one left in place (Invalid, not moved).
+    bool refusesSaves() const
+    {
+        return found == Found::Unreadable || (found == Found::Invalid && movedTo.isEmpty());
+    }
 };
 
-// The history the program starts with: the file at `path` when it is valid, the built-in
-// history when it is absent. An invalid file is moved aside as
+// The history the program starts with from the file at `path`: the file when it is valid, the
+// built-in history when it is absent. An invalid file is moved aside as
 // `draws.csv.invalid-YYYYMMDD-HHMMSS` (local time, never overwriting an earlier one) and the
 // built-in history is used; nothing is ever deleted. A file that cannot be read at all (no
 // permission, a link to nothing, a loop of links, a folder) is not invalid: it stays where it
@@ -74,14 +98,20 @@ StartupHistory LoadStartupHistory(const QString& path, const QDateTime& now);
 // lock, the removal of temporaries a killed save left (only once the lock is held), and the
 // history. `lock` is null when the place is unusable.
 struct ProgramHistory {
-    QString path; // empty when there is no usable place: see start.saveRefusal
+    QString path; // empty when there is no usable place: placeProblem says why
+    QString placeProblem; // naming the variable: "the user's history file has no place: ..."
     std::unique_ptr<HistoryLock> lock;
-    // Another copy of the program holds the lock: `message` says which process and which file,
-    // and the program ends.
+    HistoryLock::Result locked = HistoryLock::Result::Unavailable;
+    // Another copy of the program holds the lock (lock->Refusal() names it), and the program
+    // ends.
     bool anotherCopyRuns = false;
-    // For the user at start-up: every problem found, or empty.
-    QString message;
-    StartupHistory start { BuiltInHistory(), {}, {}, {} };
+    StartupHistory start { BuiltInHistory() };
+
+    // Saves must be refused for the rest of the run: no place, no lock, or the file's state.
+    bool refusesSaves() const
+    {
+        return path.isEmpty() || locked != HistoryLock::Result::Acquired || start.refusesSaves();
+    }
 };
 ProgramHistory OpenProgramHistory(const HistoryLocation& location);
 ProgramHistory OpenProgramHistory(const HistoryLocation& location, const QDateTime& now);
@@ -91,47 +121,32 @@ ProgramHistory OpenProgramHistory(const HistoryLocation& location, const QDateTi
 // Call only while holding the lock. Returns how many were removed.
 int RemoveLeftoverTemporaries(const QString& path);
 
-// Writes `history` to `path` atomically through WriteFileChecked, creating the folder when
-// needed. Returns an empty string on success, else why the file could not be written; the old
-// file is then left as it was. (Should only the final sync of the folder fail, the new file is
-// already in place; that is reported too.)
-QString SaveHistoryFile(const QString& path, const DrawHistory& history);
+// Writes `history` to `path` atomically through ReplaceFileChecked, creating the folder when
+// needed. Ok; Failed (CreateFolder, WriteFile), the old file then left as it was; or NotSynced,
+// the new file in place but its folder not synced.
+Outcome SaveHistoryFile(const QString& path, const DrawHistory& history);
 
-// Empty when the file at `path` still matches `stamp`, the way the program last read or wrote
-// it; else the refusal of a save, in words for the user: that the file was changed on disk and
-// how to load it (start the program again).
-QString HistoryChangedRefusal(const QString& path, const HistoryFileStamp& stamp);
+// Ok when the file at `path` still matches `stamp`, the way the program last read or wrote it;
+// else Refused (ChangedOnDisk): the file was changed on disk, and a save would undo that.
+Outcome HistoryChangedRefusal(const QString& path, const HistoryFileStamp& stamp);
 
-// What replacing the history file did. Every message says what really happened.
-struct HistoryReplacement {
-    enum class Result {
-        Replaced, // the history holds the new draws; backupPath (if set) the old file
-        NotLocked, // the lock could not be taken: nothing was written
-        NothingChanged, // a write failed before the renames: both files are as they were
-        BackupRenewed, // the backup was renewed, then the history's rename failed: it is unchanged
-        NotSynced, // both renamed, but their folder could not be synced to disk
-    };
-    Result result = Result::NothingChanged;
-    // PATH.bak when there was a history file to keep, else empty.
-    QString backupPath;
-    // Empty for Replaced; otherwise what happened, e.g. "cannot write PATH.bak: No space left on
-    // device; nothing changed".
-    QString message;
-};
-
-// The import rule, under `lock`, which the caller holds for `path` (else NotLocked): when there
-// is a history file, writes and syncs a copy of its bytes into the backup's temporary (with the
-// file's own permission bits), then writes and syncs `history` into the history's temporary,
-// then renames the backup's temporary to PATH.bak and, last, the history's to PATH, and syncs
-// the folder. Any failure removes the temporaries not yet renamed. A file at `path` that cannot
-// be read changes nothing either.
-HistoryReplacement ReplaceHistoryFile(
+// The import rule, under `lock`, which the caller holds for `path` (else Refused, NotLocked):
+// when there is a history file, writes and syncs a copy of its bytes into the backup's temporary
+// (with the file's own permission bits), then writes and syncs `history` into the history's
+// temporary, then renames the backup's temporary to PATH.bak and, last, the history's to PATH,
+// and syncs the folder. Any failure removes the temporaries not yet renamed. A file at `path`
+// that cannot be read changes nothing either. The outcome is `replacing`, with backupPath set
+// (PATH.bak) when there was a history file to keep:
+//   Ok         the history holds the new draws, the backup the old file
+//   Failed     a step before the renames failed: both files are as they were; or, kept
+//              BackupRenewed, the backup was renewed and then the history's rename failed
+//   NotSynced  both renamed, but their folder could not be synced to disk
+Outcome ReplaceHistoryFile(
     const HistoryLock& lock, const QString& path, const DrawHistory& history);
 
-// Why `lock` was not taken, after TryLock answered `outcome` (not Acquired): its problem(), with
-// "close that program and try again" when a live process holds it, then "; nothing changed".
-QString LockRefusal(const HistoryLock& lock, HistoryLock::Outcome outcome);
+// Why `lock` was not taken, after a TryLock that did not acquire, as a replacement's refusal.
+Outcome LockRefusal(const HistoryLock& lock);
 
-// Takes the lock of `path` (NotLocked with LockRefusal as message when it cannot), then
-// ReplaceHistoryFile, then releases the lock.
-HistoryReplacement ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history);
+// Takes the lock of `path` (LockRefusal when it cannot), then ReplaceHistoryFile, then
+// releases the lock.
+Outcome ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history);

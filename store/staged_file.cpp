@@ -74,7 +74,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
     return *this;
 }
 
-QString StagedFile::Stage(const QString& target, std::string_view bytes, std::optional<mode_t> mode)
+Outcome StagedFile::Stage(const QString& target, std::string_view bytes, std::optional<mode_t> mode)
 {
     Discard();
     m_named = target;
@@ -141,10 +141,10 @@ QString StagedFile::Stage(const QString& target, std::string_view bytes, std::op
         Discard();
         return CannotWrite(target, problem);
     }
-    return {};
+    return Outcome::Done();
 }
 
-QString StagedFile::Commit()
+Outcome StagedFile::Commit()
 {
     if (m_temporary.isEmpty())
         return CannotWrite(m_named, QStringLiteral("nothing was staged"));
@@ -156,26 +156,24 @@ QString StagedFile::Commit()
         return CannotWrite(m_named, ErrnoText(error));
     }
     m_temporary.clear();
-    return {};
+    return Outcome::Done();
 }
 
-QString StagedFile::SyncFolder() const
+Outcome StagedFile::SyncFolder() const
 {
     const QString folder = QFileInfo(m_resolved).absolutePath();
     const int descriptor
         = ::open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
-        return QStringLiteral("wrote %1, but cannot open its folder to sync it: %2")
-            .arg(m_named, ErrnoText(errno));
+        return Outcome::Unsynced(Trouble::OpenFolder, Fact(m_named), Fact(ErrnoText(errno)));
     const int injected = InjectedError(WriteStep::SyncFolder, m_named);
     const int result = injected != 0 ? -1 : ::fsync(descriptor);
     const int error = injected != 0 ? injected : errno;
     ::close(descriptor);
     // EINVAL: the file system does not sync folders, and there is nothing more to be done.
     if (result != 0 && error != EINVAL)
-        return QStringLiteral("wrote %1, but cannot sync its folder to disk: %2")
-            .arg(m_named, ErrnoText(error));
-    return {};
+        return Outcome::Unsynced(Trouble::SyncFolder, Fact(m_named), Fact(ErrnoText(error)));
+    return Outcome::Done();
 }
 
 void StagedFile::Discard()
@@ -186,13 +184,13 @@ void StagedFile::Discard()
     m_temporary.clear();
 }
 
-QString ReplaceFileChecked(const QString& path, std::string_view bytes)
+Outcome ReplaceFileChecked(const QString& path, std::string_view bytes)
 {
     StagedFile file;
-    if (QString problem = file.Stage(path, bytes); !problem.isEmpty())
-        return problem;
-    if (QString problem = file.Commit(); !problem.isEmpty())
-        return problem;
+    if (Outcome staged = file.Stage(path, bytes); !staged.ok())
+        return staged;
+    if (Outcome committed = file.Commit(); !committed.ok())
+        return committed;
     return file.SyncFolder();
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Outcome {
+struct Ran {
     int status = -1;
     QString out;
     QString err;
@@ -28,7 +28,7 @@ struct Outcome {
 
 class CliTest : public testing::Test {
 protected:
-    Outcome Run(const QStringList& arguments)
+    Ran Run(const QStringList& arguments)
     {
         const CliRun run = RunCli(arguments, dataHome.path());
         return { run.status, QString::fromUtf8(run.out), QString::fromUtf8(run.err) };
@@ -89,10 +89,40 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndAHint)
             "history export " },
         { { "history", "export", "--out", folder }, "--out " + folder + " is a folder",
             "history export " },
+        // Each check of an option's value ends the command where it is made.
+        { { "analyze", "frequency", "--bogus" }, "Unknown option 'bogus'.", "analyze " },
+        { { "analyze", "regression", "--number", "0" },
+            "--number must be a whole number from 1 to 35, not '0'", "analyze " },
+        { { "analyze", "entry", "--slot", "210" },
+            "--slot must be a whole number from 1 to 209, not '210'", "analyze " },
+        { { "analyze", "random", "--numbers", "1,2,3,4" },
+            "--numbers takes five numbers A,B,C,D,E, not '1,2,3,4'", "analyze " },
+        { { "analyze", "random", "--numbers", "1,2,3,4,4" },
+            "--numbers must be five distinct numbers; 4 repeats", "analyze " },
+        { { "analyze", "entry", "--click", "95" }, "--click takes X,Y, not '95'", "analyze " },
+        { { "analyze", "entry", "--click", "640,1" },
+            "the click's X must be a whole number from 0 to 639, not '640'", "analyze " },
+        { { "analyze", "pairs", "--size", "4" },
+            "--size must be 2 (pairs) or 3 (triplets), not '4'", "analyze " },
+        { { "analyze", "frequency", "--pool", "1,2,3,4,5,6" },
+            "--pool does not apply to view 'frequency'", "analyze " },
+        { { "analyze", "ticket", "--builtin" }, "ticket needs --numbers A,B,C,D,E", "analyze " },
+        { { "analyze", "wheel", "--pool", "1,2,3" },
+            "--pool takes 6 to 20 numbers A,B,C,..., not '1,2,3'", "analyze " },
+        // Known only once the history is read: nothing is rendered.
+        { { "render", "chart-date", "--builtin", "--draw", "9999", "--out", folder + "/x.png" },
+            "--draw must be from 1 to 371, the draws of this history, not 9999", "render " },
+        { { "history", "export", "--builtin", "extra" }, "unexpected argument 'extra'",
+            "history export " },
+        { { "history", "check", "a", "b" }, "unexpected argument 'b'", "history check " },
+        { { "history", "merge", "x", "--history", "y" },
+            "--history does not apply to history merge", "history merge " },
+        { { "history", "merge", "x", "--day-first", "--month-first" },
+            "--day-first and --month-first cannot both be given", "history merge " },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Outcome outcome = Run(c.arguments);
+        const Ran outcome = Run(c.arguments);
         EXPECT_EQ(outcome.status, 2);
         const QStringList lines = outcome.err.split('\n');
         ASSERT_EQ(lines.size(), 3) << outcome.err.toStdString();
@@ -113,7 +143,7 @@ TEST_F(CliTest, HelpAndVersion)
             QStringList { "analyze", "--help" }, QStringList { "history", "export", "--help" },
             QStringList { "history", "check", "--help" },
             QStringList { "history", "import", "--help" } }) {
-        const Outcome outcome = Run(arguments);
+        const Ran outcome = Run(arguments);
         EXPECT_EQ(outcome.status, 0) << arguments.join(' ').toStdString();
         EXPECT_TRUE(outcome.out.contains("Usage")) << arguments.join(' ').toStdString();
     }
@@ -123,7 +153,7 @@ TEST_F(CliTest, CheckReportsDrawsOrEveryError)
 {
     const std::string good = FormatHistoryCsv(BuiltInHistory());
     const QString goodPath = WriteFile("good.csv", good);
-    Outcome outcome = Run({ "history", "check", goodPath });
+    Ran outcome = Run({ "history", "check", goodPath });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, goodPath + ": 371 draws, 1993-04-17 to 1997-02-26\n");
 
@@ -148,7 +178,7 @@ TEST_F(CliTest, ExportImportRoundTripKeepsABackup)
     archive.push_back(Draw { { 1, 2, 3, 4, 5 } });
     const QString longer
         = WriteFile("longer.csv", FormatHistoryCsv(*DrawHistory::FromArchive(archive)));
-    const Outcome imported = Run({ "history", "import", longer });
+    const Ran imported = Run({ "history", "import", longer });
     EXPECT_EQ(imported.status, 0);
     EXPECT_TRUE(imported.out.contains(".bak"));
     EXPECT_TRUE(QFile::exists(UserHistoryPath() + ".bak"));
@@ -245,7 +275,7 @@ TEST_F(CliTest, AnalyzeGivesDrawNumbersDatesAndSpanLengths)
         QStringList arguments = QStringList { "analyze" } + c.arguments;
         if (!arguments.contains("--history"))
             arguments << "--builtin";
-        const Outcome outcome = Run(arguments);
+        const Ran outcome = Run(arguments);
         ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
         const QJsonObject object = QJsonDocument::fromJson(outcome.out.toUtf8()).object();
         for (const auto& [field, value] : c.expected) {

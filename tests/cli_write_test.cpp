@@ -2,7 +2,9 @@
 // read-only folder, a FIFO, stdout, and the user's history itself; stdout that cannot be written;
 // and import against each way it can fail. The files are looked at afterwards, not only the
 // exit status.
+#include "cli_commands.h"
 #include "draw_history.h"
+#include "file_writer.h"
 #include "test_files.h"
 #include "history_csv.h"
 #include "history_lock.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-struct Outcome {
+struct Ran {
     int status = -1;
     QByteArray out;
     QString err;
@@ -55,7 +57,7 @@ protected:
         m_builtInText = QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory()));
     }
 
-    Outcome Run(const QStringList& arguments, const RunOptions& options = {}) const
+    Ran Run(const QStringList& arguments, const RunOptions& options = {}) const
     {
         QStringList command;
         if (options.fileSizeLimit > 0)
@@ -86,7 +88,7 @@ protected:
     // (the files of `before` copied in first), else a file size limit. `disk` in the arguments
     // stands for the folder of that file system; `after` receives what it holds once the command
     // has ended. Returns the outcome and, in `reason`, what a write there fails with.
-    Outcome RunOnFullDisk(const QStringList& arguments, const QString& before, const QString& after,
+    Ran RunOnFullDisk(const QStringList& arguments, const QString& before, const QString& after,
         QString& reason, const QString& dataHomeOnDisk = {}) const
     {
         QTemporaryDir disk;
@@ -102,7 +104,7 @@ protected:
             RunOptions options;
             options.fileSizeLimit = 1;
             options.dataHome = dataHome;
-            const Outcome outcome = Run(substituted, options);
+            const Ran outcome = Run(substituted, options);
             EXPECT_EQ(QProcess::execute("cp", { "-a", disk.path() + "/.", after }), 0);
             return outcome;
         }
@@ -126,7 +128,7 @@ protected:
                 + substituted);
         EXPECT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        Outcome outcome { ReadBytes(after + "/.status").trimmed().toInt(),
+        Ran outcome { ReadBytes(after + "/.status").trimmed().toInt(),
             ReadBytes(after + "/.stdout"), QString::fromUtf8(ReadBytes(after + "/.stderr")) };
         for (const char* name : { "/.status", "/.stdout", "/.stderr" })
             QFile::remove(after + name);
@@ -162,8 +164,7 @@ protected:
     // What the command writes with the built-in history, as it writes it to stdout.
     QByteArray Expected() const
     {
-        const Outcome outcome
-            = Run(GetParam().arguments + QStringList { "--builtin", "--out", "-" });
+        const Ran outcome = Run(GetParam().arguments + QStringList { "--builtin", "--out", "-" });
         EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
         return outcome.out;
     }
@@ -184,7 +185,7 @@ TEST_P(WritingCommandTest, StdoutFifoAndDeviceAreWrittenInto)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo), 0600), 0);
     QByteArray received;
     std::thread reader([&] { received = ReadBytes(fifo); });
-    const Outcome intoFifo = Run(GetParam().arguments + QStringList { "--builtin", "--out", fifo });
+    const Ran intoFifo = Run(GetParam().arguments + QStringList { "--builtin", "--out", fifo });
     reader.join();
     EXPECT_EQ(intoFifo.status, 0) << intoFifo.err.toStdString();
     EXPECT_EQ(received, expected);
@@ -193,18 +194,18 @@ TEST_P(WritingCommandTest, StdoutFifoAndDeviceAreWrittenInto)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 
     // A pipe reached through the links of /dev/stdout.
-    const Outcome intoPipe
+    const Ran intoPipe
         = Run(GetParam().arguments + QStringList { "--builtin", "--out", "/dev/stdout" });
     EXPECT_EQ(intoPipe.status, 0) << intoPipe.err.toStdString();
     EXPECT_EQ(intoPipe.out, expected);
 
-    const Outcome intoNull
+    const Ran intoNull
         = Run(GetParam().arguments + QStringList { "--builtin", "--out", "/dev/null" });
     EXPECT_EQ(intoNull.status, 0) << intoNull.err.toStdString();
     ASSERT_EQ(::lstat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 
-    const Outcome intoFull
+    const Ran intoFull
         = Run(GetParam().arguments + QStringList { "--builtin", "--out", "/dev/full" });
     EXPECT_EQ(intoFull.status, 1);
     EXPECT_EQ(intoFull.err, "tallgrass-cli: cannot write /dev/full: No space left on device\n");
@@ -221,7 +222,7 @@ TEST_P(WritingCommandTest, FailedWriteKeepsTheOldFile)
         const QString name = QStringLiteral("out") + GetParam().extension;
         WriteBytes(before.filePath(name), old);
         QString reason;
-        const Outcome outcome = RunOnFullDisk(
+        const Ran outcome = RunOnFullDisk(
             GetParam().arguments + QStringList { "--builtin", "--out", "@DISK@/" + name },
             before.path(), after.path(), reason);
         EXPECT_EQ(outcome.status, 1);
@@ -240,7 +241,7 @@ TEST_P(WritingCommandTest, FailedWriteKeepsTheOldFile)
         ASSERT_EQ(::chmod(QFile::encodeName(folder), 0555), 0);
         RunOptions options;
         options.asNonRootUser = true;
-        const Outcome outcome
+        const Ran outcome
             = Run(GetParam().arguments + QStringList { "--builtin", "--out", target }, options);
         ::chmod(QFile::encodeName(folder), 0755);
         EXPECT_EQ(outcome.status, 1);
@@ -306,9 +307,8 @@ TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
             QFile::remove(user);
         // As if the program ran: it holds the lock.
         HistoryLock program(user);
-        ASSERT_EQ(program.TryLock(), HistoryLock::Outcome::Acquired);
-        const Outcome outcome
-            = Run(GetParam().arguments + c.history + QStringList { "--out", c.out });
+        ASSERT_EQ(program.TryLock(), HistoryLock::Result::Acquired);
+        const Ran outcome = Run(GetParam().arguments + c.history + QStringList { "--out", c.out });
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(outcome.err,
             "tallgrass-cli: " + c.message + "\nTry 'tallgrass-cli " + GetParam().name
@@ -346,7 +346,7 @@ TEST_F(CliWriteTest, StdoutThatCannotBeWrittenFailsTheCommand)
         SCOPED_TRACE(arguments.join(' ').toStdString());
         RunOptions options;
         options.stdoutFile = QStringLiteral("/dev/full");
-        const Outcome outcome = Run(arguments, options);
+        const Ran outcome = Run(arguments, options);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, "tallgrass-cli: cannot write to stdout: No space left on device\n");
     }
@@ -365,7 +365,7 @@ TEST_F(CliWriteTest, StdoutThatCannotBeWrittenFailsTheCommand)
         SCOPED_TRACE(c.change);
         RunOptions options;
         options.stdoutFile = QStringLiteral("/dev/full");
-        const Outcome outcome = Run(c.arguments, options);
+        const Ran outcome = Run(c.arguments, options);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err,
             QStringLiteral("tallgrass-cli: cannot write to stdout: No space left on device; the "
@@ -452,7 +452,7 @@ TEST_F(CliWriteTest, FailedImportChangesNothing)
         { "the analyzer holds the lock",
             [&] {
                 holder = std::make_unique<HistoryLock>(UserHistoryPath());
-                ASSERT_EQ(holder->TryLock(), HistoryLock::Outcome::Acquired);
+                ASSERT_EQ(holder->TryLock(), HistoryLock::Result::Acquired);
             },
             {},
             QStringLiteral("the lock %1 is held by process %2 (cli_write_tests); close that "
@@ -471,8 +471,8 @@ TEST_F(CliWriteTest, FailedImportChangesNothing)
         WriteBytes(UserHistoryPath() + ".bak", backup);
         if (c.arrange)
             c.arrange();
-        const QStringList entries = Entries(folder);
-        const Outcome outcome = Run({ "history", "import", source }, c.options);
+        QStringList entries = Entries(folder);
+        const Ran outcome = Run({ "history", "import", source }, c.options);
         ::chmod(QFile::encodeName(folder), 0755);
         ::chmod(QFile::encodeName(UserHistoryPath()), 0644);
 
@@ -481,7 +481,12 @@ TEST_F(CliWriteTest, FailedImportChangesNothing)
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(ReadBytes(UserHistoryPath()), history);
         EXPECT_EQ(ReadBytes(UserHistoryPath() + ".bak"), backup);
-        EXPECT_EQ(Entries(folder), entries);
+        // Nothing is made but the lock file, which stays once made.
+        QStringList made = Entries(folder);
+        if (!entries.contains("draws.csv.lock") && made.contains("draws.csv.lock"))
+            entries.append("draws.csv.lock");
+        entries.sort();
+        EXPECT_EQ(made, entries);
         holder.reset();
     }
     {
@@ -491,7 +496,7 @@ TEST_F(CliWriteTest, FailedImportChangesNothing)
         WriteBytes(before.filePath("data/tallgrass/draws.csv"), history);
         WriteBytes(before.filePath("data/tallgrass/draws.csv.bak"), backup);
         QString reason;
-        const Outcome outcome = RunOnFullDisk(
+        const Ran outcome = RunOnFullDisk(
             { "history", "import", source }, before.path(), after.path(), reason, "@DISK@/data");
         EXPECT_EQ(outcome.status, 1);
         EXPECT_TRUE(outcome.err.endsWith("draws.csv.bak: " + reason + "; nothing changed\n"))
@@ -499,7 +504,7 @@ TEST_F(CliWriteTest, FailedImportChangesNothing)
         EXPECT_EQ(ReadBytes(after.filePath("data/tallgrass/draws.csv")), history);
         EXPECT_EQ(ReadBytes(after.filePath("data/tallgrass/draws.csv.bak")), backup);
         EXPECT_EQ(Entries(after.filePath("data/tallgrass")),
-            (QStringList { "draws.csv", "draws.csv.bak" }));
+            (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock" }));
     }
 }
 
@@ -515,7 +520,7 @@ TEST_F(CliWriteTest, ImportTakesOverAStaleLock)
         ASSERT_EQ(::chmod(QFile::encodeName(UserHistoryPath()), 0600), 0);
         WriteBytes(lockPath, content);
         WriteBytes(File("in.csv"), m_builtInText);
-        const Outcome outcome = Run({ "history", "import", File("in.csv") });
+        const Ran outcome = Run({ "history", "import", File("in.csv") });
         EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
         EXPECT_EQ(outcome.out,
             "imported 371 draws from " + File("in.csv") + " into " + UserHistoryPath()
@@ -524,7 +529,7 @@ TEST_F(CliWriteTest, ImportTakesOverAStaleLock)
         ASSERT_EQ(::stat(QFile::encodeName(UserHistoryPath() + ".bak"), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
         EXPECT_EQ(Entries(m_dataHome.filePath("tallgrass")),
-            (QStringList { "draws.csv", "draws.csv.bak" }));
+            (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock" }));
     }
 }
 
@@ -560,6 +565,59 @@ TEST_F(CliWriteTest, NoPlaceForTheHistory)
     process.start(QStringLiteral(TG_CLI_PATH), { "analyze", "main", "--builtin" });
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);
+}
+
+// A write whose folder cannot be synced has put the whole new file in place: the change is
+// made, so the command goes on, prints what it did and exits 0, and says on stderr that a power
+// cut could still undo it, as the program does. In process, where the fault can be injected.
+TEST_F(CliWriteTest, UnsyncedFolderIsAWarningNotAFailure)
+{
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    WriteBytes(UserHistoryPath(), m_builtInText);
+    std::vector<Draw> archive = BuiltInHistory().Archive();
+    archive.pop_back();
+    const DrawHistory incoming = *DrawHistory::FromArchive(archive);
+    WriteBytes(File("in.csv"), QByteArray::fromStdString(FormatHistoryCsv(incoming)));
+    struct Case {
+        QStringList arguments;
+        QString suffix; // of the write whose folder sync fails
+        QString holder; // the file that then holds the new text
+        QByteArray text;
+        QString out;
+        QString warning;
+    };
+    const Case cases[] = {
+        { { "tallgrass-cli history export", "--builtin", "--out", File("out.csv") }, "out.csv",
+            File("out.csv"), m_builtInText, "",
+            "tallgrass-cli: wrote " + File("out.csv")
+                + ", but cannot sync its folder to disk: Input/output error\n" },
+        { { "tallgrass-cli history import", File("in.csv") }, "draws.csv", UserHistoryPath(),
+            QByteArray::fromStdString(FormatHistoryCsv(incoming)),
+            "imported 370 draws from " + File("in.csv") + " into " + UserHistoryPath()
+                + " (the previous history is kept as " + UserHistoryPath() + ".bak)\n",
+            "tallgrass-cli: wrote " + UserHistoryPath()
+                + ", but cannot sync its folder to disk: Input/output error; the history was "
+                  "replaced and its backup renewed, but a power cut now could undo that\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        SetWriteFault(WriteFault { WriteStep::SyncFolder, c.suffix, EIO });
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const CliExit ended = c.arguments[0].endsWith("export") ? HistoryExport(c.arguments)
+                                                                : HistoryImport(c.arguments);
+        const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+        const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+        SetWriteFault(std::nullopt);
+        EXPECT_EQ(ended.status, 0) << ended.message.toStdString();
+        EXPECT_EQ(ended.message, "");
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(err, c.warning);
+        EXPECT_EQ(ReadBytes(c.holder), c.text);
+    }
+    EXPECT_EQ(ReadBytes(UserHistoryPath() + ".bak"), m_builtInText);
+    qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "history_csv.h"
 #include "history_store.h"
 #include "non_root_user.h"
+#include "outcome_text.h"
+#include "store_messages.h"
 #include "test_files.h"
 #include "window_fixture.h"
 #include "test_support.h"
@@ -439,7 +441,7 @@ TEST_F(EntrySaveTest, NewDrawIsSavedShownAndFoundAfterARestart)
 
     // Starting again from the file gives the same history.
     const StartupHistory restart = LoadStartupHistory(HistoryPath());
-    EXPECT_EQ(restart.problem, "");
+    EXPECT_EQ(StartupProblem(restart), "");
     EXPECT_EQ(restart.history, history);
     EXPECT_EQ(restart.history.Archive().back(), entered);
 }
@@ -552,7 +554,7 @@ public:
     {
         Start(start.history, HistoryPath());
         session->state.historyStamp = start.stamp;
-        session->state.historySaveRefusal = start.saveRefusal.toStdString();
+        session->state.historySaveRefusal = StartupSaveRefusal(start).toStdString();
     }
 
     // `text` with {path} and {root} filled in.
@@ -576,7 +578,7 @@ public:
             expected[expected.size() - blankRecord + slot] = draw;
         EXPECT_EQ(session->state.history.Archive(), expected);
         const StartupHistory restart = LoadStartupHistory(historyPath);
-        EXPECT_EQ(restart.problem, "");
+        EXPECT_EQ(StartupProblem(restart), "");
         EXPECT_EQ(restart.history, session->state.history);
     }
 
@@ -587,7 +589,7 @@ public:
 // The history file is in place, and the session started from it.
 void StartFromTheFile(EntrySaveFailureTest& test)
 {
-    ASSERT_EQ(SaveHistoryFile(test.HistoryPath(), BuiltInHistory()), "");
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(test.HistoryPath(), BuiltInHistory())), "");
     test.StartFrom(LoadStartupHistory(test.HistoryPath()));
 }
 
@@ -658,8 +660,9 @@ void InvalidFileLeftInPlace(EntrySaveFailureTest& test)
         WriteBytes(base + "-" + QString::number(suffix), "taken");
 
     const StartupHistory start = LoadStartupHistory(test.HistoryPath(), now);
-    ASSERT_FALSE(start.saveRefusal.isEmpty()) << start.problem.toStdString();
-    EXPECT_TRUE(start.problem.contains("could not be moved")) << start.problem.toStdString();
+    ASSERT_FALSE(StartupSaveRefusal(start).isEmpty()) << StartupProblem(start).toStdString();
+    EXPECT_TRUE(StartupProblem(start).contains("could not be moved"))
+        << StartupProblem(start).toStdString();
     EXPECT_EQ(start.history, BuiltInHistory());
     EXPECT_EQ(ReadBytes(test.HistoryPath()), invalid);
     test.StartFrom(start);
@@ -691,7 +694,8 @@ void FileChangedOnDiskAfterAnOwnSave(EntrySaveFailureTest& test)
 
     std::vector<Draw> theirs = BuiltInHistory().Archive();
     theirs.push_back(Draw { { 2, 4, 6, 8, 10 } });
-    ASSERT_EQ(SaveHistoryFile(test.HistoryPath(), *DrawHistory::FromArchive(theirs)), "");
+    ASSERT_EQ(
+        OutcomeText(SaveHistoryFile(test.HistoryPath(), *DrawHistory::FromArchive(theirs))), "");
 }
 
 const char* const fullDiskMessage

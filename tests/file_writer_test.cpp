@@ -2,6 +2,7 @@
 // each way a write can fail, and what is on disk afterwards.
 #include "file_writer.h"
 
+#include "outcome_text.h"
 #include "test_files.h"
 #include "file_size_limit.h"
 #include "fixtures.h"
@@ -97,12 +98,12 @@ TEST_F(FileWriterTest, FailedWriteKeepsTheTargetAndLeavesNothingBehind)
         if (!c.arrange) {
             FileSizeLimit limit(8);
             ASSERT_TRUE(limit.active());
-            problem = WriteFileChecked(target, newText.toStdString());
+            problem = OutcomeText(WriteFileChecked(target, newText.toStdString()));
         } else if (c.asNonRootUser) {
             AsNonRootUser user;
-            problem = WriteFileChecked(target, newText.toStdString());
+            problem = OutcomeText(WriteFileChecked(target, newText.toStdString()));
         } else {
-            problem = WriteFileChecked(target, newText.toStdString());
+            problem = OutcomeText(WriteFileChecked(target, newText.toStdString()));
         }
         SetWriteFault(std::nullopt);
         ::chmod(QFile::encodeName(folder), 0755);
@@ -138,7 +139,7 @@ TEST_F(FileWriterTest, WriteReachesTheRightPlace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(WriteFileChecked(c.target, newText.toStdString()), "");
+        EXPECT_EQ(OutcomeText(WriteFileChecked(c.target, newText.toStdString())), "");
         EXPECT_EQ(ReadBytes(c.holder), newText);
         EXPECT_EQ(NodeKind(c.target), c.kindAfter);
     }
@@ -154,14 +155,14 @@ TEST_F(FileWriterTest, FifoAndDevicesAreWrittenIntoNeverReplaced)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo), 0600), 0);
     QByteArray received;
     std::thread reader([&] { received = ReadBytes(fifo); });
-    EXPECT_EQ(WriteFileChecked(fifo, newText.toStdString()), "");
+    EXPECT_EQ(OutcomeText(WriteFileChecked(fifo, newText.toStdString())), "");
     reader.join();
     EXPECT_EQ(received, newText);
     EXPECT_EQ(NodeKind(fifo), 'p');
 
-    EXPECT_EQ(WriteFileChecked("/dev/null", newText.toStdString()), "");
+    EXPECT_EQ(OutcomeText(WriteFileChecked("/dev/null", newText.toStdString())), "");
     EXPECT_EQ(NodeKind("/dev/null"), 'c');
-    EXPECT_EQ(WriteFileChecked("/dev/full", newText.toStdString()),
+    EXPECT_EQ(OutcomeText(WriteFileChecked("/dev/full", newText.toStdString())),
         "cannot write /dev/full: No space left on device");
     EXPECT_EQ(NodeKind("/dev/full"), 'c');
 }
@@ -182,7 +183,7 @@ TEST_F(FileWriterTest, TargetsThatCannotBeWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
-        EXPECT_EQ(WriteFileChecked(c.target, newText.toStdString()),
+        EXPECT_EQ(OutcomeText(WriteFileChecked(c.target, newText.toStdString())),
             "cannot write " + c.target + ": " + c.reason);
     }
     EXPECT_EQ(Entries(m_root.path()), (QStringList { "folder", "loop-a", "loop-b" }));
@@ -229,7 +230,6 @@ protected:
 
 TEST_F(ReplaceHistoryTest, EachFailurePointSaysWhatHappened)
 {
-    using Result = HistoryReplacement::Result;
     const QByteArray current = QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory()));
     const QByteArray oldBackup = QByteArray::fromStdString(FormatHistoryCsv(HistoryEndingWith({})));
     const DrawHistory incoming = HistoryEndingWith({ Draw { { 1, 7, 13, 19, 35 } } }, 400);
@@ -237,44 +237,83 @@ TEST_F(ReplaceHistoryTest, EachFailurePointSaysWhatHappened)
     struct Case {
         WriteStep step;
         const char* file; // the suffix of the failing write's target
-        Result result;
         bool backupRenewed;
     };
     const Case cases[] = {
-        { WriteStep::Create, ".bak", Result::NothingChanged, false },
-        { WriteStep::Write, ".bak", Result::NothingChanged, false },
-        { WriteStep::Sync, ".bak", Result::NothingChanged, false },
-        { WriteStep::Close, ".bak", Result::NothingChanged, false },
-        { WriteStep::Create, "draws.csv", Result::NothingChanged, false },
-        { WriteStep::Write, "draws.csv", Result::NothingChanged, false },
-        { WriteStep::Sync, "draws.csv", Result::NothingChanged, false },
-        { WriteStep::Close, "draws.csv", Result::NothingChanged, false },
-        { WriteStep::Rename, ".bak", Result::NothingChanged, false },
-        { WriteStep::Rename, "draws.csv", Result::BackupRenewed, true },
+        { WriteStep::Create, ".bak", false },
+        { WriteStep::Write, ".bak", false },
+        { WriteStep::Sync, ".bak", false },
+        { WriteStep::Close, ".bak", false },
+        { WriteStep::Create, "draws.csv", false },
+        { WriteStep::Write, "draws.csv", false },
+        { WriteStep::Sync, "draws.csv", false },
+        { WriteStep::Close, "draws.csv", false },
+        { WriteStep::Rename, ".bak", false },
+        { WriteStep::Rename, "draws.csv", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " step " + std::to_string(static_cast<int>(c.step)));
         WriteBytes(HistoryPath(), current);
         WriteBytes(BackupPath(), oldBackup);
         HistoryLock lock(HistoryPath());
-        ASSERT_EQ(lock.TryLock(), HistoryLock::Outcome::Acquired);
+        ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
         SetWriteFault(WriteFault { c.step, QString::fromLatin1(c.file), ENOSPC });
-        const HistoryReplacement done = ReplaceHistoryFile(lock, HistoryPath(), incoming);
+        const Outcome done = ReplaceHistoryFile(lock, HistoryPath(), incoming);
         SetWriteFault(std::nullopt);
 
-        EXPECT_EQ(done.result, c.result);
+        EXPECT_EQ(done.kind, OutcomeKind::Failed);
+        EXPECT_EQ(done.kept, c.backupRenewed ? Kept::BackupRenewed : Kept::Nothing);
+        // The backup is named only where it holds something new.
+        EXPECT_EQ(done.backupPath, c.backupRenewed ? BackupPath().toStdString() : "");
         const QString failed = std::string_view(c.file) == ".bak" ? BackupPath() : HistoryPath();
         const QString expected = c.backupRenewed
             ? "cannot write " + failed + ": No space left on device; the backup " + BackupPath()
                 + " was renewed and holds the history as it was, and " + HistoryPath()
                 + " is unchanged"
             : "cannot write " + failed + ": No space left on device; nothing changed";
-        EXPECT_EQ(done.message, expected);
+        EXPECT_EQ(OutcomeText(done), expected);
         EXPECT_EQ(ReadBytes(HistoryPath()), current);
         EXPECT_EQ(ReadBytes(BackupPath()), c.backupRenewed ? current : oldBackup);
         EXPECT_EQ(Entries(Path("tallgrass")),
             (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock" }));
     }
+}
+
+// Only the sync of the folder failing leaves the new files whole and in place: the outcome says
+// so, not that nothing changed.
+TEST_F(ReplaceHistoryTest, UnsyncedFolderLeavesTheNewFilesInPlace)
+{
+    const QByteArray current = QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory()));
+    const DrawHistory incoming = HistoryEndingWith({}, 300);
+    const QByteArray incomingText = QByteArray::fromStdString(FormatHistoryCsv(incoming));
+    for (const char* failing : { "draws.csv", ".bak" }) {
+        SCOPED_TRACE(failing);
+        WriteBytes(HistoryPath(), current);
+        SetWriteFault(WriteFault { WriteStep::SyncFolder, QString::fromLatin1(failing), EIO });
+        const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), incoming);
+        SetWriteFault(std::nullopt);
+        EXPECT_EQ(done.kind, OutcomeKind::NotSynced);
+        EXPECT_TRUE(done.written());
+        EXPECT_EQ(done.backupPath, BackupPath().toStdString());
+        const QString synced = std::string_view(failing) == ".bak" ? BackupPath() : HistoryPath();
+        EXPECT_EQ(OutcomeText(done),
+            "wrote " + synced
+                + ", but cannot sync its folder to disk: Input/output error; the history was "
+                  "replaced and its backup renewed, but a power cut now could undo that");
+        EXPECT_EQ(ReadBytes(HistoryPath()), incomingText);
+        EXPECT_EQ(ReadBytes(BackupPath()), current);
+    }
+
+    const QString plain = Path("files/out.txt");
+    ASSERT_TRUE(QDir().mkpath(Path("files")));
+    SetWriteFault(WriteFault { WriteStep::SyncFolder, QStringLiteral("out.txt"), EIO });
+    const Outcome written = WriteFileChecked(plain, newText.toStdString());
+    SetWriteFault(std::nullopt);
+    EXPECT_EQ(written.kind, OutcomeKind::NotSynced);
+    EXPECT_EQ(OutcomeText(written),
+        "wrote " + plain + ", but cannot sync its folder to disk: Input/output error");
+    EXPECT_EQ(ReadBytes(plain), newText);
+    EXPECT_EQ(Entries(Path("files")), QStringList { "out.txt" });
 }
 
 TEST_F(ReplaceHistoryTest, BackupKeepsTheHistorysPermissions)
@@ -284,39 +323,45 @@ TEST_F(ReplaceHistoryTest, BackupKeepsTheHistorysPermissions)
     ASSERT_EQ(::chmod(QFile::encodeName(HistoryPath()), 0600), 0);
     const DrawHistory incoming = HistoryEndingWith({}, 300);
 
-    const HistoryReplacement done = ReplaceHistoryUnderLock(HistoryPath(), incoming);
-    EXPECT_EQ(done.result, HistoryReplacement::Result::Replaced) << done.message.toStdString();
-    EXPECT_EQ(done.backupPath, BackupPath());
+    const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), incoming);
+    EXPECT_TRUE(done.ok()) << OutcomeText(done).toStdString();
+    EXPECT_EQ(done.backupPath, BackupPath().toStdString());
     EXPECT_EQ(ReadBytes(BackupPath()), current);
     EXPECT_EQ(ReadBytes(HistoryPath()).toStdString(), FormatHistoryCsv(incoming));
     EXPECT_EQ(ModeOf(BackupPath()), 0600u);
     EXPECT_EQ(ModeOf(HistoryPath()), 0600u);
-    EXPECT_EQ(Entries(Path("tallgrass")), (QStringList { "draws.csv", "draws.csv.bak" }));
+    EXPECT_EQ(Entries(Path("tallgrass")),
+        (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock" }));
 }
 
 TEST_F(ReplaceHistoryTest, WithoutAHistoryFileThereIsNoBackup)
 {
-    const HistoryReplacement done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory());
-    EXPECT_EQ(done.result, HistoryReplacement::Result::Replaced);
+    const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory());
+    EXPECT_TRUE(done.ok());
     EXPECT_EQ(done.backupPath, "");
-    EXPECT_EQ(Entries(Path("tallgrass")), QStringList { "draws.csv" });
+    EXPECT_EQ(Entries(Path("tallgrass")), (QStringList { "draws.csv", "draws.csv.lock" }));
 }
 
 TEST_F(ReplaceHistoryTest, NothingIsWrittenWithoutTheLock)
 {
     WriteBytes(HistoryPath(), "current\n");
     HistoryLock holder(HistoryPath());
-    ASSERT_EQ(holder.TryLock(), HistoryLock::Outcome::Acquired);
-    const HistoryReplacement done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory());
-    EXPECT_EQ(done.result, HistoryReplacement::Result::NotLocked);
-    EXPECT_TRUE(done.message.startsWith("the lock " + holder.lockPath() + " is held by process "))
-        << done.message.toStdString();
-    EXPECT_TRUE(done.message.endsWith("nothing changed")) << done.message.toStdString();
+    ASSERT_EQ(holder.TryLock(), HistoryLock::Result::Acquired);
+    const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory());
+    EXPECT_EQ(done.kind, OutcomeKind::Refused);
+    EXPECT_EQ(done.trouble, Trouble::LockHeld);
+    const QString message = OutcomeText(done);
+    EXPECT_TRUE(message.startsWith("the lock " + holder.lockPath() + " is held by process "))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith("; close that program and try again; nothing changed"))
+        << message.toStdString();
 
     HistoryLock other(Path("elsewhere/draws.csv"));
-    ASSERT_EQ(other.TryLock(), HistoryLock::Outcome::Acquired);
-    EXPECT_EQ(ReplaceHistoryFile(other, HistoryPath(), BuiltInHistory()).result,
-        HistoryReplacement::Result::NotLocked);
+    ASSERT_EQ(other.TryLock(), HistoryLock::Result::Acquired);
+    const Outcome notOurs = ReplaceHistoryFile(other, HistoryPath(), BuiltInHistory());
+    EXPECT_EQ(notOurs.kind, OutcomeKind::Refused);
+    EXPECT_EQ(
+        OutcomeText(notOurs), "the history " + HistoryPath() + " is not locked; nothing changed");
     EXPECT_EQ(ReadBytes(HistoryPath()), "current\n");
     EXPECT_EQ(Entries(Path("tallgrass")), (QStringList { "draws.csv", "draws.csv.lock" }));
 }

@@ -174,7 +174,7 @@ TEST_F(HistoryMergeCli, RefusalsChangeNothing)
 TEST_F(HistoryMergeCli, RefusedWhileTheAnalyzerHoldsTheLock)
 {
     HistoryLock lock(historyPath);
-    ASSERT_EQ(lock.TryLock(), HistoryLock::Outcome::Acquired);
+    ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
     const CliRun run = Merge({ Fixture("iso_no_header.csv") });
     EXPECT_EQ(run.status, 1);
     // The words history import uses for the same refusal.

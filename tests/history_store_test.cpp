@@ -3,6 +3,7 @@
 #include "file_size_limit.h"
 #include "history_csv.h"
 #include "non_root_user.h"
+#include "outcome_text.h"
 #include "test_files.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ TEST_F(HistoryStoreTest, DefaultPathFollowsXdgDataHome)
 TEST_F(HistoryStoreTest, SaveThenReadGivesTheSameHistory)
 {
     const DrawHistory first = SampleHistory(371);
-    ASSERT_EQ(SaveHistoryFile(HistoryPath(), first), "");
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), first)), "");
     EXPECT_EQ(ReadBytes(HistoryPath()).toStdString(), FormatHistoryCsv(first));
     HistoryReadResult read = ReadHistoryFile(HistoryPath());
     ASSERT_TRUE(read.history.has_value()) << read.errorText.toStdString();
@@ -96,7 +97,7 @@ TEST_F(HistoryStoreTest, SaveThenReadGivesTheSameHistory)
 
     // Saving over an existing file replaces it and leaves no temporary file behind.
     const DrawHistory second = SampleHistory(500, 3);
-    ASSERT_EQ(SaveHistoryFile(HistoryPath(), second), "");
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), second)), "");
     read = ReadHistoryFile(HistoryPath());
     ASSERT_TRUE(read.history.has_value()) << read.errorText.toStdString();
     EXPECT_EQ(*read.history, second);
@@ -141,7 +142,7 @@ TEST_F(HistoryStoreTest, FailedSaveGivesAReasonAndLeavesTheOldFile)
     {
         SCOPED_TRACE("the folder's place is taken by a file");
         WriteBytes(Path("blocker"), "not a folder");
-        const QString reason = SaveHistoryFile(Path("blocker/draws.csv"), history);
+        const QString reason = OutcomeText(SaveHistoryFile(Path("blocker/draws.csv"), history));
         EXPECT_TRUE(reason.startsWith("cannot create folder " + Path("blocker") + ": "))
             << reason.toStdString();
         EXPECT_EQ(ReadBytes(Path("blocker")), "not a folder");
@@ -150,7 +151,7 @@ TEST_F(HistoryStoreTest, FailedSaveGivesAReasonAndLeavesTheOldFile)
         SCOPED_TRACE("the history path is a folder");
         const QString path = Path("folder/draws.csv");
         WriteBytes(path + "/inside", oldText);
-        const QString reason = SaveHistoryFile(path, history);
+        const QString reason = OutcomeText(SaveHistoryFile(path, history));
         EXPECT_TRUE(reason.startsWith("cannot write " + path + ": ")) << reason.toStdString();
         EXPECT_EQ(ReadBytes(path + "/inside"), oldText);
         EXPECT_EQ(Entries(Path("folder")), QStringList { "draws.csv" });
@@ -162,7 +163,7 @@ TEST_F(HistoryStoreTest, FailedSaveGivesAReasonAndLeavesTheOldFile)
         {
             FileSizeLimit limit(1000);
             ASSERT_TRUE(limit.active());
-            reason = SaveHistoryFile(HistoryPath(), history);
+            reason = OutcomeText(SaveHistoryFile(HistoryPath(), history));
         }
         EXPECT_EQ(reason, "cannot write " + HistoryPath() + ": File too large");
         EXPECT_EQ(ReadBytes(HistoryPath()), oldText);
@@ -179,7 +180,7 @@ TEST_F(HistoryStoreTest, SaveIntoReadOnlyFolderFails)
     QString reason;
     {
         AsNonRootUser user;
-        reason = SaveHistoryFile(HistoryPath(), SampleHistory(300));
+        reason = OutcomeText(SaveHistoryFile(HistoryPath(), SampleHistory(300)));
     }
     EXPECT_EQ(reason, "cannot write " + HistoryPath() + ": Permission denied");
     chmod(QFile::encodeName(Folder()).constData(), 0755);
@@ -191,18 +192,18 @@ TEST_F(HistoryStoreTest, StartupWithoutAFileUsesTheBuiltInHistory)
 {
     const StartupHistory startup = LoadStartupHistory(HistoryPath());
     EXPECT_EQ(startup.history, BuiltInHistory());
-    EXPECT_EQ(startup.problem, "");
+    EXPECT_EQ(startup.found, StartupHistory::Found::Fine);
     EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
 }
 
 TEST_F(HistoryStoreTest, StartupReadsAValidFile)
 {
     const DrawHistory saved = SampleHistory(300, 7);
-    ASSERT_EQ(SaveHistoryFile(HistoryPath(), saved), "");
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), saved)), "");
     const QByteArray before = ReadBytes(HistoryPath());
     const StartupHistory startup = LoadStartupHistory(HistoryPath());
     EXPECT_EQ(startup.history, saved);
-    EXPECT_EQ(startup.problem, "");
+    EXPECT_EQ(startup.found, StartupHistory::Found::Fine);
     EXPECT_EQ(ReadBytes(HistoryPath()), before);
 }
 
@@ -217,10 +218,13 @@ TEST_F(HistoryStoreTest, StartupMovesAnInvalidFileAside)
     EXPECT_EQ(startup.history, BuiltInHistory());
     EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
     EXPECT_EQ(ReadBytes(movedTo), invalid);
-    EXPECT_TRUE(startup.problem.contains(HistoryPath())) << startup.problem.toStdString();
-    EXPECT_TRUE(startup.problem.contains("line 5: number 36 is outside 1 to 35"))
-        << startup.problem.toStdString();
-    EXPECT_TRUE(startup.problem.contains("moved to " + movedTo)) << startup.problem.toStdString();
+    EXPECT_EQ(startup.found, StartupHistory::Found::Invalid);
+    EXPECT_EQ(startup.path, HistoryPath());
+    ASSERT_EQ(startup.errors.size(), 1u);
+    EXPECT_EQ(startup.errors[0].line, 5);
+    EXPECT_EQ(startup.errors[0].message, "number 36 is outside 1 to 35");
+    EXPECT_EQ(startup.movedTo, movedTo);
+    EXPECT_FALSE(startup.refusesSaves());
 }
 
 TEST_F(HistoryStoreTest, InvalidFilesInTheSameSecondKeepTheirOwnNames)
@@ -233,8 +237,7 @@ TEST_F(HistoryStoreTest, InvalidFilesInTheSameSecondKeepTheirOwnNames)
         texts.push_back(TextWithBadLines({ 2 + round }));
         WriteBytes(HistoryPath(), texts.back());
         const StartupHistory startup = LoadStartupHistory(HistoryPath(), now);
-        EXPECT_TRUE(startup.problem.contains(expectedNames[round]))
-            << startup.problem.toStdString();
+        EXPECT_EQ(startup.movedTo, expectedNames[round]);
     }
     for (int round = 0; round < 3; ++round)
         EXPECT_EQ(ReadBytes(expectedNames[round]), texts[round]) << round;
@@ -254,13 +257,15 @@ TEST_F(HistoryStoreTest, MovedAsideNameCarriesTheLocalTime)
     EXPECT_LE(std::abs(before.secsTo(stamp)), 5) << entries[0].toStdString();
 }
 
-TEST_F(HistoryStoreTest, StartupProblemSummarisesManyErrors)
+TEST_F(HistoryStoreTest, StartupReadsAtMostTwentyErrors)
 {
-    WriteBytes(HistoryPath(), TextWithBadLines({ 2, 3, 4, 5, 6, 7, 8 }));
+    std::vector<int> lines;
+    for (int line = 2; line <= 30; ++line)
+        lines.push_back(line);
+    WriteBytes(HistoryPath(), TextWithBadLines(lines));
     const StartupHistory startup = LoadStartupHistory(HistoryPath(), QDateTime::currentDateTime());
-    EXPECT_TRUE(startup.problem.contains("line 6: "));
-    EXPECT_FALSE(startup.problem.contains("line 7: "));
-    EXPECT_TRUE(startup.problem.contains("and 2 more")) << startup.problem.toStdString();
+    ASSERT_EQ(startup.errors.size(), static_cast<std::size_t>(startupErrorsRead));
+    EXPECT_EQ(startup.errors.back().line, 21);
 }
 
 TEST_F(HistoryStoreTest, StartupKeepsAFileThatCannotBeMoved)
@@ -273,10 +278,13 @@ TEST_F(HistoryStoreTest, StartupKeepsAFileThatCannotBeMoved)
         AsNonRootUser user;
         return LoadStartupHistory(HistoryPath());
     }();
-    EXPECT_TRUE(startup.saveRefusal.contains(HistoryPath())) << startup.saveRefusal.toStdString();
     chmod(QFile::encodeName(Folder()).constData(), 0755);
+    EXPECT_EQ(startup.found, StartupHistory::Found::Invalid);
+    EXPECT_EQ(startup.movedTo, "");
+    EXPECT_TRUE(startup.moveProblem.endsWith("Permission denied"))
+        << startup.moveProblem.toStdString();
+    EXPECT_TRUE(startup.refusesSaves());
     EXPECT_EQ(startup.history, BuiltInHistory());
-    EXPECT_TRUE(startup.problem.contains("could not be moved")) << startup.problem.toStdString();
     EXPECT_EQ(ReadBytes(HistoryPath()), invalid);
 }
 
@@ -289,36 +297,39 @@ void WriteLockFile(const QString& path, qint64 pid)
             + QSysInfo::machineHostName().toUtf8() + '\n');
 }
 
+// The lock file stays when the lock ends: only the kernel's lock on it counts.
 TEST_F(HistoryStoreTest, SecondLockIsRefusedUntilTheFirstEnds)
 {
     const QString lockPath = HistoryPath() + ".lock";
     {
         HistoryLock first(HistoryPath());
-        ASSERT_EQ(first.TryLock(), HistoryLock::Outcome::Acquired);
+        ASSERT_EQ(first.TryLock(), HistoryLock::Result::Acquired);
         EXPECT_TRUE(QFileInfo::exists(lockPath));
         HistoryLock second(HistoryPath());
-        EXPECT_EQ(second.TryLock(), HistoryLock::Outcome::HeldByAnother);
+        EXPECT_EQ(second.TryLock(), HistoryLock::Result::HeldByAnother);
+        EXPECT_EQ(second.Refusal().trouble, Trouble::LockHeld);
     }
-    EXPECT_FALSE(QFileInfo::exists(lockPath));
+    EXPECT_TRUE(QFileInfo::exists(lockPath));
     HistoryLock third(HistoryPath());
-    EXPECT_EQ(third.TryLock(), HistoryLock::Outcome::Acquired);
+    EXPECT_EQ(third.TryLock(), HistoryLock::Result::Acquired);
 }
 
 TEST_F(HistoryStoreTest, LockWhereNoFolderCanBeMadeIsUnavailable)
 {
     WriteBytes(Path("blocker"), "not a folder");
     HistoryLock lock(Path("blocker/draws.csv"));
-    EXPECT_EQ(lock.TryLock(), HistoryLock::Outcome::Unavailable);
-    EXPECT_TRUE(lock.problem().startsWith("cannot take the lock " + Path("blocker/draws.csv.lock")
+    EXPECT_EQ(lock.TryLock(), HistoryLock::Result::Unavailable);
+    const QString problem = OutcomeText(lock.Refusal());
+    EXPECT_TRUE(problem.startsWith("cannot take the lock " + Path("blocker/draws.csv.lock")
         + ": cannot create folder " + Path("blocker") + ": "))
-        << lock.problem().toStdString();
+        << problem.toStdString();
 
     // The program then shows the built-in history, names the folder, and refuses to save.
     const ProgramHistory program = OpenProgramHistory({ Path("blocker/draws.csv"), {} });
     EXPECT_FALSE(program.anotherCopyRuns);
-    EXPECT_TRUE(program.message.contains("cannot create folder " + Path("blocker")));
-    EXPECT_TRUE(program.start.saveRefusal.contains(Path("blocker")))
-        << program.start.saveRefusal.toStdString();
+    EXPECT_EQ(program.locked, HistoryLock::Result::Unavailable);
+    EXPECT_EQ(OutcomeText(program.lock->Refusal()), problem);
+    EXPECT_TRUE(program.refusesSaves());
 }
 
 // A lock file that no live process holds is stale, whatever it says, and both the program at
@@ -357,7 +368,7 @@ TEST_F(HistoryStoreTest, LockContentsAtStartAndAtImport)
         { "held by a live process",
             [&] {
                 holder = std::make_unique<HistoryLock>(HistoryPath());
-                ASSERT_EQ(holder->TryLock(), HistoryLock::Outcome::Acquired);
+                ASSERT_EQ(holder->TryLock(), HistoryLock::Result::Acquired);
             },
             Expect::Held,
             QStringLiteral("the lock %1 is held by process %2 (store_tests)")
@@ -373,31 +384,27 @@ TEST_F(HistoryStoreTest, LockContentsAtStartAndAtImport)
         for (const bool atImport : { false, true }) {
             SCOPED_TRACE(std::string(c.what) + (atImport ? ", import" : ", program"));
             ASSERT_TRUE(QDir(Folder()).removeRecursively());
-            ASSERT_EQ(SaveHistoryFile(HistoryPath(), saved), "");
+            ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), saved)), "");
             c.make();
             if (atImport) {
-                const HistoryReplacement done = ReplaceHistoryUnderLock(HistoryPath(), imported);
+                const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), imported);
                 if (c.expect == Expect::TakenOver) {
-                    EXPECT_EQ(done.result, HistoryReplacement::Result::Replaced);
+                    EXPECT_TRUE(done.ok()) << OutcomeText(done).toStdString();
                     EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, imported);
                 } else {
-                    EXPECT_EQ(done.result, HistoryReplacement::Result::NotLocked);
-                    EXPECT_TRUE(done.message.startsWith(c.message)) << done.message.toStdString();
+                    EXPECT_EQ(done.kind, OutcomeKind::Refused);
+                    EXPECT_TRUE(OutcomeText(done).startsWith(c.message))
+                        << OutcomeText(done).toStdString();
                     EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, saved);
                 }
             } else {
                 const ProgramHistory program = OpenProgramHistory({ HistoryPath(), {} });
                 EXPECT_EQ(program.anotherCopyRuns, c.expect == Expect::Held);
                 EXPECT_EQ(program.lock->isLocked(), c.expect == Expect::TakenOver);
-                if (c.expect == Expect::Held) {
-                    EXPECT_EQ(program.message, c.message);
-                } else {
-                    EXPECT_TRUE(program.message.contains(c.message))
-                        << program.message.toStdString();
+                EXPECT_EQ(OutcomeText(program.lock->Refusal()), c.message);
+                if (c.expect != Expect::Held) {
                     EXPECT_EQ(program.start.history, saved);
-                    EXPECT_TRUE(program.start.saveRefusal.contains(c.message))
-                        << program.start.saveRefusal.toStdString();
-                    EXPECT_EQ(program.start.saveRefusal.isEmpty(), c.expect == Expect::TakenOver);
+                    EXPECT_EQ(program.refusesSaves(), c.expect != Expect::TakenOver);
                 }
                 if (c.expect == Expect::TakenOver) {
                     EXPECT_TRUE(ReadBytes(lockPath).startsWith(
@@ -432,14 +439,15 @@ TEST_F(HistoryStoreTest, ReadOnlyStaleLockFileIsTakenOver)
         AsNonRootUser user;
         HistoryLock first(HistoryPath());
         if (c.ofAnotherUser) {
-            EXPECT_EQ(first.TryLock(), HistoryLock::Outcome::Unavailable);
-            EXPECT_EQ(first.problem(),
+            EXPECT_EQ(first.TryLock(), HistoryLock::Result::Unavailable);
+            EXPECT_EQ(OutcomeText(first.Refusal()),
                 QStringLiteral("cannot take the lock %1: Permission denied").arg(lockPath));
             continue;
         }
-        EXPECT_EQ(first.TryLock(), HistoryLock::Outcome::Acquired) << first.problem().toStdString();
+        EXPECT_EQ(first.TryLock(), HistoryLock::Result::Acquired)
+            << OutcomeText(first.Refusal()).toStdString();
         HistoryLock second(HistoryPath());
-        EXPECT_EQ(second.TryLock(), HistoryLock::Outcome::HeldByAnother);
+        EXPECT_EQ(second.TryLock(), HistoryLock::Result::HeldByAnother);
     }
 }
 
@@ -451,7 +459,7 @@ TEST_F(HistoryStoreTest, StartRemovesLeftTemporariesOnlyUnderTheLock)
         WriteBytes(Folder() + "/" + name, "x");
     {
         HistoryLock holder(HistoryPath());
-        ASSERT_EQ(holder.TryLock(), HistoryLock::Outcome::Acquired);
+        ASSERT_EQ(holder.TryLock(), HistoryLock::Result::Acquired);
         EXPECT_TRUE(OpenProgramHistory({ HistoryPath(), {} }).anotherCopyRuns);
         EXPECT_EQ(Entries(Folder()),
             (QStringList { "draws.csv.bak.tmp-000000", "draws.csv.lock", "draws.csv.tmp-k1LLed",
@@ -508,13 +516,9 @@ TEST_F(HistoryStoreTest, UnreadableFileAtStartIsLeftAloneAndSavesAreRefused)
             return LoadStartupHistory(HistoryPath());
         }();
         EXPECT_EQ(startup.history, BuiltInHistory());
-        EXPECT_TRUE(startup.problem.startsWith(
-            "The history file " + HistoryPath() + " cannot be read: " + c.reason + ".\n"))
-            << startup.problem.toStdString();
-        EXPECT_TRUE(startup.problem.contains("start the program again"));
-        EXPECT_TRUE(startup.saveRefusal.contains(
-            HistoryPath() + " could not be read at start-up (" + c.reason + ")"))
-            << startup.saveRefusal.toStdString();
+        EXPECT_EQ(startup.found, StartupHistory::Found::Unreadable);
+        EXPECT_EQ(startup.why, c.reason);
+        EXPECT_TRUE(startup.refusesSaves());
         EXPECT_EQ(Entries(Folder()), before);
         chmod(native, 0644);
     }
@@ -563,8 +567,8 @@ TEST_F(HistoryStoreTest, PlaceOfTheHistoryFollowsTheBaseDirectoryRules)
             const ProgramHistory program = OpenProgramHistory(location);
             EXPECT_EQ(program.lock, nullptr);
             EXPECT_EQ(program.start.history, BuiltInHistory());
-            EXPECT_TRUE(program.message.contains(c.problem)) << program.message.toStdString();
-            EXPECT_TRUE(program.start.saveRefusal.contains(c.problem));
+            EXPECT_EQ(program.placeProblem, c.problem);
+            EXPECT_TRUE(program.refusesSaves());
         }
     }
 }
@@ -589,24 +593,28 @@ TEST_F(HistoryStoreTest, ChangedFileRefusesTheSave)
                     QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
             } },
         { "replaced by another file", true,
-            [&] { ASSERT_EQ(SaveHistoryFile(HistoryPath(), SampleHistory(260)), ""); } },
+            [&] {
+                ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), SampleHistory(260))), "");
+            } },
         { "removed", true, [&] { ASSERT_TRUE(QFile::remove(HistoryPath())); } },
         { "made where there was none", false,
-            [&] { ASSERT_EQ(SaveHistoryFile(HistoryPath(), SampleHistory(260)), ""); } },
+            [&] {
+                ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), SampleHistory(260))), "");
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(Folder()).removeRecursively());
         if (c.fileAtStart) {
-            ASSERT_EQ(SaveHistoryFile(HistoryPath(), SampleHistory(250)), "");
+            ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), SampleHistory(250))), "");
         }
         const StartupHistory startup = LoadStartupHistory(HistoryPath());
-        EXPECT_EQ(HistoryChangedRefusal(HistoryPath(), startup.stamp), "");
+        EXPECT_TRUE(HistoryChangedRefusal(HistoryPath(), startup.stamp).ok());
         c.change();
-        const QString refusal = HistoryChangedRefusal(HistoryPath(), startup.stamp);
-        EXPECT_TRUE(refusal.contains(HistoryPath() + " has been changed on disk"))
-            << refusal.toStdString();
-        EXPECT_TRUE(refusal.contains("start it again")) << refusal.toStdString();
+        const Outcome refusal = HistoryChangedRefusal(HistoryPath(), startup.stamp);
+        EXPECT_EQ(refusal.kind, OutcomeKind::Refused);
+        EXPECT_EQ(refusal.trouble, Trouble::ChangedOnDisk);
+        EXPECT_EQ(refusal.path, HistoryPath().toStdString());
     }
 }
 
@@ -614,7 +622,7 @@ TEST_F(HistoryStoreTest, ChangedFileRefusesTheSave)
 TEST_F(HistoryStoreTest, OldLockOfALiveProcessHolds)
 {
     HistoryLock holder(HistoryPath());
-    ASSERT_EQ(holder.TryLock(), HistoryLock::Outcome::Acquired);
+    ASSERT_EQ(holder.TryLock(), HistoryLock::Result::Acquired);
     QFile lockFile(holder.lockPath());
     ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
     ASSERT_TRUE(lockFile.setFileTime(
@@ -622,8 +630,8 @@ TEST_F(HistoryStoreTest, OldLockOfALiveProcessHolds)
     lockFile.close();
 
     HistoryLock lock(HistoryPath());
-    EXPECT_EQ(lock.TryLock(), HistoryLock::Outcome::HeldByAnother);
-    EXPECT_EQ(lock.problem(),
+    EXPECT_EQ(lock.TryLock(), HistoryLock::Result::HeldByAnother);
+    EXPECT_EQ(OutcomeText(lock.Refusal()),
         QStringLiteral("the lock %1 is held by process %2 (store_tests)")
             .arg(holder.lockPath())
             .arg(QCoreApplication::applicationPid()));

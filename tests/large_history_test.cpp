@@ -13,6 +13,7 @@
 #include "frequency_chart.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "outcome_text.h"
 #include "skip_table.h"
 #include "trend_graph.h"
 #include "window_factory.h"
@@ -186,7 +187,7 @@ TEST(LargeHistoryTest, FileKeepsEveryDrawUpToTheLastDate)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("draws.csv"));
-    ASSERT_EQ(SaveHistoryFile(path, full), "");
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(path, full)), "");
     const HistoryReadResult read = ReadHistoryFile(path);
     ASSERT_TRUE(read.history) << read.errorText.toStdString();
     EXPECT_EQ(*read.history, full);
@@ -207,7 +208,7 @@ TEST(LargeHistoryTest, EntryWindowRefusesADrawPastTheLimitAndChangesNothing)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("tallgrass/draws.csv"));
-    ASSERT_EQ(SaveHistoryFile(path, FullHistory()), "");
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(path, FullHistory())), "");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray onDisk = file.readAll();

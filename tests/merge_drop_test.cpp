@@ -5,6 +5,7 @@
 #include "history_csv.h"
 #include "history_lock.h"
 #include "history_store.h"
+#include "outcome_text.h"
 #include "test_files.h"
 #include "test_support.h"
 #include "window_factory.h"
@@ -41,7 +42,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         session.state.historyPath = historyPath.toStdString();
         // As the program holds it while it runs.
-        ASSERT_EQ(lock.TryLock(), HistoryLock::Outcome::Acquired);
+        ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
         session.state.historyLock = &lock;
     }
     void TearDown() override
@@ -151,7 +152,7 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
 
 TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
 {
-    ASSERT_EQ(SaveHistoryFile(historyPath, BuiltInHistory()), "");
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
     session.state.historyStamp = StampHistoryFile(historyPath);
     const QByteArray ours = HistoryFile();
     ASSERT_TRUE(Drop(Fixture("conflict.csv")));

@@ -3,6 +3,7 @@
 // that is full or read-only.
 #include "history_csv.h"
 #include "history_store.h"
+#include "outcome_text.h"
 #include "save_rounds.h"
 #include "test_files.h"
 
@@ -166,7 +167,7 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewHistoryWhole)
     const auto historyOfRound = [&](int round) -> const DrawHistory& {
         return histories[static_cast<std::size_t>(round) % histories.size()];
     };
-    ASSERT_EQ(SaveHistoryFile(HistoryPath(), historyOfRound(0)), "");
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), historyOfRound(0))), "");
     const std::string wholeText = FormatHistoryCsv(historyOfRound(1));
     QFile cutShort(HistoryPath() + QStringLiteral(".Xa9kQz"));
     ASSERT_TRUE(cutShort.open(QIODevice::WriteOnly));
@@ -241,11 +242,11 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewHistoryWhole)
 
     // Start-up reads the history itself, not a leftover, and moves nothing aside.
     const StartupHistory startup = LoadStartupHistory(HistoryPath());
-    EXPECT_EQ(startup.problem, "");
+    EXPECT_EQ(startup.found, StartupHistory::Found::Fine);
     EXPECT_EQ(startup.history, historyOfRound(lastSaved));
     EXPECT_EQ(Entries(Folder()), entries);
     // A save beside all the leftovers succeeds.
-    ASSERT_EQ(SaveHistoryFile(HistoryPath(), historyOfRound(lastSaved + 1)), "");
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), historyOfRound(lastSaved + 1))), "");
     const HistoryReadResult read = ReadHistoryFile(HistoryPath());
     ASSERT_TRUE(read.history.has_value()) << read.errorText.toStdString();
     EXPECT_EQ(*read.history, historyOfRound(lastSaved + 1));

@@ -9,6 +9,7 @@
 //   tg_save_helper save PATH ROUND          saves the history of ROUND once; prints the reason
 //                                           and exits 1 when that fails
 #include "history_store.h"
+#include "outcome_text.h"
 #include "save_rounds.h"
 
 #include <unistd.h>
@@ -38,7 +39,8 @@ int Loop(const QString& path, int firstRound)
     Report("r");
     for (int round = firstRound;; ++round) {
         Report("b");
-        const QString problem = SaveHistoryFile(path, histories[round % histories.size()]);
+        const QString problem
+            = OutcomeText(SaveHistoryFile(path, histories[round % histories.size()]));
         if (!problem.isEmpty()) {
             Report("f" + problem.toStdString() + "\n");
             return 1;
@@ -49,7 +51,7 @@ int Loop(const QString& path, int firstRound)
 
 int SaveOnce(const QString& path, int round)
 {
-    const QString problem = SaveHistoryFile(path, SaveRoundHistory(round));
+    const QString problem = OutcomeText(SaveHistoryFile(path, SaveRoundHistory(round)));
     if (problem.isEmpty())
         return 0;
     Report(problem.toStdString() + "\n");

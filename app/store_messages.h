@@ -1,0 +1,43 @@
+#pragma once
+
+// The store's outcomes in the program's words: every sentence the program shows about saving
+// the history, in one place. The facts themselves are said as the companion says them
+// (OutcomeText).
+
+#include "outcome.h"
+
+#include <QString>
+
+struct ProgramHistory;
+struct StartupHistory;
+
+// What start-up found wrong with the history file, for the message box: what was wrong, where
+// the file now is, and that the built-in history is used; empty when the file was read or
+// there is none.
+QString StartupProblem(const StartupHistory& start);
+
+// Why saves are refused for this run because of the file found at start-up (SavesRefused's
+// reason), with what to do; empty when they are not.
+QString StartupSaveRefusal(const StartupHistory& start);
+
+// The same for the whole of the program's start: the history's place, its lock and the file.
+// The message is empty when there is nothing to tell. For another copy that runs, see
+// AlreadyRunningMessage.
+QString ProgramStartMessage(const ProgramHistory& program);
+QString ProgramSaveRefusal(const ProgramHistory& program);
+
+// Another copy of the program holds the lock: which process and which file.
+QString AlreadyRunningMessage(const ProgramHistory& program);
+
+// A save that was refused before anything was tried (Refused: SavesRefused, ChangedOnDisk), as
+// the user reads it; empty for any other outcome.
+QString SaveRefusalMessage(const Outcome& save);
+
+// What the entry window says after a save of a draw: why it was refused or failed (nothing
+// changed), or, NotSynced, that the draw is saved but not yet for certain; empty for Ok.
+QString DrawSaveMessage(const Outcome& save);
+
+// What the merge dialog says after writing a merge whose summary is `merged` ("The clipboard:
+// 3 new draws appended, ..."): the summary with the backup kept once the file is in place, or
+// why the merge could not be saved.
+QString MergeSaveMessage(const Outcome& save, const QString& merged);
