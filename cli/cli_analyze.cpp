@@ -3,6 +3,7 @@
 #include "cli_answers.h"
 #include "cli_commands.h"
 #include "cli_options.h"
+#include "cli_history_source.h"
 #include "cli_support.h"
 #include "cli_views.h"
 #include "cli_wheel.h"

@@ -2,6 +2,8 @@
 // replacement under the lock.
 #include "cli_commands.h"
 #include "cli_options.h"
+#include "cli_history_source.h"
+#include "cli_out_path.h"
 #include "cli_support.h"
 #include "draw_calendar.h"
 #include "history_csv.h"

@@ -2,6 +2,7 @@
 // under its lock, through the same backup and checked replacement as history import.
 #include "cli_commands.h"
 #include "cli_options.h"
+#include "cli_history_source.h"
 #include "cli_support.h"
 #include "draw_calendar.h"
 #include "history_store.h"

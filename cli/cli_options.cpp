@@ -1,12 +1,9 @@
 #include "cli_options.h"
 
 #include "cli_help.h"
+#include "cli_history_source.h"
 #include "cli_support.h"
-#include "file_writer.h"
-#include "history_store.h"
 #include "span_name.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -75,66 +72,6 @@ CliResult<QString> OnePositionalFile(
     if (!file.ends() && file->isEmpty())
         return UsageError(QStringLiteral("FILE must not be empty"), command);
     return file;
-}
-
-void AddHistoryOptions(QCommandLineParser& parser)
-{
-    parser.addOption({ QStringLiteral("history"),
-        QStringLiteral("Read the history from FILE (history file format; - reads stdin)."),
-        QStringLiteral("FILE") });
-    parser.addOption(
-        { QStringLiteral("builtin"), QStringLiteral("Use the built-in history of 371 draws.") });
-}
-
-namespace {
-
-// The --history FILE given, or an empty string; checks the pair of options.
-CliResult<QString> HistoryOption(const QCommandLineParser& parser, const QString& command)
-{
-    const bool fromFile = parser.isSet(QStringLiteral("history"));
-    if (fromFile && parser.isSet(QStringLiteral("builtin")))
-        return UsageError(QStringLiteral("--history and --builtin exclude each other"), command);
-    if (!fromFile)
-        return QString();
-    const QString path = parser.value(QStringLiteral("history"));
-    if (path.isEmpty())
-        return UsageError(QStringLiteral("--history must name a file, or - for stdin"), command);
-    return path;
-}
-
-} // namespace
-
-CliResult<DrawHistory> ReadChosenHistory(const QCommandLineParser& parser, const QString& command)
-{
-    const CliResult<QString> given = HistoryOption(parser, command);
-    if (given.ends())
-        return given.exit();
-    if (parser.isSet(QStringLiteral("builtin")))
-        return BuiltInHistory();
-    if (given->isEmpty()) {
-        const HistoryLocation location = UserHistoryLocation();
-        if (location.path.isEmpty())
-            return DataError(QStringLiteral("tallgrass-cli: %1; give --history FILE or --builtin")
-                                 .arg(location.problem));
-        return ReadUsersHistory(location.path);
-    }
-    HistoryReadResult read = ReadHistoryFile(*given);
-    if (!read.history)
-        return DataError(read.errorText);
-    return std::move(*read.history);
-}
-
-CliResult<DrawHistory> ReadUsersHistory(const QString& path, const QString& whenInvalid)
-{
-    // Only no file at all means the built-in history; a link to nothing is reported.
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return BuiltInHistory();
-    HistoryReadResult read = ReadHistoryFile(path);
-    if (!read.history)
-        return DataError(whenInvalid.isEmpty() ? read.errorText
-                                               : read.errorText + QLatin1Char('\n') + whenInvalid);
-    return std::move(*read.history);
 }
 
 void AddViewOptions(QCommandLineParser& parser, ViewCommand command)
@@ -286,71 +223,4 @@ CliResult<ViewOptions> ReadViewOptions(
         options.clicks.emplace_back(*x, *y);
     }
     return options;
-}
-
-CliResult<QString> CheckedOutPath(
-    const QCommandLineParser& parser, const QString& command, bool pngOnly)
-{
-    const QString out = parser.value(QStringLiteral("out"));
-    if (out.isEmpty())
-        return UsageError(QStringLiteral("--out must name a file, or - for stdout"), command);
-    const FileTarget target = ResolveFileTarget(out);
-    switch (target.kind) {
-    case FileTarget::Kind::Folder:
-        return UsageError(QStringLiteral("--out %1 is a folder").arg(out), command);
-    case FileTarget::Kind::Other:
-        return UsageError(
-            QStringLiteral("--out %1 is neither a regular file, a FIFO nor a character "
-                           "device")
-                .arg(out),
-            command);
-    case FileTarget::Kind::Stdout:
-    case FileTarget::Kind::Stream:
-        return out;
-    case FileTarget::Kind::Missing:
-    case FileTarget::Kind::Regular:
-    case FileTarget::Kind::Unusable: // the write says why
-        break;
-    }
-
-    const CliResult<QString> read = HistoryOption(parser, command);
-    if (read.ends())
-        return read.exit();
-    if (!read->isEmpty() && SameFile(out, *read))
-        return UsageError(
-            QStringLiteral("--out %1 is the history being read (%2)").arg(out, *read), command);
-    const QString user = DefaultHistoryPath();
-    if (!user.isEmpty()) {
-        const QString only
-            = QStringLiteral("; only the analyzer, 'history import' and 'history merge' write it");
-        if (SameFile(out, user))
-            return UsageError(
-                QStringLiteral("--out %1 is the user's history file %2%3").arg(out, user, only),
-                command);
-        const QString backup = user + QStringLiteral(".bak");
-        if (SameFile(out, backup))
-            return UsageError(QStringLiteral("--out %1 is the backup of the user's history, %2%3")
-                                  .arg(out, backup, only),
-                command);
-        // Replacing the lock file would leave its holder locking a file no longer there.
-        const QString lock = user + QStringLiteral(".lock");
-        if (SameFile(out, lock))
-            return UsageError(
-                QStringLiteral("--out %1 is the lock of the user's history, %2").arg(out, lock),
-                command);
-        // The analyzer removes such files at its start, as what a killed save left.
-        const QFileInfo written(target.resolved);
-        if (SameFile(written.absolutePath(), QFileInfo(user).absolutePath())
-            && (IsTemporaryOf(user, written.fileName())
-                || IsTemporaryOf(backup, written.fileName())))
-            return UsageError(QStringLiteral("--out %1 is named as a temporary file of the user's "
-                                             "history, which the analyzer removes at its start")
-                                  .arg(out),
-                command);
-    }
-    if (pngOnly && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        return UsageError(
-            QStringLiteral("--out %1 does not end in .png; render writes PNG only").arg(out),
-            command);
-    return out;
 }

@@ -3,6 +3,8 @@
 #include "app_state.h"
 #include "cli_commands.h"
 #include "cli_options.h"
+#include "cli_history_source.h"
+#include "cli_out_path.h"
 #include "cli_support.h"
 #include "cli_views.h"
 #include "command_ids.h"

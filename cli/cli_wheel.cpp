@@ -1,6 +1,7 @@
 #include "cli_wheel.h"
 
 #include "cli_options.h"
+#include "cli_history_source.h"
 #include "cli_support.h"
 #include "file_writer.h"
 #include "json_wheel.h"
