@@ -86,13 +86,13 @@ void Shell::Carry(const CommandOutcome& outcome, CommandWindow& target)
     if (!CanCarry(outcome, target))
         return;
     CommandWindow* opened = nullptr;
-    if (outcome.effect == Effect::OpenFirstLevel)
-        opened = m_createFirstLevel(outcome.command, *this, *mainWindow());
-    else if (outcome.effect == Effect::OpenSecondLevel)
-        opened = target.CreateSecondLevel();
-    if ((outcome.effect == Effect::OpenFirstLevel || outcome.effect == Effect::OpenSecondLevel)
-        && !opened)
-        return;
+    if (outcome.effect == Effect::OpenFirstLevel || outcome.effect == Effect::OpenSecondLevel) {
+        opened = outcome.effect == Effect::OpenFirstLevel
+            ? m_createFirstLevel(outcome.command, *this, *mainWindow())
+            : target.CreateSecondLevel();
+        if (!opened)
+            return;
+    }
     Store(outcome.selections);
     switch (outcome.effect) {
     case Effect::None:

@@ -120,15 +120,16 @@ constexpr ViewPaint viewPaints[] = {
     { "EntryWindow", // the newest draw, its numbers in the boxes
         [](Canvas& canvas, const DrawHistory& history) {
             PaintEntryWindow(canvas, SelectedDateText(NewestEntrySlotDraw(history)));
-            PaintEntryGrid(canvas, UpdateEntryGrid(history.RecentDraw(208).numbers, noClickX, 0));
+            const EntryNumbers numbers = PickEntryNumber(history.RecentDraw(208).numbers, 0);
+            PaintEntryGrid(canvas, EntryGridChange(numbers, numbers));
         },
         false },
-    { "EntryGridClick", // the direct redraw after a click takes the lowest number out
+    { "EntryGridClick", // the pick and direct redraw after a click takes the lowest number out
         [](Canvas& canvas, const DrawHistory& history) {
-            const EntryNumbers numbers = history.RecentDraw(208).numbers;
-            const int cell = numbers[0] - 1;
-            PaintEntryGrid(canvas,
-                UpdateEntryGrid(numbers, 74 + 41 * (cell / 7) + 20, 140 + 39 * (cell % 7) + 19));
+            const EntryNumbers numbers = PickEntryNumber(history.RecentDraw(208).numbers, 0);
+            const GridPoint cell = EntryGridCellCentre(numbers[0]);
+            const EntryNumbers picked = PickEntryNumber(numbers, *EntryGridPickAt(cell.x, cell.y));
+            PaintEntryGrid(canvas, EntryGridChange(numbers, picked));
         },
         false },
 };

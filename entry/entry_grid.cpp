@@ -54,11 +54,6 @@ EntryGridResult EntryGridChange(const EntryNumbers& shown, const EntryNumbers& n
     return result;
 }
 
-EntryGridResult UpdateEntryGrid(const EntryNumbers& numbers, int x, int y)
-{
-    return EntryGridChange(numbers, PickEntryNumber(numbers, EntryGridNumberAt(x, y)));
-}
-
 std::string EntryBoxText(std::uint8_t value)
 {
     return ' ' + FormatNumber(value, 2) + ' ';

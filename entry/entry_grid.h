@@ -9,10 +9,6 @@
 
 class Canvas;
 
-// The click position a paint leaves behind, so that the grid update ending the paint finds no
-// number under it.
-inline constexpr int noClickX = 1000;
-
 // True when a left-button press at client pixel (x, y) is passed on to the grid:
 // 74 <= x <= 279 and 143 <= y <= 410. The band is a little wider than the grid, so a press at
 // x = 279 is passed on and then finds no number.
@@ -58,10 +54,6 @@ inline EntryGridResult AnalyzeEntryFor(const Selections& selections)
 {
     return EntryGridChange(selections.entryNumbers, selections.entryNumbers);
 }
-
-// The grid update after a click at (x, y): the number under it picked (PickEntryNumber) and
-// what that changes. Pure.
-EntryGridResult UpdateEntryGrid(const EntryNumbers& numbers, int x, int y);
 
 // A box's text, four characters: " 12 ", "  7 ", and "  0 " for an empty box.
 std::string EntryBoxText(std::uint8_t value);

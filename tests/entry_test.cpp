@@ -113,7 +113,7 @@ TEST(EntryGrid, BandAndCellsOfTheHitTest)
         { 114, 179, true, 2 }, // the last pixel of column 0, the first of row 1
         { 100, 142, false, 1 }, // above the band: number 1 by the division, but never passed on
         { 73, 200, false, 0 }, { 280, 200, false, 0 }, { 100, 411, false, 7 },
-        { noClickX, 200, false, 0 }, // where a paint leaves the click position
+        { 1000, 200, false, 0 }, // far right of the window
         { 40, 150, false, 0 }, // left of the grid: no cell, though (40 - 74) / 41 is 0 in C++
     };
     for (const Case& c : cases) {
