@@ -3,6 +3,7 @@
 // every view and every option the command takes.
 #include "cli_run.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -155,6 +156,16 @@ TEST(CliHelp, EveryExampleRuns)
     ASSERT_TRUE(results.open(QIODevice::WriteOnly));
     results.write("Date,Numbers\n22/2/1997,6 9 10 11 26\n26/2/1997,8 17 19 28 29\n");
     results.close();
+    // The new-history examples: 208 draws of the schedule, Wednesdays and Saturdays from
+    // Wednesday, January 8, 2025.
+    QFile thisYear(folder.filePath("this-year.csv"));
+    ASSERT_TRUE(thisYear.open(QIODevice::WriteOnly));
+    QDate date(2025, 1, 8);
+    for (int draw = 0; draw < 208; ++draw) {
+        thisYear.write(date.toString(Qt::ISODate).toLatin1() + ",1,2,3,4,5\n");
+        date = date.addDays(date.dayOfWeek() == Qt::Wednesday ? 3 : 4);
+    }
+    thisYear.close();
     QStringList examples;
     for (const QString& command : QStringList { QString() } + commands) {
         for (const QString& line : Section(Help(command), "Examples:").split('\n').mid(1))
