@@ -312,7 +312,8 @@ TEST_F(AtspiTest, StartedWithAFileItOffersToMergeItAndASecondStartSaysItRuns)
 {
     QTemporaryDir dataHome;
     ASSERT_TRUE(dataHome.isValid());
-    const QString results = dataHome.filePath("Past Results.csv");
+    // A name outside ASCII, as the file manager passes it, comes back as it was.
+    const QString results = dataHome.filePath("Résultats 1997.csv");
     {
         QFile file(results);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -323,7 +324,7 @@ TEST_F(AtspiTest, StartedWithAFileItOffersToMergeItAndASecondStartSaysItRuns)
     Node dialog = WindowOf(first.process.processId(), "Merge Results File");
     ASSERT_TRUE(dialog);
     EXPECT_NE(LabelTexts(dialog.get())
-                  .find("Past Results.csv: 3 new draws would be appended, "
+                  .find("Résultats 1997.csv: 3 new draws would be appended, "
                         "1997-03-01 .. 1997-03-08; 0 already there."),
         std::string::npos)
         << LabelTexts(dialog.get());
