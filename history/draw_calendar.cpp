@@ -123,7 +123,8 @@ std::string SpanCaption(int index, int drawsCounted)
     std::string caption = SelectedDateText(index);
     if (caption.size() < 29)
         caption.append(29 - caption.size(), ' ');
-    return caption + " (" + std::to_string(drawsCounted) + (drawsCounted == 1 ? " Draw)" : " Draws)");
+    return caption + " (" + std::to_string(drawsCounted)
+        + (drawsCounted == 1 ? " Draw)" : " Draws)");
 }
 
 std::string MonthTitle(int index)
