@@ -162,7 +162,8 @@ private:
         m_behind->setText(QString::fromStdString(HistoryBehindText(m_state.history, LocalToday())));
         const QString& name = m_source.name;
         if (!m_source.readProblem.isEmpty()) {
-            Show(QStringLiteral("%1 cannot be merged: %2.").arg(name, m_source.unreadable), {},
+            // Not a question of what the file holds: it could not be opened or read at all.
+            Show(QStringLiteral("%1 cannot be merged: it could not be read.").arg(name), {},
                 m_source.readProblem);
             Finish(Close(QStringLiteral("OK")));
             return;

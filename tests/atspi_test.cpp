@@ -362,7 +362,8 @@ TEST_F(AtspiTest, StartedWithAFileItOffersToMergeItAndASecondStartSaysItRuns)
     StartedWithAFile missing(dataHome.path(), dataHome.filePath("missing.csv"));
     Node refused = WindowOf(missing.process.processId(), "Merge Results File");
     ASSERT_TRUE(refused);
-    EXPECT_NE(LabelTexts(refused.get()).find("missing.csv cannot be merged"), std::string::npos)
+    EXPECT_NE(LabelTexts(refused.get()).find("missing.csv cannot be merged: it could not be read."),
+        std::string::npos)
         << LabelTexts(refused.get());
     Press(refused.get(), "OK");
     Node missingMain = WindowOf(missing.process.processId(), mainCaption);
