@@ -81,11 +81,21 @@ inside() {
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
         QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$data_home)
     mkdir -p "$root$data_home"
+
+    # With no display at all, scripts/run says so in one line and ends, before installing anything.
+    local refusal status=0
+    refusal=$(chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/bin:/bin "$source_dir/scripts/run" 2>&1) ||
+        status=$?
+    [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$refusal" | wc -l)" -eq 1 ] &&
+        [[ $refusal == "No display found"* ]] ||
+        fail "scripts/run with no display should say so in one line and exit 1; it exited $status, saying: $refusal"
+    say "with no display, scripts/run said so in one line and exited 1"
+
     # scripts/run ends by exec'ing the program, so this process becomes the analyzer.
     chroot "$root" "${environment[@]}" "$source_dir/scripts/run" >"$log" 2>&1 </dev/null &
     local run=$!
     local lock=$root$data_home/tallgrass/draws.csv.lock
-    local started=$SECONDS status
+    local started=$SECONDS
     while :; do
         if ! kill -0 "$run" 2>/dev/null; then
             status=0
