@@ -10,8 +10,8 @@
 # own. The check passes when the program scripts/run started holds its history's lock
 # (draws.csv.lock, which it takes at start-up) and is still running and holding it some seconds
 # later; then the xcb platform plugin, which a real display needs, must find every library it
-# loads, and the companion must render a view through its renderer. The copy is then stopped and
-# deleted.
+# loads, the companion must render a view through its renderer, and the program must paint its
+# main window on an X server (this machine's Xvfb). The copy is then stopped and deleted.
 #
 # Everything runs in a mount and process namespace of its own (unshare), so the mounts the copy
 # needs (/proc, /dev, the package cache) and every process started in it end with the check,
@@ -154,6 +154,31 @@ inside() {
 
     kill "$run"
     wait "$run" 2>/dev/null || true
+
+    # On a real X display (this machine's Xvfb, the copy's own libraries) the program must paint
+    # its main window; TALLGRASS_EXIT_AFTER_FIRST_PAINT=1 makes it say so and end.
+    local display=$root/tmp/xvfb-display waited=0
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$display" 2>"$root/tmp/xvfb.log" &
+    local server=$!
+    while [ ! -s "$display" ]; do
+        kill -0 "$server" 2>/dev/null || fail "Xvfb did not start: $(cat "$root/tmp/xvfb.log")"
+        [ "$waited" -lt 100 ] || fail "Xvfb did not start within 10 s"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    mkdir -p "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+    local painted
+    painted=$(timeout 60 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/bin:/bin \
+        DISPLAY=":$(cat "$display")" XDG_DATA_HOME=/tmp/tallgrass-data-x11 \
+        TALLGRASS_EXIT_AFTER_FIRST_PAINT=1 "$source_dir/build/bin/tallgrass" 2>>"$log") ||
+        fail "the program did not paint its window on a real X display (Xvfb): $(tail -n 20 "$log")"
+    [ "$painted" = "main window painted" ] ||
+        fail "the program ended on a real X display (Xvfb) without painting its window: $painted"
+    say "on a real X display (Xvfb) the program painted its main window"
+    kill "$server"
+    wait "$server" 2>/dev/null || true
+    umount "$root/tmp/.X11-unix"
     umount "$root/var/cache/apt/archives"
     umount -R "$root/dev"
     umount "$root/proc"
@@ -167,7 +192,8 @@ fi
 
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot and mounts); CI runs it as root"
 source "$repo/scripts/lib/setup.sh"
-tg_install_packages debootstrap
+# Xvfb gives the copy a real X display for a moment.
+tg_install_packages debootstrap xvfb
 command -v unshare >/dev/null || fail "unshare (util-linux) is missing"
 
 command -v git >/dev/null || fail "git is missing: it lists the files to copy into the fresh Debian"
@@ -186,16 +212,21 @@ namespace=
 # system in any case.
 cleanup() {
     local status=$?
+    # unshare ignores SIGTERM while it waits, and the namespace's first process ignores what it
+    # does not handle; killing unshare makes the kernel kill that process (--kill-child), and with
+    # it every process of the namespace, whose mounts then go too.
     if [ -n "$namespace" ] && kill -0 "$namespace" 2>/dev/null; then
-        kill "$namespace" 2>/dev/null || true
+        kill -KILL "$namespace" 2>/dev/null || true
         wait "$namespace" 2>/dev/null || true
     fi
+    # The copy's mounts were only ever seen inside the namespace; this is the last guard.
     local mounted
     mounted=$(findmnt -rn -o TARGET | grep -F "$work" || true)
     if [ -n "$mounted" ]; then
         echo "fresh Debian: $work is left in place, as these are still mounted in it:" $mounted >&2
     else
-        rm -rf --one-file-system "$work"
+        # A killed process of the copy may still be ending for a moment.
+        rm -rf --one-file-system "$work" 2>/dev/null || { sleep 2 && rm -rf --one-file-system "$work"; }
     fi
     exit "$status"
 }
