@@ -79,16 +79,17 @@ inside() {
 
     local environment=(/usr/bin/env -i HOME=/root TERM=dumb
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-        QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$data_home)
+        QT_QPA_PLATFORM=offscreen "XDG_DATA_HOME=$data_home")
     mkdir -p "$root$data_home"
 
     # With no display at all, scripts/run says so in one line and ends, before installing anything.
     local refusal status=0
     refusal=$(chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/bin:/bin "$source_dir/scripts/run" 2>&1) ||
         status=$?
-    [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$refusal" | wc -l)" -eq 1 ] &&
-        [[ $refusal == "No display found"* ]] ||
+    if [ "$status" -ne 1 ] || [ "$(printf '%s\n' "$refusal" | wc -l)" -ne 1 ] ||
+        [[ $refusal != "No display found"* ]]; then
         fail "scripts/run with no display should say so in one line and exit 1; it exited $status, saying: $refusal"
+    fi
     say "with no display, scripts/run said so in one line and exited 1"
 
     # scripts/run ends by exec'ing the program, so this process becomes the analyzer.
@@ -221,9 +222,9 @@ cleanup() {
     fi
     # The copy's mounts were only ever seen inside the namespace; this is the last guard.
     local mounted
-    mounted=$(findmnt -rn -o TARGET | grep -F "$work" || true)
+    mounted=$(findmnt -rn -o TARGET | grep -F "$work" | tr '\n' ' ' || true)
     if [ -n "$mounted" ]; then
-        echo "fresh Debian: $work is left in place, as these are still mounted in it:" $mounted >&2
+        echo "fresh Debian: $work is left in place, as these are still mounted in it: $mounted" >&2
     else
         # A killed process of the copy may still be ending for a moment.
         rm -rf --one-file-system "$work" 2>/dev/null || { sleep 2 && rm -rf --one-file-system "$work"; }
