@@ -79,6 +79,8 @@ QString ViewOptionTable(bool answers)
     return text;
 }
 
+// The texts are UTF-8 (the help of analyze names Schönheim, the help of history merge dates
+// in German and Spanish), so they become QStrings through fromUtf8, never as Latin-1.
 struct Help {
     const char* command;
     const char* usage;
@@ -290,7 +292,7 @@ Commands:
 
 VIEW is one of:
 )") + ViewNames(QStringLiteral("  "))
-        + QLatin1Char('\n') + QLatin1String(historyChoice) + QStringLiteral(R"(
+        + QLatin1Char('\n') + QString::fromUtf8(historyChoice) + QStringLiteral(R"(
 Exit status:
   0  success
   1  invalid data: an invalid history file (FILE:LINE: message on stderr), or a command that
@@ -324,7 +326,7 @@ Commands:
 
 Each has --help: tallgrass-cli history export --help, and so on.
 
-)") + QLatin1String(historyChoice)
+)") + QString::fromUtf8(historyChoice)
         + QStringLiteral(R"(
 Exit status: 0 success, 1 invalid data, 2 invalid usage.
 )");
@@ -335,14 +337,15 @@ QString CommandHelp(const QString& command, const QString& optionsHelp)
     for (const Help& help : helps) {
         if (command != QLatin1String(help.command))
             continue;
-        QString text = QStringLiteral("Usage: tallgrass-cli %1\n\n").arg(QLatin1String(help.usage))
-            + QLatin1String(help.description) + QLatin1Char('\n') + OptionList(optionsHelp);
+        QString text
+            = QStringLiteral("Usage: tallgrass-cli %1\n\n").arg(QString::fromUtf8(help.usage))
+            + QString::fromUtf8(help.description) + QLatin1Char('\n') + OptionList(optionsHelp);
         if (help.views)
             text += QLatin1Char('\n') + ViewOptionTable(command == QLatin1String("analyze"));
         if (help.readsHistory)
-            text += QLatin1Char('\n') + QLatin1String(historyChoice);
-        return text + QStringLiteral("\nExit status:\n") + QLatin1String(help.exitStatus)
-            + QStringLiteral("\nExamples:\n") + QLatin1String(help.examples);
+            text += QLatin1Char('\n') + QString::fromUtf8(historyChoice);
+        return text + QStringLiteral("\nExit status:\n") + QString::fromUtf8(help.exitStatus)
+            + QStringLiteral("\nExamples:\n") + QString::fromUtf8(help.examples);
     }
     return optionsHelp;
 }
