@@ -26,6 +26,37 @@ struct ResultsTables {
     QString problem; // why the file cannot be read, in words; empty when it can
 };
 
+// What reading one results file may cost, whatever its kind, counted where the work is done: a
+// cell that a sheet repeats or a page spans over many rows and columns is copied into every one
+// of them, so every copy counts, with all of its characters. A file past any limit is refused in
+// words that name the limit, since no results file comes near them and a tiny file could
+// otherwise ask for gigabytes.
+class ResultsBudget {
+public:
+    static constexpr qint64 maxCharacters = 64 * 1024 * 1024; // in all cells together
+    static constexpr qint64 maxCells = 2'000'000; // in all tables together: 32767 rows of 61
+    static constexpr int maxAttributesPerElement = 256;
+    static constexpr int maxNamespaceBindings = 1024; // in force at once
+    static constexpr int maxNesting = 256; // elements open at once
+
+    // Takes `copies` cells of `characters` characters each. False once the file has gone past
+    // either limit, and then for good; problem() says which.
+    bool TakeCells(qint64 copies, qint64 characters);
+    // Refuses the file with `why` (a limit of the reader's own, or memory that ran out); the
+    // first refusal is the one kept.
+    void Refuse(QString why);
+
+    bool exhausted() const { return !m_problem.isEmpty(); }
+    const QString& problem() const { return m_problem; }
+    qint64 cells() const { return m_cells; }
+    qint64 characters() const { return m_characters; }
+
+private:
+    qint64 m_cells = 0;
+    qint64 m_characters = 0;
+    QString m_problem;
+};
+
 // Longer cells than this are refused: no results cell is near it, and a cell of megabytes is a
 // broken or hostile file.
 inline constexpr qsizetype maxResultsCellCharacters = 4096;
