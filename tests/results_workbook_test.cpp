@@ -377,7 +377,7 @@ TEST(ReadWorkbookTables, RefusesWhatNoResultsWorkbookIsInWords)
                   "office:value-type=\"float\" office:value=\"1\" "
                   "table:number-columns-repeated=\"1000\"/></table:table-row>"
                 + odsEnd),
-            "the workbook holds more than 2000000 cells" },
+            "it holds more than 2000000 cells" },
         // Archives that hold no workbook, or no readable one.
         { "a document", ZipOf({ { "word/document.xml", "<document/>" } }),
             "this is a word-processing document (.docx), not a workbook" },
