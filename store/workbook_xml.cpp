@@ -157,6 +157,7 @@ void XmlPart::OnError(void* part, xmlError* error)
     try {
         QString message = QString::fromUtf8(error->message ? error->message : "").trimmed();
         MakeOneLine(message);
+        message.replace(QChar(0x7F), QLatin1Char(' '));
         self.m_error
             = message.isEmpty() ? QStringLiteral("error %1").arg(error->code) : message.left(200);
         self.m_errorLine = error->line;
