@@ -158,8 +158,9 @@ QString DrawSaveMessage(const Outcome& save)
     case OutcomeKind::Failed:
         break;
     }
-    return QStringLiteral("The draw could not be saved: %1.\n\nNothing has been changed; you can "
-                          "try again or leave without saving.")
+    // The store's words end with what became of the files ("; nothing changed").
+    return QStringLiteral("The draw could not be saved: %1.\n\nYou can try again or leave without "
+                          "saving.")
         .arg(OutcomeText(save));
 }
 
