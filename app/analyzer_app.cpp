@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "history_store.h"
 #include "main_window.h"
+#include "merge_drop.h"
 #include "shell.h"
 #include "startup_dialog.h"
 #include "store_messages.h"
@@ -62,11 +63,11 @@ AnalyzerApp::AnalyzerApp(int& argc, char** argv)
     InstallViewAccessibility();
 }
 
-int AnalyzerApp::Run()
+int AnalyzerApp::Run(const QString& resultsFile)
 {
     ProgramHistory opened = OpenProgramHistory(UserHistoryLocation());
     if (opened.anotherCopyRuns) {
-        QMessageBox::information(nullptr, programTitle, AlreadyRunningMessage(opened));
+        QMessageBox::information(nullptr, programTitle, AlreadyRunningMessage(opened, resultsFile));
         return 1;
     }
     // Without the lock, or without a readable file, the program still shows a history; its
@@ -87,5 +88,9 @@ int AnalyzerApp::Run()
         offer->exec();
     else if (const QString message = ProgramStartMessage(opened); !message.isEmpty())
         QMessageBox::warning(&main, programTitle, message);
+    // After the start's own message, which may say that the built-in history is used: the
+    // merge is planned onto the history the session holds.
+    if (!resultsFile.isEmpty())
+        OfferMerge(main, resultsFile);
     return QApplication::exec();
 }

@@ -21,14 +21,14 @@ CommandWindow::CommandWindow(
     , m_canvas(new CanvasWidget(*this))
 {
     for (const ButtonLayout& button : layout.buttons) {
-        auto* push = new QPushButton(QString::fromLatin1(button.caption), m_canvas);
+        auto* push = new QPushButton(QString::fromUtf8(button.caption), m_canvas);
         push->setGeometry(button.x, button.y, button.width, button.height);
         push->setAutoDefault(false);
         const std::uint16_t id = button.id;
         connect(push, &QPushButton::clicked, this, [this, id] { m_shell.Deliver(id, *this); });
         m_buttons.emplace(id, push);
     }
-    setWindowTitle(QString::fromLatin1(layout.title));
+    setWindowTitle(QString::fromUtf8(layout.title));
     if (const MenuResource* menu = FindMenuResource(layout.menuResource))
         BuildMenuBar(*menu);
     setCentralWidget(m_canvas);
@@ -66,7 +66,7 @@ void CommandWindow::BuildMenuBar(const MenuResource& resource)
     const std::function<void(QMenu*, std::span<const MenuEntry>)> fill
         = [&](QMenu* menu, std::span<const MenuEntry> entries) {
               for (const MenuEntry& entry : entries) {
-                  const QString text = QString::fromLatin1(entry.text.data(), entry.text.size());
+                  const QString text = QString::fromUtf8(entry.text.data(), entry.text.size());
                   if (entry.id == 0) {
                       fill(menu->addMenu(text), entry.children);
                       continue;
@@ -82,7 +82,7 @@ void CommandWindow::BuildMenuBar(const MenuResource& resource)
         const MenuEntry& popup = resource.popups[index];
         const bool isHelp = index + 1 == resource.popups.size();
         QMenuBar* owner = isHelp ? helpBar : bar;
-        fill(owner->addMenu(QString::fromLatin1(popup.text.data(), popup.text.size())),
+        fill(owner->addMenu(QString::fromUtf8(popup.text.data(), popup.text.size())),
             popup.children);
     }
     bar->setCornerWidget(helpBar, Qt::TopRightCorner);

@@ -13,9 +13,10 @@
 
 namespace {
 
+// The resources' texts are UTF-8, as every text of ours is.
 QString Text(std::string_view text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QRect DialogRect(const DialogBox& box, const QFont& font)

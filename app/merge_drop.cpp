@@ -104,6 +104,14 @@ struct ResultsSource {
     QString readProblem; // why the file could not be read at all; empty when it was read
 };
 
+// The dialog's buttons that change the history and the ones that do not. Enter presses the
+// highlighted (default) button, which is also the one that has the keyboard focus when the
+// dialog opens. Where the history would lose draws of ours (a replacement, a new history), the
+// highlighted button is the one that changes nothing, and the one that changes the history
+// takes no Enter at all (it is no auto-default button, so even with the focus on it Enter goes
+// to the highlighted one): it needs a click, Space once the focus is on it, or its Alt key.
+enum class Press { ByEnter, OnlyByClick };
+
 class MergeDialog final : public QDialog {
 public:
     MergeDialog(CommandWindow& window, ResultsSource source)
@@ -112,6 +120,7 @@ public:
         , m_state(window.shell().session())
         , m_source(std::move(source))
         , m_text(new QLabel(this))
+        , m_behind(new QLabel(this))
         , m_notes(new QLabel(this))
         , m_list(new QPlainTextEdit(this))
         , m_buttons(new QDialogButtonBox(this))
@@ -119,11 +128,12 @@ public:
         setObjectName(QStringLiteral("mergeDialog"));
         setWindowTitle(m_source.caption);
         setAttribute(Qt::WA_DeleteOnClose);
-        for (QLabel* label : { m_text, m_notes }) {
+        for (QLabel* label : { m_text, m_behind, m_notes }) {
             label->setWordWrap(true);
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
+        m_behind->setObjectName(QStringLiteral("historyEnd"));
         m_notes->setObjectName(QStringLiteral("readingNotes"));
         m_list->setReadOnly(true);
         m_list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -132,6 +142,7 @@ public:
         // the dialog from the labels' one-line minimum heights and cut their wrapped text off.
         layout->setSizeConstraint(QLayout::SetNoConstraint);
         layout->addWidget(m_text);
+        layout->addWidget(m_behind);
         layout->addWidget(m_notes);
         layout->addWidget(m_list);
         layout->addStretch(1);
@@ -149,11 +160,13 @@ private:
     void Plan(DateOrder order)
     {
         ClearButtons();
+        m_behind->setText(QString::fromStdString(HistoryBehindText(m_state.history, LocalToday())));
         const QString& name = m_source.name;
         if (!m_source.readProblem.isEmpty()) {
-            Show(QStringLiteral("%1 cannot be merged: %2.").arg(name, m_source.unreadable), {},
+            // Not a question of what the file holds: it could not be opened or read at all.
+            Show(QStringLiteral("%1 cannot be merged: it could not be read.").arg(name), {},
                 m_source.readProblem);
-            Close(QStringLiteral("OK"));
+            Finish(Close(QStringLiteral("OK")));
             return;
         }
         // Read once for each order: the plan that "Replace ours" applies must be of the results
@@ -162,6 +175,7 @@ private:
         m_holdsNoTable = ::HoldsNoTable(results);
         ResultsFilePlan read = PlanMergeOfFile(m_state.history, results, false);
         const MergePlan& plan = read.plan;
+        MergePlan fresh = PlanNewHistoryOfFile(m_state.history, results).plan;
         const QString notes = ReadingNotes(results, false);
         AddOrderButtons(results.read);
         switch (plan.refusal) {
@@ -171,37 +185,95 @@ private:
                           .arg(name)
                     : QStringLiteral("%1 cannot be merged: %2.").arg(name, m_source.unreadable),
                 notes, WithoutOptionAdvice(read.problem));
-            Close(QStringLiteral("OK"));
+            Finish(Close(QStringLiteral("OK")));
             return;
+        case MergeRefusal::NotJoining: {
+            // In short; the missing dates are for the companion's --list-missing.
+            const QString text = QStringLiteral(
+                "%1 does not join the history: it ends with %2, the file holds %3 .. %4, and the "
+                "schedule held %5 between them. Open a file that reaches back to draw %6, or "
+                "start a new history from the file's draws.")
+                                     .arg(name, DrawAndDate(plan.newestOurs),
+                                         DrawAndDate(plan.oldestInFile),
+                                         DrawAndDate(plan.newestInFile),
+                                         Count(plan.oldestInFile - plan.newestOurs - 1),
+                                         QString::number(plan.newestOurs + 1));
+            Show(text + NewHistoryText(fresh, true), notes, {});
+            OfferNewHistory(std::move(fresh));
+            Finish(Close(QStringLiteral("OK")));
+            return;
+        }
         case MergeRefusal::Limit:
         case MergeRefusal::Gap:
+        case MergeRefusal::TooFew:
             Show(QStringLiteral("%1 cannot be merged: %2.")
-                     .arg(name, QString::fromStdString(MergeRefusalText(plan))),
+                        .arg(name, QString::fromStdString(MergeRefusalText(plan)))
+                    + NewHistoryText(fresh),
                 notes,
                 plan.refusal == MergeRefusal::Gap
                     ? QStringLiteral("Missing draws:\n") + MissingList(plan)
                     : QString());
-            Close(QStringLiteral("OK"));
+            OfferNewHistory(std::move(fresh));
+            Finish(Close(QStringLiteral("OK")));
             return;
         case MergeRefusal::Conflicts: {
             MergePlan replacing = PlanMergeOfFile(m_state.history, results, true).plan;
             Show(QStringLiteral("%1: %2. With \"Replace ours\" the file's numbers are taken: "
-                                "%3.")
-                     .arg(name, QString::fromStdString(MergeRefusalText(plan)),
-                         QString::fromStdString(MergeSummary(replacing, true))),
+                                "%3. \"Cancel\" keeps ours and changes nothing.")
+                        .arg(name, QString::fromStdString(MergeRefusalText(plan)),
+                            QString::fromStdString(MergeSummary(replacing, true)))
+                    + NewHistoryText(fresh),
                 notes, ConflictList(plan));
-            Offer(QStringLiteral("Replace ours"), std::move(replacing));
+            Offer(QStringLiteral("&Replace ours"), std::move(replacing), Press::OnlyByClick);
+            OfferNewHistory(std::move(fresh));
+            // Enter keeps ours.
+            Finish(Close(QStringLiteral("Cancel")));
             return;
         }
         case MergeRefusal::None:
             break;
         }
         const QString summary = QString::fromStdString(MergeSummary(plan, plan.merged.has_value()));
-        Show(QStringLiteral("%1: %2.").arg(name, summary), notes, {});
-        if (plan.merged)
-            Offer(QStringLiteral("Merge"), std::move(read.plan));
-        else
-            Close(QStringLiteral("OK")); // nothing new: there is nothing to cancel
+        Show(QStringLiteral("%1: %2.").arg(name, summary) + NewHistoryText(fresh), notes, {});
+        if (!plan.merged) {
+            OfferNewHistory(std::move(fresh));
+            Finish(Close(QStringLiteral("OK"))); // nothing new: there is nothing to cancel
+            return;
+        }
+        // New draws alone: nothing of ours changes, so Enter merges.
+        QPushButton* merge = Offer(QStringLiteral("Merge"), std::move(read.plan), Press::ByEnter);
+        OfferNewHistory(std::move(fresh));
+        Close(QStringLiteral("Cancel"));
+        Finish(merge);
+    }
+
+    static QString DrawAndDate(int scheduleIndex)
+    {
+        return QString::fromStdString(DrawNumberAndDate(scheduleIndex));
+    }
+
+    static QString Count(int draws)
+    {
+        return QString::fromStdString(WithThousands(draws))
+            + (draws == 1 ? QStringLiteral(" draw") : QStringLiteral(" draws"));
+    }
+
+    // What a new history from the file would be; else, with `sayWhyNot`, why there can be none.
+    QString NewHistoryText(const MergePlan& fresh, bool sayWhyNot = false) const
+    {
+        if (fresh.merged) {
+            const DrawHistory& ours = m_state.history;
+            return QStringLiteral(" With \"Start a New History from These Draws\" %1; the current "
+                                  "history of %2 (%3 .. %4) is kept as a version, and Ctrl+Z in "
+                                  "the main window brings it back.")
+                .arg(QString::fromStdString(MergeSummary(fresh, true)), Count(ours.totalDraws()),
+                    DrawAndDate(ours.firstIndex()),
+                    DrawAndDate(ours.ScheduleIndex(ours.totalDraws() - 1)));
+        }
+        if (!sayWhyNot || fresh.refusal == MergeRefusal::None)
+            return {};
+        return QStringLiteral(" A new history cannot be started from it: %1.")
+            .arg(QString::fromStdString(MergeRefusalText(fresh)));
     }
 
     // Where the results leave open whether 3/1/1997 is March 1 or January 3, the other way to
@@ -243,45 +315,64 @@ private:
         }
     }
 
-    // The one button that closes the dialog, as the default.
-    void Close(const QString& caption)
+    // A button that closes the dialog and changes nothing.
+    QPushButton* Close(const QString& caption)
     {
         const bool cancel = caption == QLatin1String("Cancel");
-        QPushButton* button = m_buttons->addButton(
+        return m_buttons->addButton(
             caption, cancel ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
-        button->setDefault(!cancel);
+    }
+
+    // A button that applies `plan`; nothing when the plan changes nothing.
+    QPushButton* Offer(const QString& caption, MergePlan plan, Press press)
+    {
+        if (!plan.merged)
+            return nullptr;
+        const bool newHistory = plan.newHistory;
+        (newHistory ? m_newHistory : m_plan) = std::move(plan);
+        QPushButton* apply = m_buttons->addButton(caption, QDialogButtonBox::ApplyRole);
+        if (press == Press::OnlyByClick) {
+            apply->setAutoDefault(false);
+            apply->setDefault(false);
+        }
+        connect(apply, &QPushButton::clicked, this, [this, newHistory] { Apply(newHistory); });
+        return apply;
+    }
+
+    void OfferNewHistory(MergePlan fresh)
+    {
+        Offer(QStringLiteral("Start a &New History from These Draws"), std::move(fresh),
+            Press::OnlyByClick);
+    }
+
+    // `highlighted` becomes the default button and takes the focus, so that Enter presses it
+    // whichever way the dialog came to show it; then the dialog is sized to its texts.
+    void Finish(QPushButton* highlighted)
+    {
+        highlighted->setDefault(true);
+        highlighted->setFocus(Qt::OtherFocusReason);
         Fit();
     }
 
-    void Offer(const QString& caption, MergePlan plan)
+    // Writes the merged history (or the new one) where the session's saves go and makes it the
+    // session's history; the dialog then says what became of it.
+    void Apply(bool newHistory)
     {
-        if (!plan.merged) {
-            Close(QStringLiteral("OK"));
-            return;
-        }
-        m_plan = std::move(plan);
-        QPushButton* apply = m_buttons->addButton(caption, QDialogButtonBox::ApplyRole);
-        apply->setDefault(true);
-        connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
-        Close(QStringLiteral("Cancel"));
-    }
-
-    // Writes the merged history where the session's saves go and makes it the session's
-    // history; the dialog then says what became of it.
-    void Apply()
-    {
-        // "Replace ours" overwrites draws the user may have entered by hand, so the file as it
-        // was is kept, as history merge keeps it.
-        const Outcome save = SaveSessionHistory(m_state, *m_plan.merged, MergeChange(m_plan));
-        // The plan is spent; the dialog now only says what happened and can be closed.
+        MergePlan& plan = newHistory ? m_newHistory : m_plan;
+        // "Replace ours" and a new history drop draws the user may have entered by hand, so the
+        // file as it was is kept, as history merge keeps it.
+        const Outcome save = SaveSessionHistory(m_state, *plan.merged, MergeChange(plan));
+        // The plans are spent; the dialog now only says what happened and can be closed.
         ClearButtons();
         const QString merged = QStringLiteral("%1: %2.").arg(
-            m_source.name, QString::fromStdString(MergeSummary(m_plan, false)));
+            m_source.name, QString::fromStdString(MergeSummary(plan, false)));
         Show(MergeSaveMessage(save, merged), {}, {});
         if (save.written())
-            m_state.history = std::move(*m_plan.merged);
+            m_state.history = std::move(*plan.merged);
         m_plan = {};
-        Close(QStringLiteral("OK"));
+        m_newHistory = {};
+        m_behind->setText(QString::fromStdString(HistoryBehindText(m_state.history, LocalToday())));
+        Finish(Close(QStringLiteral("OK")));
     }
 
     // Sized to its text, as the help dialogs are: wide enough for the caption and the buttons,
@@ -332,10 +423,12 @@ private:
     SessionData& m_state;
     ResultsSource m_source;
     QLabel* m_text;
+    QLabel* m_behind;
     QLabel* m_notes;
     QPlainTextEdit* m_list;
     QDialogButtonBox* m_buttons;
     MergePlan m_plan;
+    MergePlan m_newHistory;
     bool m_holdsNoTable = false;
 };
 

@@ -12,7 +12,15 @@ class QString;
 // was read below it:
 //  - the summary and a "Merge" button when it adds draws;
 //  - with draws that differ from ours, the list of them and a "Replace ours" button;
+//  - with a file that does not join the history (its oldest draw after the one that follows our
+//    newest), that in short: our last draw, the file's first and last, the draws between;
 //  - with bad lines, a gap or the limit, the reason, and with nothing new, that; then only "OK";
+//  - where the file holds 208 consecutive draws or more, a "Start a New History from These
+//    Draws" button, the text saying what becomes of the current history;
+//  - in every state, how many draws the schedule has held since the history's last draw.
+// Enter presses the highlighted button, which has the focus: "Merge" for new draws alone, else
+// the one that changes nothing; "Replace ours" and the new history take a click, Space or their
+// Alt key, never Enter.
 //  - where the file's dates such as 3/1/1997 could be read day first as well as month first,
 //    a button to read them the other way ("Read dates day first" or "Read dates month first";
 //    both where either way gives draw dates and the merge is refused until one is chosen),

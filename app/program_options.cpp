@@ -11,26 +11,30 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
-constexpr const char* helpText = "Usage: tallgrass [--help | --version]\n"
-                                 "\n"
-                                 "The Tallgrass Lottery Analyzer: the draw history of a "
-                                 "five-of-thirty-five lottery\n"
-                                 "game shown through analysis views, with the entry of new "
-                                 "draws.\n"
-                                 "\n"
-                                 "  -h, --help  print this help and exit\n"
-                                 "  --version   print the version and exit\n"
-                                 "\n"
-                                 "The history is kept in $XDG_DATA_HOME/tallgrass/draws.csv "
-                                 "(~/.local/share when\n"
-                                 "XDG_DATA_HOME is unset, empty or relative). The program needs "
-                                 "a display; without\n"
-                                 "one, run it under xvfb-run, or with QT_QPA_PLATFORM=offscreen. "
-                                 "tallgrass-cli\n"
-                                 "renders the views and handles the history without a display.\n";
+constexpr const char* usageLine = "Usage: tallgrass [FILE]\n"
+                                  "       tallgrass --help | --version\n";
+
+constexpr const char* helpText
+    = "\n"
+      "The Tallgrass Lottery Analyzer: the draw history of a five-of-thirty-five lottery\n"
+      "game shown through analysis views, with the entry of new draws.\n"
+      "\n"
+      "  FILE        a results file (CSV, TSV, text, .xlsx, .ods, HTML or JSON): the program\n"
+      "              starts with it in the merge dialog, as Ctrl+O opens one\n"
+      "  -h, --help  print this help and exit\n"
+      "  --version   print the version and exit\n"
+      "  --          the end of the options: a FILE after it may begin with -\n"
+      "\n"
+      "The history is kept in $XDG_DATA_HOME/tallgrass/draws.csv (~/.local/share when\n"
+      "XDG_DATA_HOME is unset, empty or relative). Only one copy of the program runs at a\n"
+      "time: a second start says so, and its FILE is then dropped on the running analyzer's\n"
+      "main window, or chosen there with Ctrl+O. The program needs a display; without one,\n"
+      "run it under xvfb-run, or with QT_QPA_PLATFORM=offscreen. tallgrass-cli renders the\n"
+      "views and handles the history without a display.\n";
 
 void PrintNoDisplay(const char* why)
 {
@@ -82,25 +86,61 @@ int PrintOrSayWhy(const char* text)
 
 } // namespace
 
-std::optional<int> HandleProgramArguments(int argc, char** argv)
+ProgramArguments ParseProgramArguments(std::span<const std::string_view> arguments)
 {
-    if (argc < 2)
-        return std::nullopt;
-    const std::string_view first = argv[1];
-    const bool known = first == "--help" || first == "-h" || first == "--version";
-    // --help and --version stand alone: anything beside them is a usage error too.
-    if (known && argc == 2) {
-        if (first == "--version") {
-            const std::string version = std::string("tallgrass ") + TG_VERSION
-                + "\nThe Tallgrass Lottery Analyzer, released under the MIT licence.\n";
-            return PrintOrSayWhy(version.c_str());
+    ProgramArguments parsed;
+    // A usage error carries nothing else: no FILE is started with.
+    const auto refuse = [](std::string why) {
+        ProgramArguments refused;
+        refused.action = ProgramArguments::Action::UsageError;
+        refused.usageError = std::move(why);
+        return refused;
+    };
+    bool optionsEnded = false;
+    for (const std::string_view word : arguments) {
+        if (!optionsEnded && word == "--") {
+            optionsEnded = true;
+            continue;
         }
-        return PrintOrSayWhy(helpText);
+        if (!optionsEnded && (word == "--help" || word == "-h" || word == "--version")) {
+            // --help and --version stand alone.
+            if (arguments.size() != 1) {
+                const std::string_view other = arguments[arguments[0] == word ? 1 : 0];
+                return refuse(
+                    std::string(word) + " stands alone, not with '" + std::string(other) + "'");
+            }
+            parsed.action = word == "--version" ? ProgramArguments::Action::PrintVersion
+                                                : ProgramArguments::Action::PrintHelp;
+            return parsed;
+        }
+        if (!optionsEnded && word.starts_with('-'))
+            return refuse("unknown option '" + std::string(word) + "'");
+        if (word.empty())
+            return refuse("FILE must not be empty");
+        if (!parsed.file.empty())
+            return refuse(
+                "one FILE at most, not '" + parsed.file + "' and '" + std::string(word) + "'");
+        parsed.file = word;
     }
-    // The first word that is not the program's own.
-    const char* wrong = known ? argv[2] : argv[1];
-    std::fprintf(stderr, "tallgrass: unknown %s '%s'\nUsage: tallgrass [--help | --version]\n",
-        std::string_view(wrong).starts_with('-') ? "option" : "argument", wrong);
+    return parsed;
+}
+
+std::optional<int> HandleProgramArguments(const ProgramArguments& arguments)
+{
+    switch (arguments.action) {
+    case ProgramArguments::Action::Start:
+        return std::nullopt;
+    case ProgramArguments::Action::PrintVersion: {
+        const std::string version = std::string("tallgrass ") + TG_VERSION
+            + "\nThe Tallgrass Lottery Analyzer, released under the MIT licence.\n";
+        return PrintOrSayWhy(version.c_str());
+    }
+    case ProgramArguments::Action::PrintHelp:
+        return PrintOrSayWhy((std::string(usageLine) + helpText).c_str());
+    case ProgramArguments::Action::UsageError:
+        break;
+    }
+    std::fprintf(stderr, "tallgrass: %s\n%s", arguments.usageError.c_str(), usageLine);
     return 2;
 }
 

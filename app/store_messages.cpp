@@ -121,11 +121,17 @@ QString ProgramSaveRefusal(const ProgramHistory& program)
     return {};
 }
 
-QString AlreadyRunningMessage(const ProgramHistory& program)
+QString AlreadyRunningMessage(const ProgramHistory& program, const QString& resultsFile)
 {
-    return QStringLiteral("The Tallgrass Lottery Analyzer is already running: %1.\n\n"
-                          "Only one copy can keep the draw history at a time (%2).")
-        .arg(OutcomeText(program.lock->Refusal()), program.path);
+    QString message = QStringLiteral("The Tallgrass Lottery Analyzer is already running: %1.\n\n"
+                                     "Only one copy can keep the draw history at a time (%2).")
+                          .arg(OutcomeText(program.lock->Refusal()), program.path);
+    if (!resultsFile.isEmpty())
+        message += QStringLiteral("\n\n%1 was not opened. To merge it, drop it on the main window "
+                                  "of the analyzer that is running, or press Ctrl+O there and "
+                                  "choose it.")
+                       .arg(resultsFile);
+    return message;
 }
 
 QString SaveRefusalMessage(const Outcome& save)

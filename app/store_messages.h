@@ -30,8 +30,9 @@ QString StartupSaveRefusal(const StartupHistory& start);
 QString ProgramStartMessage(const ProgramHistory& program);
 QString ProgramSaveRefusal(const ProgramHistory& program);
 
-// Another copy of the program holds the lock: which process and which file.
-QString AlreadyRunningMessage(const ProgramHistory& program);
+// Another copy of the program holds the lock: which process and which file; with
+// `resultsFile`, the file this start was given, and how to merge it in the copy that runs.
+QString AlreadyRunningMessage(const ProgramHistory& program, const QString& resultsFile = {});
 
 // A save that was refused before anything was tried (Refused: SavesRefused, ChangedOnDisk), as
 // the user reads it; empty for any other outcome.

@@ -28,7 +28,7 @@ QString PrintTicket(const DrawHistory& history, const ViewOptions& options, bool
     for (std::size_t place = 0; place < ticket.numbers.size(); ++place)
         ticket.numbers[place] = static_cast<std::uint8_t>(options.numbers.at(place));
     const TicketResult result = AnalyzeTicket(history, ticket);
-    return csv ? TicketCsv(result) : JsonLine(TicketJson(result));
+    return csv ? TicketCsv(result) : JsonLine(TicketJson(result, history));
 }
 
 QString PrintBacktest(const DrawHistory& history, const ViewOptions&, bool csv)

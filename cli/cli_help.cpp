@@ -79,6 +79,8 @@ QString ViewOptionTable(bool answers)
     return text;
 }
 
+// The texts are UTF-8 (the help of analyze names Schönheim, the help of history merge dates
+// in German and Spanish), so they become QStrings through fromUtf8, never as Latin-1.
 struct Help {
     const char* command;
     const char* usage;
@@ -176,9 +178,11 @@ usage errors as FILE.
   tallgrass-cli history export --builtin > builtin.csv
 )" },
     { "history check", "history check FILE",
-        R"(Validates FILE (- reads stdin) as a history file. On success prints one line
-"FILE: N draws, 1993-04-17 to YYYY-MM-DD"; otherwise prints every error found as
-"FILE:LINE: message" (at most 20) on stderr.
+        R"(Validates FILE (- reads stdin) as a history file. On success prints two lines: first
+"FILE: N draws, YYYY-MM-DD to YYYY-MM-DD" (its first and last draw's dates), then how far
+behind the schedule it is as of today: "The history ends with draw 371, Wednesday, February
+26, 1997; 3,115 draws have been held since by the schedule." Otherwise prints every error
+found as "FILE:LINE: message" (at most 20) on stderr.
 )",
         false, false,
         R"(  0  FILE is a valid history
@@ -207,7 +211,8 @@ holds is taken over. The user's history file is $XDG_DATA_HOME/tallgrass/draws.c
         R"(  tallgrass-cli history import backup.csv
 )" },
     { "history merge",
-        "history merge FILE [--dry-run] [--replace] [--day-first|--month-first] [--json]",
+        "history merge FILE [--dry-run] [--replace|--new-history|--list-missing] "
+        "[--day-first|--month-first] [--json]",
         R"(Merges a results file, in the shapes players download, onto the user's history (the
 built-in history when there is no history file yet). FILE may be text in any encoding (UTF-8,
 UTF-16 with or without a byte-order mark, Windows-1252), an .xlsx or .ods workbook, a saved web
@@ -223,25 +228,39 @@ both ways is refused: --day-first or --month-first says which. Numbers split by 
 - or /; a bonus ball (a column so named, or + 7 and (7) after the five), money and winner
 counts are passed over. Title lines before the table and notices after it are passed over and
 listed; a line that is not a draw between draws refuses the merge.
-Draws already there with the same numbers are counted; draws after the newest one are appended
-when they follow it without a gap; draws already there with other numbers are conflicts, which
-refuse the merge unless --replace takes the file's numbers. A merge that writes holds
-draws.csv.lock, as history import does, keeps the current file as draws.csv.bak and as a
-version (see history versions) and replaces it atomically; the merge never goes past 32767 draws. A dry run, a refused merge and one with
-nothing new write nothing. FILE - reads stdin. --json prints {"appended", "same", "replaced",
-"conflicts": [{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended",
-"passedOver"} (draws counted from 1; dates YYYY-MM-DD or null; passedOver the line numbers
-passed over), with "refused" (the reason) when the merge is refused.
+Every date names its draw by the game's schedule, wherever the history begins; draws older
+than the history's first are passed over unchecked and counted. Draws already there with the
+same numbers are counted; draws after the newest one are appended when they follow it without
+a gap; draws already there with other numbers are conflicts, which refuse the merge unless
+--replace takes the file's numbers. A file whose oldest draw comes after the draw following the
+history's newest does not join it and is refused in five lines (the history's last draw, the
+file's first and last, the draws the schedule held between, the ways out); --list-missing
+prints the missing dates one a line and changes nothing. --new-history makes the history
+exactly the file's draws, from its first draw on, where it holds at least 208 consecutive
+draws (fewer, or a gap inside, are refused). A merge that writes holds draws.csv.lock, as
+history import does, keeps the current file as draws.csv.bak and as a version (see history
+versions) and replaces it atomically; the merge never goes past 32767 draws. A dry run, a refused merge and one with nothing new write
+nothing. FILE - reads stdin. --json prints {"appended", "same", "replaced", "conflicts":
+[{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended", "passedOver",
+"beforeHistory", "newHistory", "fileDraws", "firstDraw", "firstDate", "lastDraw", "lastDate",
+"historyLastDraw", "historyLastDate"} (draws by the game's number, counted from 1; dates
+YYYY-MM-DD or null; passedOver the line numbers passed over; firstDraw to lastDate the file's,
+historyLastDraw and historyLastDate the history's newest before the merge), with "refused"
+(the reason) when the merge is refused.
 )",
         false, false,
         R"(  0  merged, or with --dry-run would merge (nothing new: nothing is written)
-  1  invalid data: a bad line of FILE (FILE:LINE: message), an invalid history file, a gap, a
-     conflict without --replace, the 32767-draw limit, or, for a merge that would write, the
+  1  invalid data: a bad line of FILE (FILE:LINE: message), an invalid history file, a file
+     that does not join the history, a gap, a conflict without --replace, the 32767-draw
+     limit, fewer than 208 draws for --new-history, or, for a merge that would write, the
      analyzer is running; nothing changed
-  2  invalid usage (--history and --builtin do not apply)
+  2  invalid usage (--history and --builtin do not apply; --replace does not go with
+     --new-history, nor --list-missing with --json, --replace or --new-history)
 )",
         R"(  tallgrass-cli history merge results.csv --dry-run
   tallgrass-cli history merge results.csv --day-first --json
+  tallgrass-cli history merge this-year.csv --list-missing
+  tallgrass-cli history merge this-year.csv --new-history
 )" },
     { "history versions", "history versions",
         R"(Lists the versions of the user's history, newest first: before every change of the
@@ -324,7 +343,7 @@ Commands:
 
 VIEW is one of:
 )") + ViewNames(QStringLiteral("  "))
-        + QLatin1Char('\n') + QLatin1String(historyChoice) + QStringLiteral(R"(
+        + QLatin1Char('\n') + QString::fromUtf8(historyChoice) + QStringLiteral(R"(
 Exit status:
   0  success
   1  invalid data: an invalid history file (FILE:LINE: message on stderr), or a command that
@@ -361,7 +380,7 @@ Commands:
 
 Each has --help: tallgrass-cli history export --help, and so on.
 
-)") + QLatin1String(historyChoice)
+)") + QString::fromUtf8(historyChoice)
         + QStringLiteral(R"(
 Exit status: 0 success, 1 invalid data, 2 invalid usage.
 )");
@@ -372,14 +391,15 @@ QString CommandHelp(const QString& command, const QString& optionsHelp)
     for (const Help& help : helps) {
         if (command != QLatin1String(help.command))
             continue;
-        QString text = QStringLiteral("Usage: tallgrass-cli %1\n\n").arg(QLatin1String(help.usage))
-            + QLatin1String(help.description) + QLatin1Char('\n') + OptionList(optionsHelp);
+        QString text
+            = QStringLiteral("Usage: tallgrass-cli %1\n\n").arg(QString::fromUtf8(help.usage))
+            + QString::fromUtf8(help.description) + QLatin1Char('\n') + OptionList(optionsHelp);
         if (help.views)
             text += QLatin1Char('\n') + ViewOptionTable(command == QLatin1String("analyze"));
         if (help.readsHistory)
-            text += QLatin1Char('\n') + QLatin1String(historyChoice);
-        return text + QStringLiteral("\nExit status:\n") + QLatin1String(help.exitStatus)
-            + QStringLiteral("\nExamples:\n") + QLatin1String(help.examples);
+            text += QLatin1Char('\n') + QString::fromUtf8(historyChoice);
+        return text + QStringLiteral("\nExit status:\n") + QString::fromUtf8(help.exitStatus)
+            + QStringLiteral("\nExamples:\n") + QString::fromUtf8(help.examples);
     }
     return optionsHelp;
 }

@@ -9,6 +9,7 @@
 #include "history_csv.h"
 #include "history_store.h"
 #include "history_versions.h"
+#include "results_file.h"
 
 CliExit HistoryExport(const QStringList& arguments)
 {
@@ -44,12 +45,16 @@ CliExit HistoryCheck(const QStringList& arguments)
     const HistoryReadResult read = ReadHistoryFile(*path);
     if (!read.history)
         return DataError(read.errorText);
-    const int total = read.history->totalDraws();
-    return PrintAndSucceed(QStringLiteral("%1: %2 draws, %3 to %4\n")
-                               .arg(*path)
-                               .arg(total)
-                               .arg(QString::fromStdString(IsoDrawDate(0)),
-                                   QString::fromStdString(IsoDrawDate(total - 1))));
+    const DrawHistory& history = *read.history;
+    const int total = history.totalDraws();
+    // The first line as scripts read it; the second says how far behind the schedule it is.
+    return PrintAndSucceed(
+        QStringLiteral("%1: %2 draws, %3 to %4\n%5\n")
+            .arg(*path)
+            .arg(total)
+            .arg(QString::fromStdString(IsoDrawDate(history.ScheduleIndex(0))),
+                QString::fromStdString(IsoDrawDate(history.ScheduleIndex(total - 1))),
+                QString::fromStdString(HistoryBehindText(history, LocalToday()))));
 }
 
 CliExit HistoryImport(const QStringList& arguments)

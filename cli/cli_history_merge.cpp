@@ -50,8 +50,13 @@ QString JsonString(const QString& text)
     return quoted + QLatin1Char('"');
 }
 
-// The fields in the order the help lists them; draws counted from 1. `refused` is the reason
-// of a refused merge, left out when it went through.
+QString JsonDraw(int index)
+{
+    return index < 0 ? QStringLiteral("null") : QString::number(index + 1);
+}
+
+// The fields in the order the help lists them; draws by the game's number, counted from 1.
+// `refused` is the reason of a refused merge, left out when it went through.
 QString PlanJson(const MergePlan& plan, const std::vector<int>& passedOver, const QString& refused)
 {
     QStringList conflicts;
@@ -68,24 +73,75 @@ QString PlanJson(const MergePlan& plan, const std::vector<int>& passedOver, cons
         lines << QString::number(line);
     return QStringLiteral("{\"appended\":%1,\"same\":%2,\"replaced\":%3,\"conflicts\":[%4],"
                           "\"missing\":[%5],\"firstAppended\":%6,\"lastAppended\":%7,"
-                          "\"passedOver\":[%8]%9}\n")
-        .arg(plan.appended)
-        .arg(plan.same)
-        .arg(plan.replaced)
-        .arg(conflicts.join(QLatin1Char(',')), missing.join(QLatin1Char(',')),
-            JsonDate(plan.firstAppended), JsonDate(plan.lastAppended), lines.join(QLatin1Char(',')),
-            refused.isEmpty() ? QString() : QStringLiteral(",\"refused\":") + JsonString(refused));
+                          "\"passedOver\":[%8],")
+               .arg(plan.appended)
+               .arg(plan.same)
+               .arg(plan.replaced)
+               .arg(conflicts.join(QLatin1Char(',')), missing.join(QLatin1Char(',')),
+                   JsonDate(plan.firstAppended), JsonDate(plan.lastAppended),
+                   lines.join(QLatin1Char(',')))
+        + QStringLiteral("\"beforeHistory\":%1,\"newHistory\":%2,\"fileDraws\":%3,"
+                         "\"firstDraw\":%4,\"firstDate\":%5,\"lastDraw\":%6,\"lastDate\":%7,"
+                         "\"historyLastDraw\":%8,\"historyLastDate\":%9")
+              .arg(plan.beforeHistory)
+              .arg(plan.newHistory ? QStringLiteral("true") : QStringLiteral("false"))
+              .arg(plan.fileDraws)
+              .arg(JsonDraw(plan.oldestInFile), JsonDate(plan.oldestInFile),
+                  JsonDraw(plan.newestInFile), JsonDate(plan.newestInFile),
+                  JsonDraw(plan.newestOurs), JsonDate(plan.newestOurs))
+        + (refused.isEmpty() ? QString() : QStringLiteral(",\"refused\":") + JsonString(refused))
+        + QStringLiteral("}\n");
 }
 
-// The conflicts and the missing dates, a line each, for the human summary.
+// Runs of consecutive schedule indices in `indices` (ascending), as first and last.
+std::vector<std::pair<int, int>> Runs(const std::vector<int>& indices)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (const int index : indices) {
+        if (!runs.empty() && runs.back().second + 1 == index)
+            runs.back().second = index;
+        else
+            runs.emplace_back(index, index);
+    }
+    return runs;
+}
+
+// The conflicts, a line each, and the missing draws, a line for each run of them, for the
+// human summary; --list-missing gives every missing date.
 QString PlanLists(const MergePlan& plan)
 {
     QString text;
     for (const MergeConflict& conflict : plan.conflicts)
         text += QString::fromStdString(MergeConflictText(conflict)) + QLatin1Char('\n');
-    for (const int index : plan.missing)
-        text += QStringLiteral("missing: %1\n").arg(DateText(index));
+    for (const auto& [first, last] : Runs(plan.missing)) {
+        text += first == last ? QStringLiteral("missing: %1\n").arg(DateText(first))
+                              : QStringLiteral("missing: %1 .. %2 (%3 draws)\n")
+                                    .arg(DateText(first), DateText(last),
+                                        QString::fromStdString(WithThousands(last - first + 1)));
+    }
     return text;
+}
+
+// A file that does not join the history, in at most five lines: where the history ends, what
+// the file holds, how many draws lie between, and the two ways out.
+QString NotJoiningMessage(const MergePlan& plan)
+{
+    const auto draw = [](int index) { return QString::fromStdString(DrawNumberAndDate(index)); };
+    const int between = plan.oldestInFile - plan.newestOurs - 1;
+    return QStringLiteral(
+        "tallgrass-cli: merge refused: the file does not join the history; nothing changed\n"
+        "  the history ends with %1\n"
+        "  the file holds %2 .. %3\n"
+        "  the schedule held %4 between them (--list-missing prints their dates)\n"
+        "  merge a file that reaches back to draw %5, or start a new history from this "
+        "file's draws with --new-history%6\n")
+        .arg(draw(plan.newestOurs), draw(plan.oldestInFile), draw(plan.newestInFile),
+            QString::fromStdString(WithThousands(between)) + (between == 1 ? " draw" : " draws"),
+            QString::number(plan.newestOurs + 1),
+            plan.fileDraws < ringSize ? QStringLiteral(" (it needs %1 draws; the file holds %2)")
+                                            .arg(ringSize)
+                                            .arg(plan.fileDraws)
+                                      : QString());
 }
 
 // The user's history to merge onto; an invalid or unreadable file ends the command.
@@ -105,6 +161,12 @@ CliExit HistoryMerge(const QStringList& arguments)
         QStringLiteral("Print what the merge would do and change nothing.") });
     parser.addOption({ QStringLiteral("replace"),
         QStringLiteral("Where a draw in FILE differs from the history, take FILE's numbers.") });
+    parser.addOption({ QStringLiteral("new-history"),
+        QStringLiteral("Make the history exactly FILE's draws (at least 208 consecutive ones), "
+                       "in place of the current one.") });
+    parser.addOption({ QStringLiteral("list-missing"),
+        QStringLiteral("Print the dates of the draws that FILE lacks after the history's newest "
+                       "draw, one a line, and change nothing.") });
     parser.addOption({ QStringLiteral("day-first"),
         QStringLiteral("Read dates such as 3/1/1997 day first (default: as the file's dates or "
                        "the draw schedule tell).") });
@@ -130,17 +192,30 @@ CliExit HistoryMerge(const QStringList& arguments)
                     .arg(QLatin1String(name)),
                 command);
     }
-    const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
-    const bool json = parser.isSet(QStringLiteral("json"));
+    const auto given = [&parser](const char* name) { return parser.isSet(QLatin1String(name)); };
+    const bool dryRun = given("dry-run");
+    const bool json = given("json");
+    const bool newHistory = given("new-history");
+    const bool listMissing = given("list-missing");
     MergeOptions options;
-    if (parser.isSet(QStringLiteral("day-first")) && parser.isSet(QStringLiteral("month-first")))
+    if (given("day-first") && given("month-first"))
         return UsageError(
             QStringLiteral("--day-first and --month-first cannot both be given"), command);
-    if (parser.isSet(QStringLiteral("day-first")))
+    if (newHistory && given("replace"))
+        return UsageError(QStringLiteral("--replace does not apply with --new-history, which "
+                                         "takes every draw of the file"),
+            command);
+    for (const char* name : { "json", "new-history", "replace" }) {
+        if (listMissing && given(name))
+            return UsageError(
+                QStringLiteral("--list-missing cannot be given with --%1").arg(QLatin1String(name)),
+                command);
+    }
+    if (given("day-first"))
         options.reading.order = DateOrder::DayFirst;
-    if (parser.isSet(QStringLiteral("month-first")))
+    if (given("month-first"))
         options.reading.order = DateOrder::MonthFirst;
-    options.replace = parser.isSet(QStringLiteral("replace"));
+    options.replace = given("replace");
 
     const HistoryLocation location = UserHistoryLocation();
     if (location.path.isEmpty())
@@ -155,10 +230,22 @@ CliExit HistoryMerge(const QStringList& arguments)
     // A merge that is refused or changes nothing needs no lock and makes nothing; one that
     // writes is planned again under the lock it writes under, on the history as it is then.
     const ResultsFile results = ReadResultsOfBytes(source, bytes, options.reading);
+    const auto planOnto = [&](const DrawHistory& ours) {
+        return newHistory ? PlanNewHistoryOfFile(ours, results)
+                          : PlanMergeOfFile(ours, results, options.replace);
+    };
     CliResult<DrawHistory> ours = UsersHistory(location.path);
     if (ours.ends())
         return ours.exit();
-    ResultsFilePlan planned = PlanMergeOfFile(*ours, results, options.replace);
+    ResultsFilePlan planned = planOnto(*ours);
+    if (listMissing) {
+        if (planned.plan.refusal == MergeRefusal::BadLines)
+            return DataError(planned.problem);
+        QString dates;
+        for (const int index : planned.plan.missing)
+            dates += DateText(index) + QLatin1Char('\n');
+        return PrintOut(dates).value_or(Success());
+    }
     std::unique_ptr<HistoryLock> lock;
     if (!dryRun && planned.plan.merged) {
         lock = std::make_unique<HistoryLock>(location.path);
@@ -167,7 +254,7 @@ CliExit HistoryMerge(const QStringList& arguments)
         ours = UsersHistory(location.path);
         if (ours.ends())
             return ours.exit();
-        planned = PlanMergeOfFile(*ours, results, options.replace);
+        planned = planOnto(*ours);
     }
     const MergePlan& plan = planned.plan;
     const std::vector<int>& passedOver = results.read.passedOver;
@@ -188,6 +275,8 @@ CliExit HistoryMerge(const QStringList& arguments)
             if (std::optional<CliExit> failed = PrintOut(PlanJson(plan, passedOver, reason)))
                 return *failed;
         }
+        if (plan.refusal == MergeRefusal::NotJoining && !json)
+            return DataError(NotJoiningMessage(plan));
         return DataError(
             QStringLiteral("tallgrass-cli: merge refused: %1; nothing changed\n").arg(reason)
             + (json ? QString()
@@ -210,7 +299,9 @@ CliExit HistoryMerge(const QStringList& arguments)
         report = QString::fromStdString(MergeSummary(plan, dryRun && plan.merged))
             + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept) + QLatin1Char('\n')
             + (notes.isEmpty() ? QString() : notes + QLatin1Char('\n')) + PlanLists(plan);
-    const std::optional<CliExit> failed
-        = written ? PrintOutAfterChange(report, QStringLiteral("merged")) : PrintOut(report);
+    const std::optional<CliExit> failed = written
+        ? PrintOutAfterChange(
+            report, newHistory ? QStringLiteral("replaced") : QStringLiteral("merged"))
+        : PrintOut(report);
     return failed.value_or(Success());
 }

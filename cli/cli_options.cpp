@@ -163,8 +163,9 @@ CliResult<ViewOptions> ReadViewOptions(
         options.testedNumber = 1;
     }
     if (view.options & optionDraw && parser.isSet(QStringLiteral("draw"))) {
+        // The game's own draw number; whether this history holds it is checked against it.
         const CliResult<int> draw = ParseInteger(parser.value(QStringLiteral("draw")), 1,
-            maxTotalDraws, QStringLiteral("--draw"), command);
+            maxFirstDrawNumber + maxTotalDraws, QStringLiteral("--draw"), command);
         if (draw.ends())
             return draw.exit();
         options.draw = *draw;

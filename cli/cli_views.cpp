@@ -83,11 +83,13 @@ QString ApplyViewOptions(
         selections.testedNumber = *options.testedNumber;
     const int totalDraws = history.totalDraws();
     if (options.draw) {
-        if (*options.draw < 1 || *options.draw > totalDraws)
-            return QStringLiteral("--draw must be from 1 to %1, the draws of this history, not %2")
-                .arg(totalDraws)
+        const int index = history.IndexOfDrawNumber(*options.draw);
+        if (index < 0 || index >= totalDraws)
+            return QStringLiteral("--draw must be from %1 to %2, the draws of this history, not %3")
+                .arg(history.DrawNumber(0))
+                .arg(history.DrawNumber(totalDraws - 1))
                 .arg(*options.draw);
-        selections.selectedDraw = static_cast<std::int16_t>(*options.draw - 1);
+        selections.selectedDraw = static_cast<std::int16_t>(index);
     }
     if (options.slot) {
         selections.entrySlot = static_cast<std::int16_t>(*options.slot);

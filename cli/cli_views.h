@@ -28,7 +28,7 @@ enum ViewOption : unsigned {
 struct ViewOptions {
     std::optional<std::int16_t> drawsToTest; // from --span
     std::optional<std::int16_t> testedNumber; // from --number
-    std::optional<int> draw; // --draw, counted from 1
+    std::optional<int> draw; // --draw, the game's own draw number (1 is April 17, 1993)
     std::optional<int> slot;
     std::vector<int> numbers; // --numbers, five distinct numbers 1..35
     std::vector<QPoint> clicks;

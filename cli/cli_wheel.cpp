@@ -263,7 +263,7 @@ CliExit AnalyzeWheel(const QCommandLineParser& parser, const QString& command)
     if (format == QLatin1String("csv")) {
         if (std::optional<CliExit> failed = PrintOut(WheelCsv(answer)))
             return *failed;
-        PrintError(QLatin1String(wheelNote) + QLatin1Char('\n'));
+        PrintError(QString::fromUtf8(wheelNote) + QLatin1Char('\n'));
         return Success();
     }
     std::optional<WheelHistory> played;

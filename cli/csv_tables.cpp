@@ -31,7 +31,7 @@ public:
         m_row << cell;
         return *this;
     }
-    Csv& operator<<(const char* cell) { return *this << QString::fromLatin1(cell); }
+    Csv& operator<<(const char* cell) { return *this << QString::fromUtf8(cell); }
     Csv& operator<<(int value) { return *this << QString::number(value); }
     Csv& operator<<(double value)
     {

@@ -8,11 +8,11 @@
 #include <QJsonArray>
 #include <QString>
 
-QJsonObject TicketJson(const TicketResult& result)
+QJsonObject TicketJson(const TicketResult& result, const DrawHistory& history)
 {
     QJsonArray hits;
     for (const TicketHit& hit : result.draws3OrMore) {
-        QJsonObject row = DrawAndDate(hit.archiveIndex);
+        QJsonObject row = DrawAndDate(history, hit.archiveIndex);
         row.insert("matches", hit.matches);
         hits.append(row);
     }

@@ -7,7 +7,7 @@
 
 #include <QJsonArray>
 
-QJsonObject CalendarPageJson(const CalendarPageResult& page)
+QJsonObject CalendarPageJson(const CalendarPageResult& page, const DrawHistory& history)
 {
     QJsonArray cells;
     for (const auto& row : page.page.cells) {
@@ -31,11 +31,11 @@ QJsonObject CalendarPageJson(const CalendarPageResult& page)
         { "monthLength", page.page.monthLength },
         { "cells", cells },
     };
-    InsertDrawNumberAndDate(object, QStringLiteral("selectedDraw"), page.selectedDraw);
+    InsertDrawNumberAndDate(object, history, QStringLiteral("selectedDraw"), page.selectedDraw);
     return object;
 }
 
 QJsonObject ArchiveDateJson(const Selections& selections, const DrawHistory& history)
 {
-    return CalendarPageJson(AnalyzeArchiveDateFor(selections, history));
+    return CalendarPageJson(AnalyzeArchiveDateFor(selections, history), history);
 }

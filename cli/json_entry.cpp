@@ -14,9 +14,9 @@ namespace {
 
 // entryDrawNumber and entryDrawDate: the draw the entry slot holds, null for slot 209, the next
 // draw, which has not been drawn yet.
-void InsertEntryDraw(QJsonObject& object, const Selections& selections)
+void InsertEntryDraw(QJsonObject& object, const Selections& selections, const DrawHistory& history)
 {
-    InsertDrawNumberAndDate(object, QStringLiteral("entryDraw"),
+    InsertDrawNumberAndDate(object, history, QStringLiteral("entryDraw"),
         selections.entrySlot <= 208
             ? std::optional<int>(EntrySlotDraw(selections.entryTotalDraws, selections.entrySlot))
             : std::nullopt);
@@ -27,14 +27,14 @@ void InsertEntryDraw(QJsonObject& object, const Selections& selections)
 QJsonObject EntryDateJson(const Selections& selections, const DrawHistory& history)
 {
     const CalendarPageResult page = AnalyzeEntryDateFor(selections, history);
-    QJsonObject object = CalendarPageJson(page);
+    QJsonObject object = CalendarPageJson(page, history);
     object.insert(QStringLiteral("entrySlot"), selections.entrySlot);
     object.insert(QStringLiteral("numbers"), InOrder(page.shownDraw.numbers));
-    InsertEntryDraw(object, selections);
+    InsertEntryDraw(object, selections, history);
     return object;
 }
 
-QJsonObject EntryJson(const Selections& selections, const DrawHistory&)
+QJsonObject EntryJson(const Selections& selections, const DrawHistory& history)
 {
     const EntryGridResult grid = AnalyzeEntryFor(selections);
     QJsonObject object {
@@ -42,6 +42,6 @@ QJsonObject EntryJson(const Selections& selections, const DrawHistory&)
         { "entryNumbers", InOrder(grid.entryNumbers) },
         { "entryValid", grid.entryValid },
     };
-    InsertEntryDraw(object, selections);
+    InsertEntryDraw(object, selections, history);
     return object;
 }

@@ -19,6 +19,6 @@ QJsonObject FrequencyChartJson(const Selections& selections, const DrawHistory& 
         { "labelStep", result.labelStep },
         { "barHeight", PerNumber(result.barHeight) },
     };
-    InsertDrawNumberAndDate(object, QStringLiteral("selectedDraw"), result.selectedDraw);
+    InsertDrawNumberAndDate(object, history, QStringLiteral("selectedDraw"), result.selectedDraw);
     return object;
 }

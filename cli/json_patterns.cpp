@@ -13,7 +13,7 @@ QJsonObject PatternsJson(const Selections& selections, const DrawHistory& histor
     QJsonArray strip;
     for (int record = 1; record <= 208; ++record) {
         const Draw& draw = result.recentDraws[record];
-        QJsonObject row = DrawAndDate(RecordArchiveIndex(history.totalDraws(), record));
+        QJsonObject row = DrawAndDate(history, RecordArchiveIndex(history.totalDraws(), record));
         row.insert("numbers", InOrder(draw.numbers));
         row.insert("hasTestedNumber",
             std::find(draw.numbers.begin(), draw.numbers.end(), result.testedNumber)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw_calendar.h"
+#include "draw_history.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -35,20 +36,24 @@ inline QJsonValue OrNull(const std::optional<double>& value)
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
-// The draw with archive index `index` as a script means it: {"draw": index + 1, "date":
-// "YYYY-MM-DD"}, to which a caller adds its own fields.
-inline QJsonObject DrawAndDate(int index)
+// The draw with archive index `index` of `history` as a script means it: {"draw": the game's
+// draw number, "date": "YYYY-MM-DD"}, to which a caller adds its own fields.
+inline QJsonObject DrawAndDate(const DrawHistory& history, int index)
 {
-    return { { "draw", index + 1 }, { "date", QString::fromStdString(IsoDrawDate(index)) } };
+    return { { "draw", history.DrawNumber(index) },
+        { "date", QString::fromStdString(IsoDrawDate(history.ScheduleIndex(index))) } };
 }
 
 // Puts `<name>Number` and `<name>Date` beside the 0-based index field `name`, as a script means
-// the draw: the draw with archive index `index` counted from 1, like the history file's `draw`
-// column, and its date as YYYY-MM-DD by the draw schedule. Both are null without an index.
+// the draw: the game's number of the draw with archive index `index` of `history`, like the
+// history file's `draw` column, and its date as YYYY-MM-DD by the draw schedule. Both are null
+// without an index.
 inline void InsertDrawNumberAndDate(
-    QJsonObject& object, const QString& name, std::optional<int> index)
+    QJsonObject& object, const DrawHistory& history, const QString& name, std::optional<int> index)
 {
-    object.insert(name + QStringLiteral("Number"), index ? QJsonValue(*index + 1) : QJsonValue());
+    object.insert(name + QStringLiteral("Number"),
+        index ? QJsonValue(history.DrawNumber(*index)) : QJsonValue());
     object.insert(name + QStringLiteral("Date"),
-        index ? QJsonValue(QString::fromStdString(IsoDrawDate(*index))) : QJsonValue());
+        index ? QJsonValue(QString::fromStdString(IsoDrawDate(history.ScheduleIndex(*index))))
+              : QJsonValue());
 }

@@ -21,7 +21,7 @@ QJsonObject TrendGraphJson(const Selections& selections, const DrawHistory& hist
         { "endDateText", QString::fromStdString(result.endDateText) },
         { "points", points },
     };
-    InsertDrawNumberAndDate(object, QStringLiteral("selectedDraw"), result.selectedDraw);
-    InsertDrawNumberAndDate(object, QStringLiteral("endDraw"), result.endDraw);
+    InsertDrawNumberAndDate(object, history, QStringLiteral("selectedDraw"), result.selectedDraw);
+    InsertDrawNumberAndDate(object, history, QStringLiteral("endDraw"), result.endDraw);
     return object;
 }

@@ -60,7 +60,7 @@ QJsonObject WheelJson(
             answer.lowerBound ? QJsonValue(static_cast<qint64>(*answer.lowerBound))
                               : QJsonValue() },
         { "also", also },
-        { "note", QLatin1String(wheelNote) },
+        { "note", QString::fromUtf8(wheelNote) },
     };
     if (holes)
         object.insert("holes", missed);

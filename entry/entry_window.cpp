@@ -34,11 +34,11 @@ EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
             if (number != 0)
                 chosen += (chosen.empty() ? "" : " ") + std::to_string(number);
         }
-        return ViewReading {
-            "Choose the five numbers of the draw of " + SelectedDateText(state().selectedDraw), {},
+        return ViewReading { "Choose the five numbers of the draw of "
+                + SelectedDateText(state().history.ScheduleIndex(state().selectedDraw)),
+            {},
             { { "Chosen numbers", chosen.empty() ? "none" : chosen },
-                { "Validity", std::string(entryValid() ? entryValidText : entryInvalidText) } }
-        };
+                { "Validity", std::string(entryValid() ? entryValidText : entryInvalidText) } } };
     });
 }
 
@@ -51,7 +51,7 @@ void EntryWindow::Paint(Canvas& canvas)
 {
     // The whole picture is drawn afresh: no frame is left to erase.
     m_shownNumbers = state().entryNumbers;
-    PaintEntryWindow(canvas, SelectedDateText(state().selectedDraw));
+    PaintEntryWindow(canvas, SelectedDateText(state().history.ScheduleIndex(state().selectedDraw)));
     GridUpdate(canvas);
 }
 

@@ -118,12 +118,13 @@ std::string PageCaption(int index)
     return Centred(SelectedDateText(index), 50);
 }
 
-std::string SpanCaption(int index)
+std::string SpanCaption(int index, int drawsCounted)
 {
     std::string caption = SelectedDateText(index);
     if (caption.size() < 29)
         caption.append(29 - caption.size(), ' ');
-    return caption + " (" + std::to_string(index + 1) + (index == 0 ? " Draw)" : " Draws)");
+    return caption + " (" + std::to_string(drawsCounted)
+        + (drawsCounted == 1 ? " Draw)" : " Draws)");
 }
 
 std::string MonthTitle(int index)

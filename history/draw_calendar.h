@@ -75,12 +75,12 @@ MonthPageInfo MonthPage(int year, int month);
 // - PageCaption: SelectedDateText with one blank added at each end, step by step, until it is
 //   at least 50 characters long;
 // - SpanCaption: SelectedDateText with blanks appended up to 29 characters, then " (", the
-//   number of draws counted from the first through this one, and " Draw)" or " Draws)":
-//   "Saturday April 17, 1993       (1 Draw)";
+//   number of draws counted from the first held through this one (`drawsCounted`), and
+//   " Draw)" or " Draws)": "Saturday April 17, 1993       (1 Draw)";
 // - MonthTitle: the month name, two blanks and the year, with one blank added at each end,
 //   step by step, until it is at least 30 characters long.
 std::string DayText(int index);
 std::string SelectedDateText(int index);
 std::string PageCaption(int index);
-std::string SpanCaption(int index);
+std::string SpanCaption(int index, int drawsCounted);
 std::string MonthTitle(int index);

@@ -12,15 +12,18 @@ int SlotOfRecord(int ringPosition, int record)
 
 } // namespace
 
-std::optional<DrawHistory> DrawHistory::FromArchive(std::vector<Draw> archive)
+std::optional<DrawHistory> DrawHistory::FromArchive(std::vector<Draw> archive, int firstIndex)
 {
     const auto total = static_cast<int>(archive.size());
     if (total < ringSize || total > maxTotalDraws)
+        return std::nullopt;
+    if (firstIndex < 0 || firstIndex >= maxFirstDrawNumber)
         return std::nullopt;
     if (!std::all_of(archive.begin(), archive.end(), IsValidDraw))
         return std::nullopt;
 
     DrawHistory history;
+    history.m_firstIndex = firstIndex;
     history.m_ringPosition = static_cast<std::uint8_t>((total - 1) % ringSize + 1);
     history.m_ringCycles = static_cast<std::uint8_t>((total - history.m_ringPosition) / ringSize);
     // The draw with archive index i sits in slot (i mod 208) + 1: the ring is the archive laid

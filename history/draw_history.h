@@ -33,6 +33,9 @@ inline constexpr int ringSize = 208;
 inline constexpr int blankRecord = 209;
 // totalDraws is a 16-bit count: the store never grows past this.
 inline constexpr int maxTotalDraws = 32767;
+// The game's own draw numbers count from 1 (Saturday, April 17, 1993). A history may begin at any
+// draw up to this one; its dates then still have four-digit years.
+inline constexpr int maxFirstDrawNumber = 500000;
 
 // The store of every draw: the chronological archive, the ring of the last 208 draws, and the
 // chronological working copy RecentDraws derived from the ring, with the running totals of the
@@ -45,11 +48,29 @@ inline constexpr int maxTotalDraws = 32767;
 //  4. RecentDraws record 209 is five zeros;
 //  5. every stored draw is valid (IsValidDraw);
 //  6. the kept counts are those of the archive (ArchiveCounts::Count).
+//
+// The archive need not begin with the game's first draw: `firstIndex` is the schedule index
+// (0 for draw 1, Saturday April 17, 1993) of Archive()[0], and every archive index i stands for the
+// game's draw firstIndex + i + 1 held on DrawDate(firstIndex + i). Everything the views count
+// (totalDraws, the ring, the spans) is over the draws held.
 class DrawHistory {
 public:
     // Builds the store from a chronological archive of at least 208 and at most 32767 valid
-    // draws; returns nothing otherwise. The ring is derived from the archive.
-    static std::optional<DrawHistory> FromArchive(std::vector<Draw> archive);
+    // draws, the first of them the schedule's draw `firstIndex` (0 up to maxFirstDrawNumber - 1);
+    // returns nothing otherwise. The ring is derived from the archive.
+    static std::optional<DrawHistory> FromArchive(std::vector<Draw> archive, int firstIndex = 0);
+
+    // The schedule index of the first draw held.
+    int firstIndex() const { return m_firstIndex; }
+    // The schedule index of archive index `index`: what DrawDate and the other calendar
+    // functions take.
+    int ScheduleIndex(int index) const { return m_firstIndex + index; }
+    // The game's own number of archive index `index`, counted from 1 at April 17, 1993: the
+    // number the user reads and the history file keeps.
+    int DrawNumber(int index) const { return m_firstIndex + index + 1; }
+    // The archive index of the game's draw `drawNumber`; out of 0..totalDraws - 1 when the
+    // history does not hold it.
+    int IndexOfDrawNumber(int drawNumber) const { return drawNumber - 1 - m_firstIndex; }
 
     std::uint8_t ringPosition() const { return m_ringPosition; }
     std::uint8_t ringCycles() const { return m_ringCycles; }
@@ -82,12 +103,13 @@ public:
 
     friend bool operator==(const DrawHistory& a, const DrawHistory& b)
     {
-        return a.m_archive == b.m_archive;
+        return a.m_firstIndex == b.m_firstIndex && a.m_archive == b.m_archive;
     }
 
 private:
     DrawHistory() = default;
 
+    int m_firstIndex = 0;
     std::uint8_t m_ringPosition = 0;
     std::uint8_t m_ringCycles = 0;
     std::int16_t m_totalDraws = 0;

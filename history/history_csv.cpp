@@ -20,7 +20,19 @@ bool LooksLikeIsoDate(std::string_view field)
     return true;
 }
 
-// Reads one draw line for archive index `index`. Returns an empty string and sets `draw` when the
+// The schedule index the history begins at, read from its first draw line: the draw number there
+// names it, when it is one the history may begin at. Otherwise the history is taken to begin with
+// draw 1, so that the line's error reads as it always did.
+int FirstIndexOfLine(std::string_view line)
+{
+    const std::string_view field = line.substr(0, line.find(','));
+    if (!IsDigits(field))
+        return 0;
+    const int number = DigitsValue(field);
+    return number >= 1 && number <= maxFirstDrawNumber ? number - 1 : 0;
+}
+
+// Reads one draw line for schedule index `index`. Returns an empty string and sets `draw` when the
 // line is right, else the first thing wrong with it.
 std::string ParseDrawLine(std::string_view line, int index, Draw& draw)
 {
@@ -196,6 +208,7 @@ HistoryParseResult ParseHistoryCsv(std::string_view text, int maxErrors)
     }
 
     std::vector<Draw> archive;
+    int firstIndex = 0;
     archive.reserve(std::min<std::size_t>(text.size() / 24 + 1, maxTotalDraws));
     int drawLines = 0;
     int lastDrawLine = lineNumber;
@@ -221,8 +234,10 @@ HistoryParseResult ParseHistoryCsv(std::string_view text, int maxErrors)
                     + std::to_string(maxTotalDraws));
             return result;
         }
+        if (drawLines == 1)
+            firstIndex = FirstIndexOfLine(line);
         Draw draw;
-        std::string problem = ParseDrawLine(line, drawLines - 1, draw);
+        std::string problem = ParseDrawLine(line, firstIndex + drawLines - 1, draw);
         if (problem.empty())
             archive.push_back(draw);
         else if (addError(lineNumber, std::move(problem)))
@@ -235,7 +250,7 @@ HistoryParseResult ParseHistoryCsv(std::string_view text, int maxErrors)
                 + std::to_string(ringSize));
     }
     if (result.errors.empty())
-        result.history = DrawHistory::FromArchive(std::move(archive));
+        result.history = DrawHistory::FromArchive(std::move(archive), firstIndex);
     return result;
 }
 
@@ -247,9 +262,9 @@ std::string FormatHistoryCsv(const DrawHistory& history)
     text += historyHeader;
     text += '\n';
     for (std::size_t index = 0; index < archive.size(); ++index) {
-        text += std::to_string(index + 1);
+        text += std::to_string(history.DrawNumber(static_cast<int>(index)));
         text += ',';
-        text += IsoDrawDate(static_cast<int>(index));
+        text += IsoDrawDate(history.ScheduleIndex(static_cast<int>(index)));
         for (const std::uint8_t number : SortedDraw(archive[index]).numbers) {
             text += ',';
             text += std::to_string(number);

@@ -246,6 +246,8 @@ QString EntryChange(const DrawHistory& before, int archiveIndex)
 
 QString MergeChange(const MergePlan& plan)
 {
+    if (plan.newHistory && plan.merged)
+        return QStringLiteral("new history from draw %1").arg(DrawNumberOf(*plan.merged, 0));
     const auto draws = [](int count) {
         return QStringLiteral("%1 draw%2").arg(count).arg(count == 1 ? "" : "s");
     };
@@ -278,16 +280,16 @@ QString LastGoodVersionChange()
     return QStringLiteral("last good version put back");
 }
 
-int DrawNumberOf(const DrawHistory&, int index)
+int DrawNumberOf(const DrawHistory& history, int index)
 {
-    return index + 1;
+    return history.DrawNumber(index);
 }
 
 QString DrawNumberAndDate(const DrawHistory& history, int index)
 {
     return QStringLiteral("draw %1, %2")
         .arg(DrawNumberOf(history, index))
-        .arg(QString::fromStdString(IsoDrawDate(index)));
+        .arg(QString::fromStdString(IsoDrawDate(history.ScheduleIndex(index))));
 }
 
 QString LastDrawText(const DrawHistory& history)

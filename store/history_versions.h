@@ -65,14 +65,16 @@ std::optional<HistoryVersion> FindHistoryVersion(const QString& historyPath, int
 
 // The changes as the versions name them.
 QString EntryChange(const DrawHistory& before, int archiveIndex); // "draw 372 entered"
-QString MergeChange(const MergePlan& plan); // "5 draws merged", "2 draws replaced", ...
+// "5 draws merged", "2 draws replaced", ..., "new history from draw 3401"
+QString MergeChange(const MergePlan& plan);
 QString ImportChange(); // "history imported"
 QString UndoChange(); // "undo"
 QString UndoToChange(int number); // "undo to version 12"
 QString LastGoodVersionChange(); // "last good version put back"
 
-// The draw with archive index `index` of `history` as the user reads it, counted from the
-// game's first draw: its number, and "draw 376, 1997-03-15" with its date. Every draw number
+// The draw with archive index `index` of `history` as the user reads it: its number in the
+// game's own count (the history may begin at any draw), and "draw 376, 1997-03-15" with its
+// date. Every draw number
 // the versions and the undo print goes through here.
 int DrawNumberOf(const DrawHistory& history, int index);
 QString DrawNumberAndDate(const DrawHistory& history, int index);

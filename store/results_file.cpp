@@ -4,6 +4,7 @@
 #include "results_tables.h"
 #include "results_text.h"
 
+#include <QDate>
 #include <QLocale>
 
 #include <array>
@@ -202,7 +203,9 @@ QString ReadingNotes(const ResultsFile& file, bool optionNames)
     return notes.join(QLatin1Char('\n'));
 }
 
-ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace)
+namespace {
+
+template <typename Planner> ResultsFilePlan PlanOfFile(const ResultsFile& file, Planner planner)
 {
     ResultsFilePlan result;
     if (!file.problem.isEmpty()) {
@@ -210,7 +213,29 @@ ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file
         result.problem = file.path + QStringLiteral(": ") + file.problem;
         return result;
     }
-    result.plan = PlanMergeOfResults(ours, file.read, replace);
+    result.plan = planner(file.read);
     result.problem = FileErrorLines(file.path, result.plan.errors);
     return result;
+}
+
+} // namespace
+
+ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace)
+{
+    return PlanOfFile(file,
+        [&](const ResultsReadResult& read) { return PlanMergeOfResults(ours, read, replace); });
+}
+
+ResultsFilePlan PlanNewHistoryOfFile(const DrawHistory& ours, const ResultsFile& file)
+{
+    ResultsFilePlan result = PlanOfFile(
+        file, [&](const ResultsReadResult& read) { return PlanNewHistory(ours, read); });
+    result.plan.newHistory = true;
+    return result;
+}
+
+std::chrono::year_month_day LocalToday()
+{
+    const QDate today = QDate::currentDate();
+    return std::chrono::year { today.year() } / today.month() / today.day();
 }

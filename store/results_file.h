@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+
 struct ResultsFilePlan {
     MergePlan plan;
     // Empty when the file was read and every line of it was fine. Otherwise "FILE: problem"
@@ -51,3 +53,9 @@ QString ReadingNotes(const ResultsFile& file, bool optionNames);
 
 // Plans the merge of `file` onto `ours`.
 ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace);
+
+// Plans a new history of exactly the draws of `file` in place of `ours` (PlanNewHistory).
+ResultsFilePlan PlanNewHistoryOfFile(const DrawHistory& ours, const ResultsFile& file);
+
+// Today's date on the local clock, for how far behind the schedule a history is.
+std::chrono::year_month_day LocalToday();

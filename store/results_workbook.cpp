@@ -130,7 +130,7 @@ QString Archive::OtherKind() const
     };
     for (const auto& document : documents)
         if (zip_name_locate(m_zip.get(), document.part, 0) >= 0)
-            return QString::fromLatin1(document.kind);
+            return QString::fromUtf8(document.kind);
     // Results are sometimes downloaded as a zip of text files; the first few members tell.
     const zip_int64_t members = std::min<zip_int64_t>(zip_get_num_entries(m_zip.get(), 0), 100);
     for (zip_int64_t index = 0; index < members; ++index) {
@@ -385,7 +385,7 @@ void XmlPart::PopBindings()
 XmlPart::Token XmlPart::Fail(const char* reason)
 {
     if (m_error.isEmpty() && !m_doctype) {
-        m_error = QString::fromLatin1(reason);
+        m_error = QString::fromUtf8(reason);
         m_errorAt = m_at;
     }
     m_at = m_data.size();

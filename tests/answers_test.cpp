@@ -107,7 +107,7 @@ TEST(AnalyzeTicket, CountsEveryDrawByItsMatchesAndListsThreeOrMore)
     EXPECT_NEAR(std::accumulate(result.expectedCounts.begin(), result.expectedCounts.end(), 0.0),
         210, 1e-9);
 
-    const QJsonObject json = TicketJson(result);
+    const QJsonObject json = TicketJson(result, history);
     EXPECT_EQ(json["numbers"].toArray(), (QJsonArray { 1, 31, 32, 33, 34 }));
     EXPECT_EQ(json["draws3OrMore"].toArray()[1].toObject(),
         (QJsonObject { { "draw", 209 }, { "date", "1995-08-09" }, { "matches", 5 } }));
@@ -347,7 +347,7 @@ TEST(Answers, CliPrintsJsonOrCsvAndRefusesWhatDoesNotApply)
     }
     const CliRun ticket = RunCli({ "analyze", "ticket", "--numbers", "1,2,3,4,5", "--builtin" });
     EXPECT_EQ(QJsonDocument::fromJson(ticket.out).object(),
-        TicketJson(AnalyzeTicket(BuiltInHistory(), Run5(1))));
+        TicketJson(AnalyzeTicket(BuiltInHistory(), Run5(1)), BuiltInHistory()));
 
     const QStringList refused[] = {
         { "ticket" }, // no random default

@@ -1,9 +1,11 @@
 // The program read as a screen reader reads it: started on an X server with the AT-SPI bus
 // (run_on_atspi_bus.sh inside run_on_xvfb.sh), driven and read through libatspi from this
-// process. Each view's table is compared with the companion's CSV for the same state.
+// process. Each view's table is compared with the companion's CSV for the same state, and the
+// program started with a results file, as a file manager's "Open With" starts it, is read.
 #include "cli_run.h"
 #include "heard_table.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -232,6 +234,143 @@ protected:
 };
 
 QProcess* AtspiTest::program = nullptr;
+
+// The application node of the program with process id `pid`, or null while it is not on the bus.
+Node FindApplication(qint64 pid)
+{
+    Node desktop(atspi_get_desktop(0));
+    for (Node& child : ChildrenOf(desktop.get())) {
+        if (atspi_accessible_get_process_id(child.get(), nullptr) == pid)
+            return std::move(child);
+    }
+    return nullptr;
+}
+
+// The window of that program whose caption is `caption`, of any role (a frame, a dialog, a
+// message box), or null while there is none.
+Node FindWindow(qint64 pid, const std::string& caption)
+{
+    Node application = FindApplication(pid);
+    return application ? Find(
+               application.get(), [&](AtspiAccessible* node) { return NameOf(node) == caption; }, 1)
+                       : nullptr;
+}
+
+Node WindowOf(qint64 pid, const std::string& caption)
+{
+    return WaitFor([&] { return FindWindow(pid, caption); });
+}
+
+// The texts of the labels under `node`, one a line.
+std::string LabelTexts(AtspiAccessible* node)
+{
+    std::string texts;
+    if (RoleOf(node) == ATSPI_ROLE_LABEL)
+        texts = NameOf(node) + "\n";
+    for (Node& child : ChildrenOf(node))
+        texts += LabelTexts(child.get());
+    return texts;
+}
+
+// The program as a file manager's "Open With" starts it, `tallgrass FILE`, with a history
+// folder of its own.
+class StartedWithAFile {
+public:
+    StartedWithAFile(const QString& dataHome, const QString& file)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        environment.insert("XDG_DATA_HOME", dataHome);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(TG_PROGRAM_PATH, { file });
+        EXPECT_TRUE(process.waitForStarted());
+    }
+    ~StartedWithAFile()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    StartedWithAFile(const StartedWithAFile&) = delete;
+    StartedWithAFile& operator=(const StartedWithAFile&) = delete;
+
+    // Ends with `status` by itself (after the last window was closed) within 20 seconds.
+    void ExpectEnds(int status)
+    {
+        EXPECT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), status);
+    }
+
+    QProcess process;
+};
+
+TEST_F(AtspiTest, StartedWithAFileItOffersToMergeItAndASecondStartSaysItRuns)
+{
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    // A name outside ASCII, as the file manager passes it, comes back as it was.
+    const QString results = dataHome.filePath("Résultats 1997.csv");
+    {
+        QFile file(results);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Date,Numbers\n1997-03-01,5 7 24 27 35\n1997-03-05,2 11 19 30 33\n"
+                   "1997-03-08,1 9 14 22 34\n");
+    }
+    StartedWithAFile first(dataHome.path(), results);
+    Node dialog = WindowOf(first.process.processId(), "Merge Results File");
+    ASSERT_TRUE(dialog);
+    EXPECT_NE(LabelTexts(dialog.get())
+                  .find("Résultats 1997.csv: 3 new draws would be appended, "
+                        "1997-03-01 .. 1997-03-08; 0 already there."),
+        std::string::npos)
+        << LabelTexts(dialog.get());
+    EXPECT_TRUE(FindNamed(dialog.get(), ATSPI_ROLE_PUSH_BUTTON, "Merge"));
+
+    // Another start with the file while the first runs: it says so, naming the file, and ends.
+    StartedWithAFile second(dataHome.path(), results);
+    Node running = WindowOf(second.process.processId(), mainCaption);
+    ASSERT_TRUE(running);
+    const std::string said = LabelTexts(running.get());
+    EXPECT_NE(said.find("The Tallgrass Lottery Analyzer is already running"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find(results.toStdString()
+                  + " was not opened. To merge it, drop it on the main window of the analyzer "
+                    "that is running, or press Ctrl+O there and choose it."),
+        std::string::npos)
+        << said;
+    Press(running.get(), "OK");
+    second.ExpectEnds(1);
+
+    // The first still offers the merge; with Cancel nothing is written.
+    Press(dialog.get(), "Cancel");
+    Node main = WindowOf(first.process.processId(), mainCaption);
+    ASSERT_TRUE(main);
+    // The dialog goes before the main window's buttons take presses again.
+    EXPECT_TRUE(WaitFor([&] {
+        const qint64 pid = first.process.processId();
+        return FindWindow(pid, "Merge Results File") ? nullptr : FindApplication(pid);
+    }));
+    Press(main.get(), "Exit Program");
+    first.ExpectEnds(0);
+    EXPECT_FALSE(QFile::exists(dataHome.filePath("tallgrass/draws.csv")));
+
+    // A file that is not there: the dialog says it cannot be merged.
+    StartedWithAFile missing(dataHome.path(), dataHome.filePath("missing.csv"));
+    Node refused = WindowOf(missing.process.processId(), "Merge Results File");
+    ASSERT_TRUE(refused);
+    EXPECT_NE(LabelTexts(refused.get()).find("missing.csv cannot be merged: it could not be read."),
+        std::string::npos)
+        << LabelTexts(refused.get());
+    Press(refused.get(), "OK");
+    Node missingMain = WindowOf(missing.process.processId(), mainCaption);
+    ASSERT_TRUE(missingMain);
+    Press(missingMain.get(), "Exit Program");
+    missing.ExpectEnds(0);
+}
 
 struct BusCase {
     const char* mainButton; // opens the view's window (or its date window)

@@ -1,18 +1,25 @@
 // The help texts, the man page and the bash completion of tallgrass-cli, held against the command
-// itself: every help is complete and its examples run, and the man page and the completion know
-// every view and every option the command takes.
+// itself: every help is complete and its examples run, every help and usage text of the
+// companion and the program is UTF-8, and the man page and the completion know every view and
+// every option the command takes.
 #include "cli_run.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -161,6 +168,16 @@ TEST(CliHelp, EveryExampleRuns)
     results.write(
         "Date,Numbers\n22/2/1997,6 9 10 11 26\n26/2/1997,8 17 19 28 29\n1/3/1997,5 7 24 27 35\n");
     results.close();
+    // The new-history examples: 208 draws of the schedule, Wednesdays and Saturdays from
+    // Wednesday, January 8, 2025.
+    QFile thisYear(folder.filePath("this-year.csv"));
+    ASSERT_TRUE(thisYear.open(QIODevice::WriteOnly));
+    QDate date(2025, 1, 8);
+    for (int draw = 0; draw < 208; ++draw) {
+        thisYear.write(date.toString(Qt::ISODate).toLatin1() + ",1,2,3,4,5\n");
+        date = date.addDays(date.dayOfWeek() == Qt::Wednesday ? 3 : 4);
+    }
+    thisYear.close();
     QStringList examples;
     for (const QString& command : QStringList { QString() } + commands) {
         for (const QString& line : Section(Help(command), "Examples:").split('\n').mid(1))
@@ -192,6 +209,88 @@ TEST(CliHelp, EveryExampleRuns)
         shell.start("/bin/sh", { "-c", line });
         ASSERT_TRUE(shell.waitForFinished(30000));
         EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    }
+}
+
+// What is wrong with `bytes` as text, or "" when they are clean UTF-8: bytes that are not UTF-8,
+// a replacement character, or UTF-8 read as Latin-1 and encoded again ("SchÃ¶nheim" for
+// "Schönheim"), whose marks are a letter from U+00C2 to U+00DF followed by a character from
+// U+0080 to U+00BF.
+std::string Mojibake(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return "bytes that are not UTF-8";
+    if (text.contains(QChar::ReplacementCharacter))
+        return "a replacement character";
+    static const QRegularExpression doubled(QStringLiteral("[\\x{C2}-\\x{DF}][\\x{80}-\\x{BF}]"));
+    if (const QRegularExpressionMatch match = doubled.match(text); match.hasMatch())
+        return "'" + text.mid(std::max<qsizetype>(0, match.capturedStart() - 10), 30).toStdString()
+            + "'";
+    return {};
+}
+
+TEST(CliHelp, EveryHelpAndUsageTextIsUtf8)
+{
+    // Every help, and a usage error of each kind, of the companion and of the program.
+    std::vector<std::pair<QString, QStringList>> runs {
+        { TG_CLI_PATH, {} },
+        { TG_CLI_PATH, { "--help" } },
+        { TG_CLI_PATH, { "--version" } },
+        { TG_CLI_PATH, { "bogus" } },
+        { TG_CLI_PATH, { "history" } },
+        { TG_CLI_PATH, { "history", "--help" } },
+        { TG_CLI_PATH, { "history", "bogus" } },
+        // A word of the user's is said back as it was given.
+        { TG_CLI_PATH, { "analyze", "fréquence" } },
+        { TG_CLI_PATH, { "analyze", "frequency", "--span", "fünf" } },
+        { TG_PROGRAM_PATH, { "--help" } },
+        { TG_PROGRAM_PATH, { "--version" } },
+        { TG_PROGRAM_PATH, { "--bogus" } },
+        { TG_PROGRAM_PATH, { "--größe" } },
+        { TG_PROGRAM_PATH, { "a.csv", "b.csv" } },
+    };
+    for (const QString& command : commands) {
+        const QStringList words = command.split(' ');
+        runs.push_back({ TG_CLI_PATH, words + QStringList { "--help" } });
+        runs.push_back({ TG_CLI_PATH, words });
+        runs.push_back({ TG_CLI_PATH, words + QStringList { "--bogus" } });
+    }
+    // The texts that hold letters outside ASCII, as they must read.
+    const std::map<QString, QStringList> letters {
+        { "analyze --help", { "Schönheim" } },
+        { "history merge --help", { "1. März 1997", "sábado, 1 de marzo de 1997" } },
+        { "analyze fréquence", { "unknown view 'fréquence'" } },
+    };
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    for (const char* locale : { "C", "C.UTF-8" }) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", dataHome.path());
+        environment.insert("LANG", locale);
+        environment.insert("LC_ALL", locale);
+        // The program's --help and usage errors need no display.
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        for (const auto& [program, arguments] : runs) {
+            const QString line = arguments.join(' ');
+            SCOPED_TRACE(std::string(locale) + ": " + QFileInfo(program).fileName().toStdString()
+                + ' ' + line.toStdString());
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(program, arguments);
+            ASSERT_TRUE(process.waitForFinished(30000));
+            const QByteArray out = process.readAllStandardOutput();
+            const QByteArray err = process.readAllStandardError();
+            EXPECT_FALSE(out.isEmpty() && err.isEmpty());
+            EXPECT_EQ(Mojibake(out), "");
+            EXPECT_EQ(Mojibake(err), "");
+            if (program == TG_CLI_PATH && letters.count(line)) {
+                for (const QString& text : letters.at(line))
+                    EXPECT_TRUE(QString::fromUtf8(out + err).contains(text)) << text.toStdString();
+            }
+        }
     }
 }
 

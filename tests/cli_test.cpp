@@ -155,7 +155,15 @@ TEST_F(CliTest, CheckReportsDrawsOrEveryError)
     const QString goodPath = WriteFile("good.csv", good);
     Ran outcome = Run({ "history", "check", goodPath });
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, goodPath + ": 371 draws, 1993-04-17 to 1997-02-26\n");
+    // The first line as scripts read it; the second counts the draws held since, as of today.
+    const QStringList lines = outcome.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], goodPath + ": 371 draws, 1993-04-17 to 1997-02-26");
+    EXPECT_TRUE(
+        lines[1].startsWith("The history ends with draw 371, Wednesday, February 26, 1997; "))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(" draws have been held since by the schedule."));
+    EXPECT_EQ(lines[2], "");
 
     std::string bad = good;
     bad.replace(bad.find("1,1993-04-17,5,7,24,27,35"), 25, "1,1993-04-17,5,7,24,27,36");

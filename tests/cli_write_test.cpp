@@ -407,9 +407,13 @@ TEST_F(CliWriteTest, DashReadsStdin)
         ASSERT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         const QByteArray out = process.readAllStandardOutput();
-        EXPECT_EQ(out,
-            arguments[1] == "check" ? QByteArray("-: 371 draws, 1993-04-17 to 1997-02-26\n")
-                                    : m_builtInText);
+        if (arguments[1] == "check") {
+            EXPECT_TRUE(out.startsWith("-: 371 draws, 1993-04-17 to 1997-02-26\nThe history ends "
+                                       "with draw 371, "))
+                << out.toStdString();
+        } else {
+            EXPECT_EQ(out, m_builtInText);
+        }
     }
 }
 

@@ -135,7 +135,7 @@ TEST_P(DateTextsTest, AreBuiltFromTheDrawDate)
     const std::string captionBlanks(expected.captionPadding, ' ');
     EXPECT_EQ(PageCaption(index), captionBlanks + expected.selectedDateText + captionBlanks);
     EXPECT_GE(PageCaption(index).size(), 50u);
-    EXPECT_EQ(SpanCaption(index),
+    EXPECT_EQ(SpanCaption(index, index + 1),
         expected.selectedDateText + std::string(expected.spanPadding, ' ') + expected.spanEnd);
     const std::string titleBlanks(expected.titlePadding, ' ');
     EXPECT_EQ(MonthTitle(index), titleBlanks + expected.monthTitle + titleBlanks);

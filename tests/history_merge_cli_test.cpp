@@ -3,6 +3,8 @@
 #include "history_csv.h"
 #include "history_lock.h"
 #include "history_store.h"
+#include "results_file.h"
+#include "results_merge.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -78,7 +80,10 @@ TEST_F(HistoryMergeCli, MergesOntoTheBuiltInHistoryThenFindsNothingNew)
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_EQ(again.out,
         "{\"appended\":0,\"same\":5,\"replaced\":0,\"conflicts\":[],\"missing\":[],"
-        "\"firstAppended\":null,\"lastAppended\":null,\"passedOver\":[]}\n");
+        "\"firstAppended\":null,\"lastAppended\":null,\"passedOver\":[],\"beforeHistory\":0,"
+        "\"newHistory\":false,\"fileDraws\":5,\"firstDraw\":370,\"firstDate\":\"1997-02-22\","
+        "\"lastDraw\":374,\"lastDate\":\"1997-03-08\",\"historyLastDraw\":374,"
+        "\"historyLastDate\":\"1997-03-08\"}\n");
     EXPECT_EQ(ReadAll(historyPath), before);
     EXPECT_FALSE(QFileInfo::exists(backupPath));
 }
@@ -92,6 +97,9 @@ TEST_F(HistoryMergeCli, ConflictsRefuseUnlessReplaceTakesTheirs)
     EXPECT_EQ(refused.out.toStdString(),
         "{\"appended\":0,\"same\":1,\"replaced\":0,\"conflicts\":[" + conflict
             + "],\"missing\":[],\"firstAppended\":null,\"lastAppended\":null,\"passedOver\":[],"
+              "\"beforeHistory\":0,\"newHistory\":false,\"fileDraws\":3,\"firstDraw\":370,"
+              "\"firstDate\":\"1997-02-22\",\"lastDraw\":372,\"lastDate\":\"1997-03-01\","
+              "\"historyLastDraw\":371,\"historyLastDate\":\"1997-02-26\","
               "\"refused\":\"1 draw in the file differs from the history here; --replace takes "
               "the file's numbers\"}\n");
     EXPECT_EQ(refused.err,
@@ -107,7 +115,10 @@ TEST_F(HistoryMergeCli, ConflictsRefuseUnlessReplaceTakesTheirs)
     EXPECT_EQ(replaced.out.toStdString(),
         "{\"appended\":0,\"same\":2,\"replaced\":1,\"conflicts\":[" + conflict
             + "],\"missing\":[],\"firstAppended\":null,\"lastAppended\":null,"
-              "\"passedOver\":[]}\n");
+              "\"passedOver\":[],\"beforeHistory\":0,\"newHistory\":false,\"fileDraws\":3,"
+              "\"firstDraw\":370,\"firstDate\":\"1997-02-22\",\"lastDraw\":372,"
+              "\"lastDate\":\"1997-03-01\",\"historyLastDraw\":374,"
+              "\"historyLastDate\":\"1997-03-08\"}\n");
     // The previous file is kept as the backup, as by history import.
     EXPECT_EQ(ReadAll(backupPath), before);
     const HistoryReadResult read = ReadHistoryFile(historyPath);
@@ -137,6 +148,8 @@ TEST_F(HistoryMergeCli, RefusalsChangeNothing)
             "tallgrass-cli: merge refused: the file's new draws do not follow on from the newest "
             "one here without a gap: 2 draws missing, 1997-03-05 .. 1997-03-12; nothing "
             "changed\nmissing: 1997-03-05\nmissing: 1997-03-12\n" },
+        // The same refusal with --list-missing prints only the dates, on stdout.
+        { "gap.csv", { "--list-missing" }, "" },
         { "ambiguous_dates.csv", {},
             "FILE:3: the dates read two ways: \"22/02/1997\" (line 2) has its day first, but "
             "\"2/26/1997\" (line 3) its month first\n" },
@@ -144,8 +157,16 @@ TEST_F(HistoryMergeCli, RefusalsChangeNothing)
             "FILE:2: stray text \"stray\"\nFILE:3: not five numbers (found 6); if one of them is a "
             "draw number, a header naming the columns tells which\n" },
         { "past_the_limit.csv", { "--replace" },
-            "tallgrass-cli: merge refused: the file's newest draw, 2307-08-10, would be draw "
-            "32768; a history holds at most 32767 draws; nothing changed\n" },
+            "tallgrass-cli: merge refused: the file does not join the history; nothing changed\n"
+            "  the history ends with draw 371, 1997-02-26\n"
+            "  the file holds draw 32768, 2307-08-10 .. draw 32768, 2307-08-10\n"
+            "  the schedule held 32,396 draws between them (--list-missing prints their dates)\n"
+            "  merge a file that reaches back to draw 371, or start a new history from this "
+            "file's draws with --new-history (it needs 208 draws; the file holds 1)\n" },
+        { "past_the_limit.csv", { "--new-history" },
+            "tallgrass-cli: merge refused: the file holds 1 draw, and a new history needs at "
+            "least 208 consecutive draws: the file would have to reach back to draw 32561, "
+                + IsoDrawDate(32560) + "; nothing changed\n" },
         { "day_first_by_evidence.csv", { "--day-first", "--dry-run" }, "" },
         { "missing.csv", {}, "FILE: cannot read the file: No such file or directory\n" },
     };
@@ -204,6 +225,160 @@ TEST_F(HistoryMergeCli, UsageErrors)
     EXPECT_FALSE(QFileInfo::exists(historyPath));
 }
 
+// A results file of the draws at schedule indices first..last, newest first, leaving out
+// `without`; each draw's numbers come from its index.
+std::string ResultsOf(int first, int last, int without = -1)
+{
+    std::string text = "Draw Date,Winning Numbers\n";
+    for (int index = last; index >= first; --index) {
+        if (index == without)
+            continue;
+        const int step = index % 7;
+        text += IsoDrawDate(index) + ",";
+        for (int place = 0; place < 5; ++place)
+            text += (place > 0 ? " " : "") + std::to_string(1 + step + 7 * place);
+        text += "\n";
+    }
+    return text;
+}
+
+QStringList Lines(const QByteArray& text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// This year's results onto the built-in history: refused in five lines, and --list-missing
+// gives the dates between for a script.
+TEST_F(HistoryMergeCli, AFileThatDoesNotJoinIsRefusedInFiveLines)
+{
+    QTemporaryDir folder;
+    const QString results = folder.filePath("results.csv");
+    ASSERT_TRUE(WriteAll(results, ResultsOf(3380, 3485)));
+    const CliRun run = Merge({ results });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.toStdString(),
+        "tallgrass-cli: merge refused: the file does not join the history; nothing changed\n"
+        "  the history ends with draw 371, 1997-02-26\n"
+        "  the file holds draw 3381, 2025-12-31 .. draw 3486, 2027-01-02\n"
+        "  the schedule held 3,009 draws between them (--list-missing prints their dates)\n"
+        "  merge a file that reaches back to draw 371, or start a new history from this file's "
+        "draws with --new-history (it needs 208 draws; the file holds 106)\n");
+
+    const CliRun listed = Merge({ results, "--list-missing" });
+    EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+    const QStringList dates = Lines(listed.out);
+    ASSERT_EQ(dates.size(), 3009);
+    EXPECT_EQ(dates.front(), "1997-03-01");
+    EXPECT_EQ(dates.back().toStdString(), IsoDrawDate(3379));
+
+    const CliRun json = Merge({ results, "--json" });
+    EXPECT_EQ(json.status, 1);
+    const QJsonObject answer = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(answer["missing"].toArray().size(), 3009);
+    EXPECT_EQ(answer["firstDraw"].toInt(), 3381);
+    EXPECT_EQ(answer["historyLastDraw"].toInt(), 371);
+    EXPECT_TRUE(answer["refused"].toString().startsWith("the file does not join the history"));
+    // A file that joins has nothing missing to list.
+    const CliRun none = Merge({ Fixture("iso_no_header.csv"), "--list-missing" });
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+    EXPECT_FALSE(QFileInfo::exists(historyPath));
+}
+
+// --new-history: 208 draws make the history, which then begins at their first draw and takes
+// later merges; fewer, or a gap, are refused.
+TEST_F(HistoryMergeCli, NewHistoryFromAFileOfAtLeast208Draws)
+{
+    QTemporaryDir folder;
+    const auto file = [&folder](const char* name, const std::string& text) {
+        const QString path = folder.filePath(QLatin1String(name));
+        EXPECT_TRUE(WriteAll(path, text));
+        return path;
+    };
+    const QString tooFew = file("207.csv", ResultsOf(3279, 3485));
+    const QString gap = file("gap.csv", ResultsOf(3000, 3485, 3300));
+    struct Refusal {
+        QString path;
+        std::string err;
+    };
+    for (const Refusal& refusal : {
+             Refusal { tooFew,
+                 "tallgrass-cli: merge refused: the file holds 207 draws, and a new history needs "
+                 "at least 208 consecutive draws: the file would have to reach back to draw 3279, "
+                 "2025-01-08; nothing changed\n" },
+             Refusal { gap,
+                 "tallgrass-cli: merge refused: the file's draws are not consecutive: 1 draw "
+                 "missing, "
+                     + IsoDrawDate(3300) + "; nothing changed\nmissing: " + IsoDrawDate(3300)
+                     + "\n" },
+         }) {
+        const CliRun run = Merge({ refusal.path, "--new-history" });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.toStdString(), refusal.err);
+    }
+    EXPECT_FALSE(QFileInfo::exists(historyPath));
+
+    const QString draws208 = file("208.csv", ResultsOf(3278, 3485));
+    const CliRun dry = Merge({ draws208, "--new-history", "--dry-run" });
+    EXPECT_EQ(dry.status, 0) << dry.err.toStdString();
+    EXPECT_EQ(dry.out,
+        "the history would become the file's 208 draws, draw 3279, 2025-01-08 .. draw 3486, "
+        "2027-01-02 (dry run, nothing written)\n");
+    EXPECT_FALSE(QFileInfo::exists(historyPath));
+    ASSERT_TRUE(WriteAll(historyPath, FormatHistoryCsv(BuiltInHistory())));
+    const QByteArray builtIn = ReadAll(historyPath);
+
+    const CliRun made = Merge({ draws208, "--new-history", "--json" });
+    EXPECT_EQ(made.status, 0) << made.err.toStdString();
+    const QJsonObject answer = QJsonDocument::fromJson(made.out).object();
+    EXPECT_TRUE(answer["newHistory"].toBool());
+    EXPECT_EQ(answer["fileDraws"].toInt(), 208);
+    EXPECT_EQ(answer["firstDraw"].toInt(), 3279);
+    EXPECT_EQ(answer["firstDate"].toString(), "2025-01-08");
+    EXPECT_EQ(answer["lastDraw"].toInt(), 3486);
+    EXPECT_EQ(answer["appended"].toInt(), 208);
+    EXPECT_EQ(ReadAll(backupPath), builtIn);
+    const HistoryReadResult read = ReadHistoryFile(historyPath);
+    ASSERT_TRUE(read.history) << read.errorText.toStdString();
+    EXPECT_EQ(read.history->firstIndex(), 3278);
+    EXPECT_EQ(read.history->totalDraws(), 208);
+
+    // history check gives the real first date, and how far behind the history is today.
+    const CliRun check = RunCli({ "history", "check", historyPath });
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(Lines(check.out),
+        (QStringList { historyPath + ": 208 draws, 2025-01-08 to 2027-01-02",
+            QString::fromStdString(HistoryBehindText(*read.history, LocalToday())) }));
+
+    // Later draws merge onto it; draws older than its first are passed over.
+    const CliRun later = Merge({ file("later.csv", ResultsOf(3200, 3490)) });
+    EXPECT_EQ(later.status, 0) << later.err.toStdString();
+    EXPECT_EQ(later.out.toStdString(),
+        "5 new draws appended, " + IsoDrawDate(3486) + " .. " + IsoDrawDate(3490)
+            + "; 208 already there; 78 older than the history, passed over (the previous "
+              "history is kept as "
+            + backupPath.toStdString() + ")\n");
+    const HistoryReadResult grown = ReadHistoryFile(historyPath);
+    ASSERT_TRUE(grown.history);
+    EXPECT_EQ(grown.history->firstIndex(), 3278);
+    EXPECT_EQ(grown.history->totalDraws(), 213);
+}
+
+TEST_F(HistoryMergeCli, OptionsThatDoNotGoTogether)
+{
+    for (const QStringList& options :
+        { QStringList { "--new-history", "--replace" }, QStringList { "--list-missing", "--json" },
+            QStringList { "--list-missing", "--new-history" },
+            QStringList { "--list-missing", "--replace" } }) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const CliRun run = Merge(QStringList { Fixture("iso_no_header.csv") } + options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains("Try 'tallgrass-cli history merge --help'."));
+    }
+    EXPECT_FALSE(QFileInfo::exists(historyPath));
+}
+
 // history export of a long history, rewritten as players get it (newest first, US dates, the
 // numbers in one field, semicolons, CRLF), merged onto its first 208 draws: export gives the
 // same file back.
@@ -246,7 +421,7 @@ TEST_F(HistoryMergeCli, ExportRewrittenAndMergedOntoItsFirst208DrawsGivesTheSame
     const CliRun merged = Merge({ shapedPath });
     EXPECT_EQ(merged.status, 0) << merged.err.toStdString();
     EXPECT_EQ(merged.out.toStdString(),
-        "1792 new draws appended, " + IsoDrawDate(ringSize) + " .. " + IsoDrawDate(1999)
+        "1,792 new draws appended, " + IsoDrawDate(ringSize) + " .. " + IsoDrawDate(1999)
             + "; 208 already there (the previous history is kept as " + backupPath.toStdString()
             + ")\n");
     EXPECT_EQ(RunCli({ "history", "export" }).out, exported.out);

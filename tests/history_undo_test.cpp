@@ -4,6 +4,7 @@
 #include "history_versions.h"
 
 #include "cli_run.h"
+#include "draw_calendar.h"
 #include "fixtures.h"
 #include "history_csv.h"
 #include "history_lock.h"
@@ -105,6 +106,16 @@ TEST_F(HistoryVersionsTest, TheChangesAreNamedForTheUser)
     plan.appended = 0;
     EXPECT_EQ(MergeChange(plan), "2 draws replaced");
     EXPECT_EQ(LastDrawText(history), "draw 371, 1997-02-26");
+
+    // A history that begins at draw 3401 names its draws by the game's own count.
+    const DrawHistory recent = *DrawHistory::FromArchive(history.Archive(), 3400);
+    MergePlan fresh;
+    fresh.newHistory = true;
+    fresh.merged = recent;
+    EXPECT_EQ(MergeChange(fresh), "new history from draw 3401");
+    EXPECT_EQ(EntryChange(recent, 371), "draw 3772 entered");
+    EXPECT_EQ(
+        LastDrawText(recent), "draw 3771, " + QString::fromStdString(IsoDrawDate(3400 + 370)));
 }
 
 // The undo puts back the newest version that differs from the history now: one the same (a

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build folder $1 (with the cmake $2) into a temporary prefix and checks what a
-# desktop and a shell find there: both programs, the desktop entry and its AppStream metainfo,
-# the icon at every hicolor size and as SVG, the man pages, the bash completion, and the
-# copyright notices and changelog; then starts the installed programs.
+# desktop and a shell find there: both programs, the desktop entry (offered for the results
+# files the program merges, never as their default) and its AppStream metainfo, the icon at
+# every hicolor size and as SVG, the man pages, the bash completion, and the copyright notices
+# and changelog; then starts the installed programs, the analyzer also with a results file.
 set -euo pipefail
 build=$1
 cmake=${2:-cmake}
@@ -32,13 +33,27 @@ if [ -f "$entry" ]; then
     elif ! desktop-file-validate "$entry"; then
         fail "the desktop entry does not validate"
     fi
-    for line in 'Type=Application' 'Name=Tallgrass Lottery Analyzer' 'Exec=tallgrass' \
+    for line in 'Type=Application' 'Name=Tallgrass Lottery Analyzer' 'Exec=tallgrass %f' \
         'Icon=tallgrass' 'Terminal=false'; do
         grep -qxF "$line" "$entry" || fail "the desktop entry lacks the line $line"
+    done
+    # "Open With" offers the program for every kind of file the merge reads, as the desktop's
+    # cache of the entries' types (update-desktop-database) lists it.
+    mkdir -p "$root/applications"
+    cp "$entry" "$root/applications/"
+    update-desktop-database "$root/applications"
+    for type in text/csv text/tab-separated-values text/plain \
+        application/vnd.openxmlformats-officedocument.spreadsheetml.sheet \
+        application/vnd.oasis.opendocument.spreadsheet text/html application/json; do
+        grep -qxF "$type=org.tallgrass.analyzer.desktop;" "$root/applications/mimeinfo.cache" ||
+            fail "the desktop entry is not offered for $type"
     done
 else
     fail "share/applications/org.tallgrass.analyzer.desktop is missing"
 fi
+# It is offered, never made the default: no list of default applications is installed.
+defaults=$(find "$prefix" \( -name mimeapps.list -o -name defaults.list -o -name mimeinfo.cache \) -print)
+[ -z "$defaults" ] || fail "the installation sets default applications: $defaults"
 metainfo=$prefix/share/metainfo/org.tallgrass.analyzer.metainfo.xml
 if [ ! -f "$metainfo" ]; then
     fail "share/metainfo/org.tallgrass.analyzer.metainfo.xml is missing"
@@ -107,6 +122,13 @@ if [ -x "$prefix/bin/tallgrass" ]; then
     QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$data_home timeout 1 "$prefix/bin/tallgrass" \
         >"$root/program.log" 2>&1 || status=$?
     [ "$status" -eq 124 ] || fail "the installed tallgrass ended with status $status: $(cat "$root/program.log")"
+    # And with a results file, as "Open With" starts it.
+    printf 'Date,Numbers\n1997-03-01,5 7 24 27 35\n' >"$root/results.csv"
+    status=0
+    QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$data_home timeout 1 "$prefix/bin/tallgrass" \
+        "$root/results.csv" >"$root/program.log" 2>&1 || status=$?
+    [ "$status" -eq 124 ] ||
+        fail "the installed tallgrass FILE ended with status $status: $(cat "$root/program.log")"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -482,9 +482,9 @@ TEST_F(LargeHistoryCliTest, CheckNamesTheLastDate)
 {
     const Outcome outcome = Run({ "history", "check", FullPath() });
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out,
-        FullPath().toStdString() + ": 32767 draws, 1993-04-17 to " + Iso(WalkedDate(lastIndex))
-            + "\n");
+    EXPECT_TRUE(outcome.out.starts_with(FullPath().toStdString() + ": 32767 draws, 1993-04-17 to "
+        + Iso(WalkedDate(lastIndex)) + "\nThe history ends with draw 32767, "))
+        << outcome.out;
 }
 
 TEST_F(LargeHistoryCliTest, AnalyzeAtTheLastDraw)

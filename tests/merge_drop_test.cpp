@@ -1,11 +1,14 @@
 // Results dropped on the main window, pasted with Ctrl+V or chosen with Ctrl+O: the dialog they
 // open, applying the merge, and the refusals.
 #include "command_ids.h"
+#include "draw_calendar.h"
 #include "frequency.h"
 #include "history_csv.h"
 #include "history_lock.h"
 #include "history_store.h"
 #include "outcome_text.h"
+#include "results_file.h"
+#include "results_merge.h"
 #include "test_files.h"
 #include "test_support.h"
 #include "window_factory.h"
@@ -89,22 +92,76 @@ protected:
         return Dialog()->findChild<QLabel*>(QStringLiteral("readingNotes"))->text();
     }
     QString DialogList() const { return Dialog()->findChild<QPlainTextEdit*>()->toPlainText(); }
+    // A button's caption as the user reads it, without the & of its Alt key.
+    static QString Caption(const QAbstractButton* button)
+    {
+        return QString(button->text()).remove(QLatin1Char('&'));
+    }
     // The captions of the dialog's buttons, sorted.
     QStringList DialogButtons() const
     {
         QStringList captions;
         for (const QAbstractButton* button : Dialog()->findChild<QDialogButtonBox*>()->buttons())
-            captions << button->text();
+            captions << Caption(button);
         captions.sort();
         return captions;
     }
     QPushButton* DialogButton(const QString& caption) const
     {
         for (QPushButton* button : Dialog()->findChildren<QPushButton*>()) {
-            if (button->text() == caption)
+            if (Caption(button) == caption && Dialog()->isAncestorOf(button)
+                && Dialog()->findChild<QDialogButtonBox*>()->buttons().contains(button))
                 return button;
         }
         return nullptr;
+    }
+    // The caption of the highlighted (default) button, which must also hold the keyboard focus.
+    QString Highlighted() const
+    {
+        for (const QAbstractButton* button : Dialog()->findChild<QDialogButtonBox*>()->buttons()) {
+            if (static_cast<const QPushButton*>(button)->isDefault()) {
+                EXPECT_EQ(Dialog()->focusWidget(), button) << Caption(button).toStdString();
+                return Caption(button);
+            }
+        }
+        return {};
+    }
+    // Presses `key` where the keyboard focus of the active dialog is, as the keyboard does.
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QDialog* dialog = Dialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), dialog);
+        QTest::keyClick(focus, key, modifiers);
+        WindowSession::Settle();
+    }
+    // A results file of the draws at schedule indices first..last; the draw at `other` (if any)
+    // has numbers the built-in history does not.
+    QString ResultsFile(const char* name, int first, int last, int other = -1)
+    {
+        std::string text;
+        const DrawHistory builtIn = BuiltInHistory();
+        const std::vector<Draw>& ours = builtIn.Archive();
+        for (int index = first; index <= last; ++index) {
+            Draw draw = index < static_cast<int>(ours.size())
+                ? ours[static_cast<std::size_t>(index)]
+                : Draw { { 1, 2, 3, 4, static_cast<std::uint8_t>(5 + index % 30) } };
+            if (index == other)
+                draw = Draw { { 2, 4, 6, 8, 10 } };
+            text += IsoDrawDate(index);
+            for (const std::uint8_t number : draw.numbers)
+                text += "," + std::to_string(number);
+            text += "\n";
+        }
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.c_str());
+        return path;
     }
     QByteArray HistoryFile() const
     {
@@ -160,7 +217,8 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
     EXPECT_EQ(DialogText(),
         "conflict.csv: 1 draw in the file differs from the history here. With \"Replace ours\" "
         "the file's numbers are taken: 1 new draw would be appended, 1997-03-01; 1 already "
-        "there; 1 would be replaced with the file's numbers.");
+        "there; 1 would be replaced with the file's numbers. \"Cancel\" keeps ours and changes "
+        "nothing.");
     EXPECT_EQ(DialogList(), "draw 371, 1997-02-26: ours 8 17 19 28 29, theirs 8 17 19 28 30");
     EXPECT_EQ(DialogButton(QStringLiteral("Merge")), nullptr);
     QPushButton* replace = DialogButton(QStringLiteral("Replace ours"));
@@ -179,6 +237,192 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
     QFile backup(historyPath + QStringLiteral(".bak"));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), ours);
+}
+
+// Enter presses the highlighted button, which holds the focus: "Merge" for new draws alone,
+// "Cancel" where a draw of ours would be replaced, which then takes a click, Space on it or
+// its Alt key.
+TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
+{
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
+    session.state.historyStamp = StampHistoryFile(historyPath);
+    const QByteArray ours = HistoryFile();
+
+    // A conflict: Enter keeps ours, wherever the focus is.
+    for (const bool focusOnReplace : { false, true }) {
+        SCOPED_TRACE(focusOnReplace ? "focus on Replace ours" : "as the dialog opens");
+        ASSERT_TRUE(Drop(Fixture("conflict.csv")));
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_EQ(Highlighted(), "Cancel");
+        QPushButton* replace = DialogButton(QStringLiteral("Replace ours"));
+        ASSERT_NE(replace, nullptr);
+        EXPECT_FALSE(replace->autoDefault());
+        if (focusOnReplace) {
+            Dialog()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
+            replace->setFocus(Qt::TabFocusReason);
+        }
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(HistoryFile(), ours);
+        EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 29 } }));
+    }
+    // Space on "Replace ours", or Alt+R, replaces.
+    for (const bool space : { true, false }) {
+        SCOPED_TRACE(space ? "Space" : "Alt+R");
+        ASSERT_TRUE(Drop(Fixture("conflict.csv")));
+        if (space) {
+            Dialog()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
+            DialogButton(QStringLiteral("Replace ours"))->setFocus(Qt::TabFocusReason);
+            PressKey(Qt::Key_Space);
+        } else {
+            PressKey(Qt::Key_R, Qt::AltModifier);
+            // A button's Alt key animates a click, which comes a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([this] { return DialogButton("OK") != nullptr; }));
+        }
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_TRUE(DialogText().startsWith("conflict.csv: 1 new draw appended"))
+            << DialogText().toStdString();
+        EXPECT_EQ(Highlighted(), "OK");
+        EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(Dialog(), nullptr);
+        // Back to our numbers for the next round.
+        session.state.history = BuiltInHistory();
+        ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
+        session.state.historyStamp = StampHistoryFile(historyPath);
+    }
+
+    // New draws alone: Enter merges, and Enter closes what the merge did.
+    ASSERT_TRUE(Drop(Fixture("iso_no_header.csv")));
+    EXPECT_EQ(Highlighted(), "Merge");
+    PressKey(Qt::Key_Return);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(session.state.history.totalDraws(), 374);
+    EXPECT_EQ(Highlighted(), "OK");
+    PressKey(Qt::Key_Enter);
+    EXPECT_EQ(Dialog(), nullptr);
+
+    // Refusals and nothing new: "OK" alone, highlighted.
+    for (const char* file : { "gap.csv", "nothing_new.csv", "number_out_of_range.csv" }) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(Drop(Fixture(file)));
+        EXPECT_EQ(Highlighted(), "OK");
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(Dialog(), nullptr);
+    }
+}
+
+// This year's results onto the built-in history: the dialog says in short why they do not join,
+// and offers a new history, never by Enter.
+TEST_F(MergeDropTest, AFileThatDoesNotJoinOffersANewHistory)
+{
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
+    session.state.historyStamp = StampHistoryFile(historyPath);
+    const QByteArray ours = HistoryFile();
+
+    // Too few draws for a new history: says so, offers only "OK".
+    ASSERT_TRUE(Drop(ResultsFile("recent.csv", 3380, 3485)));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(DialogText().toStdString(),
+        "recent.csv does not join the history: it ends with draw 371, 1997-02-26, the file "
+        "holds draw 3381, 2025-12-31 .. draw 3486, 2027-01-02, and the schedule held 3,009 "
+        "draws between them. Open a file that reaches back to draw 371, or start a new history "
+        "from the file's draws. A new history cannot be started from it: the file holds 106 "
+        "draws, and a new history needs at least 208 consecutive draws: the file would have to "
+        "reach back to draw 3279, 2025-01-08.");
+    EXPECT_EQ(DialogList(), "");
+    EXPECT_EQ(DialogButtons(), QStringList { "OK" });
+    EXPECT_EQ(Highlighted(), "OK");
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(Dialog(), nullptr);
+
+    ASSERT_TRUE(Drop(ResultsFile("two-years.csv", 3278, 3485)));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(DialogText().toStdString(),
+        "two-years.csv does not join the history: it ends with draw 371, 1997-02-26, the file "
+        "holds draw 3279, 2025-01-08 .. draw 3486, 2027-01-02, and the schedule held 2,907 "
+        "draws between them. Open a file that reaches back to draw 371, or start a new history "
+        "from the file's draws. With \"Start a New History from These Draws\" the history would "
+        "become the file's 208 draws, draw 3279, 2025-01-08 .. draw 3486, 2027-01-02; the "
+        "current history of 371 draws (draw 1, 1993-04-17 .. draw 371, 1997-02-26) is kept as a "
+        "version, and Ctrl+Z in the main window brings it back.");
+    EXPECT_EQ(DialogButtons(), (QStringList { "OK", "Start a New History from These Draws" }));
+    EXPECT_EQ(Highlighted(), "OK");
+    QPushButton* fresh = DialogButton(QStringLiteral("Start a New History from These Draws"));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->autoDefault());
+    // Enter, even with the focus on the new history's button, changes nothing.
+    Dialog()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
+    fresh->setFocus(Qt::TabFocusReason);
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(HistoryFile(), ours);
+
+    ASSERT_TRUE(Drop(ResultsFile("two-years.csv", 3278, 3485)));
+    QTest::mouseClick(
+        DialogButton(QStringLiteral("Start a New History from These Draws")), Qt::LeftButton);
+    WindowSession::Settle();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(DialogText(),
+        "two-years.csv: the history is now the file's 208 draws, draw 3279, 2025-01-08 .. draw "
+        "3486, 2027-01-02. The previous history is kept as "
+            + historyPath + ".bak.");
+    const DrawHistory& now = session.state.history;
+    EXPECT_EQ(now.firstIndex(), 3278);
+    EXPECT_EQ(now.totalDraws(), 208);
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(now));
+    QFile backup(historyPath + QStringLiteral(".bak"));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), ours);
+    // How far behind the new history is, as of today.
+    EXPECT_EQ(Dialog()->findChild<QLabel*>(QStringLiteral("historyEnd"))->text().toStdString(),
+        HistoryBehindText(now, LocalToday()));
+    Dialog()->accept();
+    WindowSession::Settle();
+
+    // Later draws merge onto it, older ones are passed over.
+    ASSERT_TRUE(Drop(ResultsFile("later.csv", 3400, 3490)));
+    EXPECT_EQ(DialogText().toStdString(),
+        "later.csv: 5 new draws would be appended, " + IsoDrawDate(3486) + " .. "
+            + IsoDrawDate(3490) + "; 86 already there.");
+    EXPECT_EQ(Highlighted(), "Merge");
+}
+
+// Every draw that differs is listed, with its number, date, our numbers and the file's, in a
+// list that scrolls when it is long; "Cancel" is highlighted.
+TEST_F(MergeDropTest, EveryConflictIsListed)
+{
+    std::string text;
+    const DrawHistory builtIn = BuiltInHistory();
+    const std::vector<Draw>& ours = builtIn.Archive();
+    for (int index = 300; index <= 370; ++index)
+        text += IsoDrawDate(index) + ",2,4,6,8," + std::to_string(10 + index % 20) + "\n";
+    const QString path = folder.filePath(QStringLiteral("all-differ.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.c_str());
+    file.close();
+    ASSERT_TRUE(Drop(path));
+    ASSERT_NE(Dialog(), nullptr);
+    const QStringList lines = DialogList().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 71);
+    EXPECT_EQ(
+        lines.front().toStdString(), "draw 301, " + IsoDrawDate(300) + ": ours " + [&] {
+            std::string numbers;
+            for (const std::uint8_t number : ours[300].numbers)
+                numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
+            return numbers;
+        }() + ", theirs 2 4 6 8 10");
+    EXPECT_TRUE(lines.back().startsWith("draw 371, 1997-02-26: ours 8 17 19 28 29, theirs 2 4 "
+                                        "6 8 20"))
+        << lines.back().toStdString();
+    // The list shows a dozen lines and scrolls for the rest.
+    auto* list = Dialog()->findChild<QPlainTextEdit*>();
+    EXPECT_LT(list->height(), 71 * list->fontMetrics().lineSpacing());
+    EXPECT_EQ(Highlighted(), "Cancel");
 }
 
 // Files that cannot be merged, or add nothing, say why and offer only "OK".

@@ -92,8 +92,8 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         // A line wrong in another way is named first: it may not have come to its date.
         { "order_open_with_a_line_wrong_otherwise.txt", Auto, Bad, 0, 0, {},
             "1: not five numbers (found 6)" },
-        { "order_reads_both_ways.txt", DateOrder::DayFirst, MergeRefusal::Gap, 0, 0, {}, {}, {},
-            DateOrderReading::Given },
+        { "order_reads_both_ways.txt", DateOrder::DayFirst, MergeRefusal::NotJoining, 0, 0, {}, {},
+            {}, DateOrderReading::Given },
         // Workbooks.
         { "workbook_draws.xlsx", Auto, None, 3, 1, { 1 }, {}, "a workbook, sheet \"Draws\"" },
         { "workbook_draws.ods", Auto, None, 3, 1, { 1 }, {}, "a workbook, sheet \"Draws\"" },

@@ -104,7 +104,8 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
             "1: not five numbers (found 4)", 1 },
         { "own_format_wrong_draw_number.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "3: draw number \"372\" does not match the date 1997-03-05, which is draw 373", 1 },
-        { "past_the_limit.csv", plain, MergeRefusal::Limit, 0, 0 },
+        // One draw of 2307: far past the limit, but first of all it does not join.
+        { "past_the_limit.csv", plain, MergeRefusal::NotJoining, 0, 0, 0, 0, {}, "", 0 },
         { "wrong_weekday.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "1: the weekday \"Fri\" does not match 1997-03-01, a Saturday", 1 },
         { "same_date_twice.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
@@ -132,7 +133,9 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
         EXPECT_EQ(plan.same, c.same);
         EXPECT_EQ(plan.replaced, c.replaced);
         EXPECT_EQ(static_cast<int>(plan.conflicts.size()), c.conflicts);
-        EXPECT_EQ(Isos(plan.missing), c.missing);
+        if (c.refusal != MergeRefusal::NotJoining) {
+            EXPECT_EQ(Isos(plan.missing), c.missing);
+        }
         ASSERT_EQ(static_cast<int>(plan.errors.size()), c.errorCount);
         if (c.errorCount > 0) {
             EXPECT_EQ(
@@ -188,23 +191,33 @@ TEST(PlanMerge, SummariesAndRefusalsReadAsTheUserSeesThem)
         "the file's new draws do not follow on from the newest one here without a gap: 2 draws "
         "missing, 1997-03-05 .. 1997-03-12");
     EXPECT_EQ(MergeRefusalText(PlanMerge(builtIn, FixtureText("past_the_limit.csv"), {})),
-        "the file's newest draw, 2307-08-10, would be draw 32768; a history holds at most 32767 "
-        "draws");
+        "the file does not join the history: the history ends with draw 371, 1997-02-26, the file "
+        "holds draw 32768, 2307-08-10 .. draw 32768, 2307-08-10, and the schedule held 32,396 "
+        "draws between them");
 }
 
+// The limit counts the draws held, wherever the history begins.
 TEST(PlanMerge, StopsAtTheLimitButNotBelowIt)
 {
-    std::vector<Draw> archive(maxTotalDraws - 1, Draw { { 1, 2, 3, 4, 5 } });
-    const DrawHistory nearlyFull = *DrawHistory::FromArchive(archive);
-    const std::string last = IsoDrawDate(maxTotalDraws - 1) + ",1,2,3,4,6\n";
-    const MergePlan fills = PlanMerge(nearlyFull, last, {});
-    EXPECT_EQ(fills.refusal, MergeRefusal::None);
-    ASSERT_TRUE(fills.merged);
-    EXPECT_EQ(fills.merged->totalDraws(), maxTotalDraws);
-    const MergePlan passes
-        = PlanMerge(*fills.merged, IsoDrawDate(maxTotalDraws) + ",1,2,3,4,7\n", {});
-    EXPECT_EQ(passes.refusal, MergeRefusal::Limit);
-    EXPECT_FALSE(passes.merged);
+    for (const int first : { 0, 3399 }) {
+        SCOPED_TRACE(first);
+        std::vector<Draw> archive(maxTotalDraws - 1, Draw { { 1, 2, 3, 4, 5 } });
+        const DrawHistory nearlyFull = *DrawHistory::FromArchive(archive, first);
+        const int next = first + maxTotalDraws - 1;
+        const MergePlan fills = PlanMerge(nearlyFull, IsoDrawDate(next) + ",1,2,3,4,6\n", {});
+        EXPECT_EQ(fills.refusal, MergeRefusal::None);
+        ASSERT_TRUE(fills.merged);
+        EXPECT_EQ(fills.merged->totalDraws(), maxTotalDraws);
+        EXPECT_EQ(fills.merged->firstIndex(), first);
+        const MergePlan passes
+            = PlanMerge(*fills.merged, IsoDrawDate(next + 1) + ",1,2,3,4,7\n", {});
+        EXPECT_EQ(passes.refusal, MergeRefusal::Limit);
+        EXPECT_FALSE(passes.merged);
+        EXPECT_EQ(MergeRefusalText(passes),
+            "the file's newest draw, " + DrawNumberAndDate(next + 1)
+                + ", would make the history 32,768 draws long; a history holds at most 32,767 "
+                  "draws");
+    }
 }
 
 TEST(DrawIndexOfDate, InvertsDrawDateAcrossTheScheduleChange)
@@ -218,6 +231,201 @@ TEST(DrawIndexOfDate, InvertsDrawDateAcrossTheScheduleChange)
     for (const year_month_day date :
         { 1993y / April / 10, 1993y / December / 1, 1997y / March / 2, 1997y / February / 30 })
         EXPECT_FALSE(DrawIndexOfDate(date)) << static_cast<unsigned>(date.day());
+}
+
+// The draw the tests' histories and files hold at schedule index `index`, so that a file and a
+// history agree wherever both hold a draw unless a case says otherwise.
+Draw DrawAt(int index)
+{
+    const auto step = static_cast<std::uint8_t>(index % 7);
+    return Draw { { static_cast<std::uint8_t>(1 + step), static_cast<std::uint8_t>(8 + step),
+        static_cast<std::uint8_t>(15 + step), static_cast<std::uint8_t>(22 + step),
+        static_cast<std::uint8_t>(29 + step) } };
+}
+
+DrawHistory HistoryOf(int first, int last)
+{
+    std::vector<Draw> archive;
+    for (int index = first; index <= last; ++index)
+        archive.push_back(DrawAt(index));
+    return *DrawHistory::FromArchive(std::move(archive), first);
+}
+
+// A results file of the draws at schedule indices first..last, newest first as results pages
+// list them, leaving out `without`; the draw at `other` (if any) has other numbers.
+std::string FileOf(int first, int last, std::vector<int> without = {}, int other = -1)
+{
+    std::string text = "Date,N1,N2,N3,N4,N5\n";
+    for (int index = last; index >= first; --index) {
+        if (std::find(without.begin(), without.end(), index) != without.end())
+            continue;
+        const Draw draw = index == other ? Draw { { 2, 4, 6, 8, 10 } } : DrawAt(index);
+        text += IsoDrawDate(index);
+        for (const std::uint8_t number : draw.numbers)
+            text += "," + std::to_string(number);
+        text += "\n";
+    }
+    return text;
+}
+
+// Merges and new histories over histories that begin at draw 1 (the built-in span) and at
+// draw 3400 (schedule index 3399): every count, every index and the history that results.
+TEST(PlanMerge, TableOfMergesAndNewHistoriesWhereverTheHistoryBegins)
+{
+    enum class Mode { Merge, Replace, NewHistory };
+    struct Case {
+        const char* name;
+        int historyFirst, historyLast; // schedule indices of the history
+        std::string file;
+        Mode mode;
+        MergeRefusal refusal;
+        int appended, same, replaced, beforeHistory, missing;
+        int mergedFirst = -1, mergedTotal = 0; // the resulting history; -1 for none
+    };
+    const Case cases[] = {
+        { "joins, overlapping ours", 0, 370, FileOf(365, 380), Mode::Merge, MergeRefusal::None, 10,
+            6, 0, 0, 0, 0, 381 },
+        { "joins right after our newest", 0, 370, FileOf(371, 380), Mode::Merge, MergeRefusal::None,
+            10, 0, 0, 0, 0, 0, 381 },
+        { "one draw short of joining", 0, 370, FileOf(372, 380), Mode::Merge,
+            MergeRefusal::NotJoining, 0, 0, 0, 0, 1 },
+        { "this year's results onto the built-in span", 0, 370, FileOf(3380, 3485), Mode::Merge,
+            MergeRefusal::NotJoining, 0, 0, 0, 0, 3009 },
+        { "a history from draw 3400 merged with later draws", 3399, 3698, FileOf(3650, 3750),
+            Mode::Merge, MergeRefusal::None, 52, 49, 0, 0, 0, 3399, 352 },
+        { "draws older than the history are passed over", 3399, 3698, FileOf(3300, 3420),
+            Mode::Merge, MergeRefusal::None, 0, 22, 0, 99, 0 },
+        { "older draws passed over, newer appended", 3399, 3698, FileOf(3000, 3700), Mode::Merge,
+            MergeRefusal::None, 2, 300, 0, 399, 0, 3399, 302 },
+        { "a gap inside the file's new draws", 3399, 3698, FileOf(3690, 3710, { 3701, 3702 }),
+            Mode::Merge, MergeRefusal::Gap, 0, 9, 0, 0, 2 },
+        { "a draw of ours differs", 3399, 3698, FileOf(3690, 3700, {}, 3695), Mode::Merge,
+            MergeRefusal::Conflicts, 0, 8, 0, 0, 0 },
+        { "a draw of ours differs, --replace", 3399, 3698, FileOf(3690, 3700, {}, 3695),
+            Mode::Replace, MergeRefusal::None, 2, 8, 1, 0, 0, 3399, 302 },
+        { "a new history of 208 draws", 0, 370, FileOf(3278, 3485), Mode::NewHistory,
+            MergeRefusal::None, 208, 0, 0, 0, 0, 3278, 208 },
+        { "a new history of 207 draws", 0, 370, FileOf(3279, 3485), Mode::NewHistory,
+            MergeRefusal::TooFew, 208 - 1, 0, 0, 0, 0 },
+        { "a new history with a gap inside", 0, 370, FileOf(3000, 3485, { 3200 }), Mode::NewHistory,
+            MergeRefusal::Gap, 485, 0, 0, 0, 1 },
+        { "a new history over ours, one draw differing", 3399, 3698, FileOf(3500, 3800, {}, 3600),
+            Mode::NewHistory, MergeRefusal::None, 102, 198, 1, 0, 0, 3500, 301 },
+        { "a new history that is ours already", 3399, 3698, FileOf(3399, 3698), Mode::NewHistory,
+            MergeRefusal::None, 0, 300, 0, 0, 0 },
+        { "a new history before ours", 3399, 3698, FileOf(0, 400), Mode::NewHistory,
+            MergeRefusal::None, 0, 0, 0, 401, 0, 0, 401 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawHistory ours = HistoryOf(c.historyFirst, c.historyLast);
+        const ResultsReadResult read = ReadResults(c.file, {});
+        ASSERT_TRUE(read.errors.empty()) << read.errors[0].message;
+        const MergePlan plan = c.mode == Mode::NewHistory
+            ? PlanNewHistory(ours, read)
+            : PlanMergeOfResults(ours, read, c.mode == Mode::Replace);
+        EXPECT_EQ(plan.refusal, c.refusal) << MergeRefusalText(plan);
+        EXPECT_EQ(plan.newHistory, c.mode == Mode::NewHistory);
+        EXPECT_EQ(plan.appended, c.appended);
+        EXPECT_EQ(plan.same, c.same);
+        EXPECT_EQ(plan.replaced, c.replaced);
+        EXPECT_EQ(plan.beforeHistory, c.beforeHistory);
+        EXPECT_EQ(static_cast<int>(plan.missing.size()), c.missing);
+        EXPECT_EQ(plan.firstOurs, c.historyFirst);
+        EXPECT_EQ(plan.newestOurs, c.historyLast);
+        ASSERT_EQ(plan.merged.has_value(), c.mergedFirst >= 0);
+        if (!plan.merged)
+            continue;
+        const DrawHistory& merged = *plan.merged;
+        EXPECT_EQ(merged.CheckInvariants(), "");
+        EXPECT_EQ(merged.firstIndex(), c.mergedFirst);
+        EXPECT_EQ(merged.totalDraws(), c.mergedTotal);
+        // Every draw the result holds is the file's where the file has one, else ours.
+        const std::vector<ResultsDraw>& fileDraws = read.draws;
+        for (int at = 0; at < merged.totalDraws(); ++at) {
+            const int index = merged.ScheduleIndex(at);
+            const auto inFile = std::find_if(fileDraws.begin(), fileDraws.end(),
+                [index](const ResultsDraw& d) { return d.index == index; });
+            const Draw expected = inFile != fileDraws.end() && c.mode != Mode::Merge
+                ? inFile->draw
+                : (inFile != fileDraws.end() && index > c.historyLast ? inFile->draw
+                                                                      : DrawAt(index));
+            ASSERT_EQ(merged.Archive()[static_cast<std::size_t>(at)], expected) << index;
+        }
+        if (c.mode != Mode::NewHistory && c.appended > 0) {
+            EXPECT_EQ(plan.firstAppended, c.historyLast + 1);
+            EXPECT_EQ(plan.lastAppended, c.historyLast + c.appended);
+        }
+    }
+}
+
+// What the user reads of a merge that does not join, of new histories and of older draws, with
+// the draws by the game's own numbers.
+TEST(PlanMerge, NotJoiningNewHistoriesAndOlderDrawsReadAsTheUserSeesThem)
+{
+    const DrawHistory builtIn = BuiltInHistory();
+    const MergePlan apart = PlanMerge(builtIn, FileOf(3380, 3485), {});
+    EXPECT_EQ(MergeRefusalText(apart),
+        "the file does not join the history: the history ends with draw 371, 1997-02-26, the "
+        "file holds draw 3381, 2025-12-31 .. draw 3486, 2027-01-02, and the schedule held 3,009 "
+        "draws between them");
+    // Missing: every draw from the one after ours to the file's newest that the file lacks.
+    EXPECT_EQ(apart.missing.front(), 371);
+    EXPECT_EQ(apart.missing.back(), 3379);
+
+    const MergePlan fresh = PlanNewHistory(builtIn, ReadResults(FileOf(3278, 3485), {}));
+    EXPECT_EQ(MergeSummary(fresh, true),
+        "the history would become the file's 208 draws, draw 3279, 2025-01-08 .. draw 3486, "
+        "2027-01-02");
+    EXPECT_EQ(MergeSummary(fresh, false),
+        "the history is now the file's 208 draws, draw 3279, 2025-01-08 .. draw 3486, "
+        "2027-01-02");
+    EXPECT_EQ(MergeRefusalText(PlanNewHistory(builtIn, ReadResults(FileOf(3380, 3485), {}))),
+        "the file holds 106 draws, and a new history needs at least 208 consecutive draws: the "
+        "file would have to reach back to draw 3279, 2025-01-08");
+    EXPECT_EQ(MergeRefusalText(
+                  PlanNewHistory(builtIn, ReadResults(FileOf(3000, 3485, { 3200, 3201 }), {}))),
+        "the file's draws are not consecutive: 2 draws missing, " + IsoDrawDate(3200) + " .. "
+            + IsoDrawDate(3201));
+
+    const DrawHistory late = HistoryOf(3399, 3698);
+    EXPECT_EQ(MergeSummary(PlanMerge(late, FileOf(3000, 3700), {}), false),
+        "2 new draws appended, " + IsoDrawDate(3699) + " .. " + IsoDrawDate(3700)
+            + "; 300 already there; 399 older than the history, passed over");
+    const MergePlan differs = PlanMerge(late, FileOf(3690, 3700, {}, 3695), {});
+    ASSERT_EQ(differs.conflicts.size(), 1u);
+    EXPECT_EQ(MergeConflictText(differs.conflicts[0]),
+        "draw 3696, " + IsoDrawDate(3695) + ": ours 7 14 21 28 35, theirs 2 4 6 8 10");
+}
+
+TEST(HistoryBehind, CountsTheDrawsHeldAfterTheNewestUpToToday)
+{
+    using namespace std::chrono;
+    const DrawHistory builtIn = BuiltInHistory();
+    EXPECT_EQ(HistoryBehindText(builtIn, 2027y / January / 3),
+        "The history ends with draw 371, Wednesday, February 26, 1997; 3,115 draws have been "
+        "held since by the schedule.");
+    // 2027-01-02, a Saturday, is schedule index 3485: a draw held today counts.
+    EXPECT_EQ(DrawIndexOfDate(2027y / January / 2), 3485);
+    EXPECT_EQ(DrawsHeldSince(builtIn, 2027y / January / 2), 3485 - 370);
+    EXPECT_EQ(DrawsHeldSince(builtIn, 2027y / January / 1), 3484 - 370);
+    EXPECT_EQ(DrawsHeldSince(builtIn, 1997y / February / 26), 0);
+    EXPECT_EQ(DrawsHeldSince(builtIn, 1997y / February / 28), 0);
+    EXPECT_EQ(HistoryBehindText(builtIn, 1997y / March / 1),
+        "The history ends with draw 371, Wednesday, February 26, 1997; 1 draw has been held "
+        "since by the schedule.");
+    // A history whose newest draw is after today, or a day before the first draw.
+    EXPECT_EQ(DrawsHeldSince(builtIn, 1996y / May / 1), 0);
+    EXPECT_EQ(DrawsHeldSince(builtIn, 1990y / May / 1), 0);
+    const DrawHistory late = HistoryOf(3277, 3484);
+    EXPECT_EQ(HistoryBehindText(late, 2027y / January / 3),
+        "The history ends with draw 3485, Wednesday, December 30, 2026; 1 draw has been held "
+        "since by the schedule.");
+    EXPECT_EQ(WithThousands(0), "0");
+    EXPECT_EQ(WithThousands(999), "999");
+    EXPECT_EQ(WithThousands(1000), "1,000");
+    EXPECT_EQ(WithThousands(1234567), "1,234,567");
+    EXPECT_EQ(WithThousands(-1000), "-1,000");
 }
 
 // A long history's file rewritten in one of the shapes players get, line by line.

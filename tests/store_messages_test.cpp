@@ -130,6 +130,12 @@ TEST(StoreMessages, ProgramStartNamesThePlaceOrTheLock)
             + ".lock is held by process " + QString::number(QCoreApplication::applicationPid())
             + " (store_messages_tests).\n\nOnly one copy can keep the draw history at a time ("
             + history + ").");
+    // A second start given a results file names it, and the ways to merge it in the copy that
+    // runs.
+    EXPECT_EQ(AlreadyRunningMessage(second, "/home/me/Downloads/results.csv"),
+        AlreadyRunningMessage(second)
+            + "\n\n/home/me/Downloads/results.csv was not opened. To merge it, drop it on the main "
+              "window of the analyzer that is running, or press Ctrl+O there and choose it.");
 }
 
 // A save the program tried, or refused, as the entry window and the merge dialog tell it.

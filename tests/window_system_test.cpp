@@ -616,6 +616,55 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     EXPECT_EQ(&entry, shell.FrontWindow());
 }
 
+// Enter typed on the X keyboard into the merge dialog of a file whose draw differs from ours:
+// the highlighted button, Cancel, has the focus, and Enter keeps our draw; Enter on Replace ours,
+// once Tab has put the focus there, still does.
+TEST_F(OnTheWindowManager, EnterOnAConflictKeepsOurDraw)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("conflict.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1997-02-26,8,17,19,28,30\n1997-03-01,5,7,24,27,35\n");
+    file.close();
+    const Draw ours = state.history.Archive()[370];
+    for (const bool tabToReplace : { false, true }) {
+        SCOPED_TRACE(tabToReplace ? "Tab to Replace ours, then Enter" : "Enter");
+        OfferMerge(main, path);
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            dialog = main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
+            return dialog != nullptr && dialog->isVisible();
+        }));
+        ASSERT_TRUE(WaitUntilActive(*dialog));
+        QPushButton* replace = nullptr;
+        QPushButton* highlighted = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text().remove(QLatin1Char('&')) == QLatin1String("Replace ours"))
+                replace = button;
+            if (button->isDefault())
+                highlighted = button;
+        }
+        ASSERT_NE(replace, nullptr);
+        ASSERT_NE(highlighted, nullptr);
+        EXPECT_EQ(highlighted->text(), "Cancel");
+        EXPECT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == highlighted; }));
+        if (tabToReplace) {
+            for (int tabs = 0; tabs < 4 && QApplication::focusWidget() != replace; ++tabs)
+                ASSERT_TRUE(PressKeys({ QStringLiteral("Tab") }));
+            ASSERT_EQ(QApplication::focusWidget(), replace);
+        }
+        const QPointer<QDialog> open = dialog;
+        ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
+        EXPECT_TRUE(WaitUntil([&] { return open.isNull() || !open->isVisible(); }));
+        EXPECT_EQ(state.history.Archive()[370], ours);
+        EXPECT_EQ(state.history.totalDraws(), 371);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(WaitUntilActive(main));
+    }
+}
+
 TEST_F(OnTheWindowManager, CtrlShiftSSavesTheClientAreaAsPng)
 {
     CommandWindow& random = Open(idRandom);

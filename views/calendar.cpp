@@ -4,16 +4,17 @@
 
 #include <algorithm>
 
-CalendarPageResult AnalyzeCalendarPage(int selectedDraw, const Draw& shownDraw)
+CalendarPageResult AnalyzeCalendarPage(int selectedDraw, const Draw& shownDraw, int firstIndex)
 {
     CalendarPageResult result;
+    const int scheduleIndex = firstIndex + selectedDraw;
     result.selectedDraw = static_cast<std::int16_t>(selectedDraw);
-    result.date = DrawDate(selectedDraw);
-    result.dayText = DayText(selectedDraw);
-    result.selectedDateText = SelectedDateText(selectedDraw);
-    result.pageCaption = PageCaption(selectedDraw);
-    result.spanCaption = SpanCaption(selectedDraw);
-    result.monthTitle = MonthTitle(selectedDraw);
+    result.date = DrawDate(scheduleIndex);
+    result.dayText = DayText(scheduleIndex);
+    result.selectedDateText = SelectedDateText(scheduleIndex);
+    result.pageCaption = PageCaption(scheduleIndex);
+    result.spanCaption = SpanCaption(scheduleIndex, selectedDraw + 1);
+    result.monthTitle = MonthTitle(scheduleIndex);
     result.page = MonthPage(static_cast<int>(result.date.date.year()),
         static_cast<int>(static_cast<unsigned>(result.date.date.month())));
     result.shownDraw = shownDraw;

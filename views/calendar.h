@@ -25,9 +25,10 @@ struct CalendarPageResult {
     Draw shownDraw; // the five numbers in the boxes; five zeros for a draw not yet entered
 };
 
-// The page of draw `selectedDraw` (any index from 0 up, the next draw after the newest
-// included), with `shownDraw` in the number boxes. Pure.
-CalendarPageResult AnalyzeCalendarPage(int selectedDraw, const Draw& shownDraw);
+// The page of draw `selectedDraw` (any archive index from 0 up, the next draw after the newest
+// included) of a history whose first draw has schedule index `firstIndex`, with `shownDraw` in
+// the number boxes. Pure.
+CalendarPageResult AnalyzeCalendarPage(int selectedDraw, const Draw& shownDraw, int firstIndex = 0);
 
 // The archive draw shown in the boxes for `selectedDraw`, or the blank draw of five zeros past
 // the newest draw.
@@ -47,8 +48,8 @@ void CalendarPage(Canvas& canvas, const CalendarPageResult& page);
 inline CalendarPageResult AnalyzeArchiveDateFor(
     const Selections& selections, const DrawHistory& history)
 {
-    return AnalyzeCalendarPage(
-        selections.selectedDraw, ArchiveDrawOrBlank(history.Archive(), selections.selectedDraw));
+    return AnalyzeCalendarPage(selections.selectedDraw,
+        ArchiveDrawOrBlank(history.Archive(), selections.selectedDraw), history.firstIndex());
 }
 
 // What the entry date window shows: the page of selectedDraw with the draw of entrySlot in the
@@ -56,5 +57,6 @@ inline CalendarPageResult AnalyzeArchiveDateFor(
 inline CalendarPageResult AnalyzeEntryDateFor(
     const Selections& selections, const DrawHistory& history)
 {
-    return AnalyzeCalendarPage(selections.selectedDraw, history.RecentDraw(selections.entrySlot));
+    return AnalyzeCalendarPage(
+        selections.selectedDraw, history.RecentDraw(selections.entrySlot), history.firstIndex());
 }

@@ -56,6 +56,6 @@ FrequencyChartResult AnalyzeFrequencyChart(const DrawHistory& history, int selec
                 static_cast<std::int16_t>(value), value % result.labelStep == 0 });
     }
 
-    result.spanCaption = SpanCaption(selectedDraw);
+    result.spanCaption = SpanCaption(history.ScheduleIndex(selectedDraw), selectedDraw + 1);
     return result;
 }

@@ -24,7 +24,7 @@ FrequencyChartWindow::FrequencyChartWindow(Shell& shell, QWidget* parent)
     ExposeView(canvasWidget(), [this] {
         return ViewReading { "How often each number was drawn from the first draw through the draw "
                              "of "
-                + SelectedDateText(state().selectedDraw),
+                + SelectedDateText(state().history.ScheduleIndex(state().selectedDraw)),
             BuildViewTable(TableView::FrequencyChart, state().history, state()), {} };
     });
 }

@@ -28,8 +28,8 @@ TrendGraphResult AnalyzeTrendGraph(const DrawHistory& history, int selectedDraw,
         result.countText = "1 Draw";
     else
         result.countText = std::to_string(span) + "  Draws";
-    result.selectedDateText = SelectedDateText(selectedDraw);
-    result.endDateText = EndDateText(result.endDraw);
+    result.selectedDateText = SelectedDateText(history.ScheduleIndex(selectedDraw));
+    result.endDateText = EndDateText(history.ScheduleIndex(result.endDraw));
 
     // Integer division cuts toward zero, as the line's pixels are cut, also above the window.
     const std::vector<Draw>& archive = history.Archive();

@@ -132,8 +132,8 @@ FigureTable PatternsTable(const DrawHistory& history, int testedNumber)
             text += (text.empty() ? "" : " ") + std::to_string(number);
         const bool hasTestedNumber
             = std::find(numbers.begin(), numbers.end(), result.testedNumber) != numbers.end();
-        table.rows.push_back(
-            { index + 1, IsoDrawDate(index), text, std::string(hasTestedNumber ? "yes" : "no") });
+        table.rows.push_back({ history.DrawNumber(index), IsoDrawDate(history.ScheduleIndex(index)),
+            text, std::string(hasTestedNumber ? "yes" : "no") });
     }
     return table;
 }

@@ -1,12 +1,19 @@
-# Shared set-up of scripts/run and scripts/test: installs the Debian packages the build needs
-# when any is missing, with sudo when not root. Sourced, not run.
+# Shared set-up of scripts/run, scripts/test and scripts/fuzz: installs the Debian packages the
+# build needs when any is missing, with sudo when not root. Sourced, not run.
 
-# libxcb1-dev: the window manager hints the program writes on X11. libzip-dev and libgumbo-dev
-# (found through pkg-config): results files that are workbooks or saved web pages.
-tg_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libgtest-dev
-    libbenchmark-dev libzip-dev libgumbo-dev fonts-dejavu-extra)
+# What scripts/run needs to build and start the program, the companion and its renderer (the run
+# preset), and no more: a fresh minimal Debian 12 with these alone must get to a running
+# analyzer, which CI proves in one (tests/fresh_debian_run.sh). libxcb1-dev: the window manager
+# hints the program writes on X11. libzip-dev and libgumbo-dev (found through pkg-config):
+# results files that are workbooks or saved web pages. fonts-dejavu-extra: the canvas font,
+# built into the program. What it needs at run time comes with these: Qt's xcb and offscreen
+# platform plugins are in libqt6gui6 with every library they load, and fonts-dejavu-extra
+# brings fonts-dejavu-core, which the dialogs and menus draw with.
+tg_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libzip-dev libgumbo-dev
+    fonts-dejavu-extra)
 # The fuzz target of scripts/fuzz (and so scripts/test) needs clang and its libFuzzer.
 tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
+# Only the release preset's tests and benchmark (scripts/test): GoogleTest and Google Benchmark.
 # The install check of the tests validates the desktop entry; the package check builds the
 # .deb (dpkg-dev) and runs lintian and appstreamcli on it; the format check runs clang-format;
 # the window tests run on Xvfb under openbox and under xfwm4 (in a D-Bus session of its own, for
@@ -14,8 +21,9 @@ tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # type with xdotool and try the dialogs with the DejaVu fonts. The accessibility test reads the
 # views as a screen reader does, through libatspi on the AT-SPI bus of at-spi2-core, in a D-Bus
 # session of its own (dbus-run-session).
-tg_test_packages=(desktop-file-utils dpkg-dev lintian appstream clang-format xvfb xauth openbox
-    xfwm4 x11-utils xdotool fonts-dejavu-core at-spi2-core libatspi2.0-dev dbus-bin dbus-daemon)
+tg_test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils dpkg-dev lintian appstream
+    clang-format xvfb xauth openbox xfwm4 x11-utils xdotool fonts-dejavu-core at-spi2-core
+    libatspi2.0-dev dbus-bin dbus-daemon)
 
 tg_missing_packages() {
     local package
