@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "command_ids.h"
+#include "history_undo.h"
 #include "merge_drop.h"
 #include "shell.h"
 
@@ -41,6 +42,7 @@ MainWindow::MainWindow(Shell& shell)
 {
     shell.SetMainWindow(this);
     AcceptResultsFiles(*this);
+    AcceptUndo(*this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -8,6 +8,7 @@
 #include "draw_calendar.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "history_versions.h"
 #include "results_file.h"
 
 CliExit HistoryExport(const QStringList& arguments)
@@ -71,7 +72,7 @@ CliExit HistoryImport(const QStringList& arguments)
         return DataError(
             QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
 
-    const Outcome done = ReplaceHistoryUnderLock(location.path, *read.history);
+    const Outcome done = ReplaceHistoryUnderLock(location.path, *read.history, ImportChange());
     if (std::optional<CliExit> failed = AfterWrite(done))
         return *failed;
     return PrintOutAfterChange(
