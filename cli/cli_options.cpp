@@ -48,6 +48,16 @@ std::optional<CliExit> ParseOrFail(
     return std::nullopt;
 }
 
+std::optional<CliExit> ParseOptionsOnly(
+    QCommandLineParser& parser, const QStringList& arguments, const QString& command)
+{
+    if (std::optional<CliExit> ended = ParseOrFail(parser, arguments, command))
+        return ended;
+    if (const QStringList positional = parser.positionalArguments(); !positional.isEmpty())
+        return UsageError(QStringLiteral("unexpected argument '%1'").arg(positional[0]), command);
+    return std::nullopt;
+}
+
 CliResult<int> ParseInteger(
     const QString& text, int low, int high, const QString& what, const QString& command)
 {

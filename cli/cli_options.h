@@ -17,6 +17,10 @@
 [[nodiscard]] std::optional<CliExit> ParseOrFail(
     QCommandLineParser& parser, const QStringList& arguments, const QString& command);
 
+// ParseOrFail for a command that takes options alone: a positional argument is a usage error.
+[[nodiscard]] std::optional<CliExit> ParseOptionsOnly(
+    QCommandLineParser& parser, const QStringList& arguments, const QString& command);
+
 // `text` as a whole number in low..high, else a usage error naming `what`.
 CliResult<int> ParseInteger(
     const QString& text, int low, int high, const QString& what, const QString& command);
