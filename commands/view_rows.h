@@ -116,3 +116,20 @@ constexpr std::array<const ViewRow*, mainButtonCount> MainButtonRows()
     }
     return buttons;
 }
+
+// A row that takes a place already taken on the main window, or a menu resource another
+// window loads, would hide a button or a menu.
+static_assert([] {
+    for (const ViewRow& row : ViewRows()) {
+        for (const ViewRow& other : ViewRows()) {
+            if (&row == &other)
+                continue;
+            if (!row.onMain.caption.empty() && !other.onMain.caption.empty()
+                && row.onMain.column == other.onMain.column && row.onMain.row == other.onMain.row)
+                return false;
+            if (row.menu.resource == other.menu.resource)
+                return false;
+        }
+    }
+    return true;
+}());
