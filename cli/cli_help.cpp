@@ -46,36 +46,43 @@ QString ViewOptionTable(bool answers)
                          "--format; any\nother is a usage error):\n")
         : QStringLiteral("VIEWs and the options each takes (besides --history and --builtin; any "
                          "other is a\nusage error):\n");
-    std::vector<CliView> views = CliViews();
+    std::vector<std::pair<const char*, unsigned>> views;
     if (answers) {
-        for (const CliAnswer& answer : CliAnswers())
-            views.push_back(answer.view);
+        for (const CliAnalysis& analysis : CliAnalyses())
+            views.emplace_back(analysis.name, analysis.options);
+    } else {
+        for (const CliView& view : CliViews())
+            views.emplace_back(view.name, view.options);
     }
-    for (const CliView& view : views) {
+    for (const auto& [name, taken] : views) {
         QStringList options;
-        if (view.options & optionNumber)
+        if (taken & optionNumber)
             options << QStringLiteral("--number");
-        if (view.options & optionSpan)
-            options << ((view.options & optionSpanAll) ? QStringLiteral("--span (or all)")
-                                                       : QStringLiteral("--span"));
-        if (view.options & optionDraw)
+        if (taken & optionSpan)
+            options << ((taken & optionSpanAll) ? QStringLiteral("--span (or all)")
+                                                : QStringLiteral("--span"));
+        if (taken & optionDraw)
             options << QStringLiteral("--draw");
-        if (view.options & optionSlot)
+        if (taken & optionSlot)
             options << QStringLiteral("--slot");
-        if (view.options & optionNumbers)
+        if (taken & optionNumbers)
             options << QStringLiteral("--numbers");
-        if (view.options & optionClick)
+        if (taken & optionClick)
             options << QStringLiteral("--click");
-        if (view.options & optionSize)
+        if (taken & optionSize)
             options << QStringLiteral("--size");
+        for (const auto& [option, bit] :
+            { std::pair { "--pool", optionPool }, std::pair { "--guarantee", optionGuarantee },
+                std::pair { "--seconds", optionSeconds }, std::pair { "--seed", optionSeed },
+                std::pair { "--check", optionCheck },
+                std::pair { "--against-history", optionAgainstHistory } }) {
+            if (taken & bit)
+                options << QLatin1String(option);
+        }
         text += QStringLiteral("  %1%2\n")
-                    .arg(QLatin1String(view.name), -18)
+                    .arg(QLatin1String(name), -18)
                     .arg(options.isEmpty() ? QStringLiteral("-") : options.join(QLatin1Char(' ')));
     }
-    if (answers)
-        text
-            += QStringLiteral("  %1--pool --guarantee --seconds --seed --check --against-history\n")
-                   .arg(QStringLiteral("wheel"), -18);
     return text;
 }
 
