@@ -551,8 +551,8 @@ void OfferMerge(CommandWindow& mainWindow, const QString& path)
     dialog->open();
 }
 
-void OfferMergeOfBytes(CommandWindow& mainWindow, const QString& caption, const QString& name,
-    const QByteArray& bytes)
+void OfferMergeOfBytes(
+    CommandWindow& mainWindow, const QString& caption, const QString& name, const QByteArray& bytes)
 {
     auto* dialog = new MergeDialog(mainWindow,
         { caption, name, QStringLiteral("it is not a results page this program can read"),
