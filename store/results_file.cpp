@@ -55,7 +55,8 @@ ResultsReadResult ReadText(const std::string& text, const ResultsOptions& option
 
 // The table with the most draws, read; on a tie the first. Where no table holds a draw, the
 // first whose lines are wrong in some other way than holding none, so that its errors say what
-// is wrong.
+// is wrong. A hidden table is never chosen: what the file shows no one is not read as its draws,
+// however many it holds; those that hold any are named in the notes.
 void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, ResultsFile& file,
     const QString& kind)
 {
@@ -63,14 +64,16 @@ void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, R
         file.problem = tables.problem;
         return;
     }
-    if (tables.tables.empty()) {
-        file.problem = QStringLiteral("it holds no table of draws");
-        return;
-    }
     int best = -1;
     ResultsReadResult bestRead;
     for (std::size_t place = 0; place < tables.tables.size(); ++place) {
-        ResultsReadResult read = ReadText(TableText(tables.tables[place]), options);
+        const ResultsTable& table = tables.tables[place];
+        ResultsReadResult read = ReadText(TableText(table), options);
+        if (table.hidden) {
+            if (!read.draws.empty())
+                file.hiddenTables.push_back({ table.name, static_cast<int>(read.draws.size()) });
+            continue;
+        }
         const bool better = best < 0 || read.draws.size() > bestRead.draws.size()
             || (bestRead.draws.empty() && read.draws.empty() && !bestRead.errors.empty()
                 && bestRead.errors.front().message == "the file holds no draws"
@@ -80,6 +83,19 @@ void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, R
             best = static_cast<int>(place);
             bestRead = std::move(read);
         }
+    }
+    if (best < 0) {
+        if (file.hiddenTables.empty()) {
+            file.problem = QStringLiteral("it holds no table of draws");
+        } else {
+            QStringList names;
+            for (const HiddenTable& hidden : file.hiddenTables)
+                names << hidden.name;
+            file.problem = QStringLiteral("its only draws are in tables hidden on the page (%1), "
+                                          "which are not read: a browser does not show them")
+                               .arg(names.join(QStringLiteral(", ")));
+        }
+        return;
     }
     file.read = std::move(bestRead);
     file.kind
@@ -195,6 +211,11 @@ QString ReadingNotes(const ResultsFile& file, bool optionNames)
     QStringList notes;
     if (!file.kind.isEmpty())
         notes << QStringLiteral("read as %1").arg(file.kind);
+    for (const HiddenTable& hidden : file.hiddenTables)
+        notes << QStringLiteral("%1 passed over: hidden on the page, though it holds %2 %3")
+                     .arg(hidden.name)
+                     .arg(hidden.draws)
+                     .arg(hidden.draws == 1 ? QStringLiteral("draw") : QStringLiteral("draws"));
     for (const std::string& note :
         { DateOrderNote(file.read, optionNames), PassedOverNote(file.read.passedOver) }) {
         if (!note.empty())

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <vector>
 
 struct ResultsFilePlan {
     MergePlan plan;
@@ -21,6 +22,12 @@ struct ResultsFilePlan {
 // "PATH: problem" when it cannot be read.
 QString ReadResultsFile(const QString& path, QByteArray& bytes);
 
+// A table of a page that a browser does not show, passed over though it holds draws.
+struct HiddenTable {
+    QString name; // "table 2"
+    int draws = 0;
+};
+
 // A results file read as results, once, for every plan made of it.
 struct ResultsFile {
     QString path; // names the file in the messages
@@ -31,6 +38,7 @@ struct ResultsFile {
     // CSV or as a workbook"); `read` is then empty. Empty otherwise.
     QString problem;
     ResultsReadResult read;
+    std::vector<HiddenTable> hiddenTables; // in the page's order
 };
 
 // The month and weekday names of the languages results files come in, from the locale data.

@@ -1,7 +1,11 @@
 #include "results_tables.h"
 
+#include "results_file.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -131,6 +135,9 @@ TEST(ReadPageTables, ReadsLongPagesOfUnclosedAndMisnestedTags)
             "" },
         { "scripts with tags in their strings",
             Repeated("<script>document.write('<div><div><b>');</script>", 2000), "" },
+        // An HTML5 parser opens each of these again at every paragraph: a million elements.
+        { "formatting left open before many paragraphs",
+            "<p>" + Repeated("<b id=\"1\">", 200) + "</p>" + Repeated("<p>x</p>", 30000), "" },
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,11 +153,6 @@ TEST(ReadPageTables, RefusesWhatNoResultsPageIsInWords)
 {
     const std::string cell
         = "<table><tr><td>1</td></tr><tr><td>" + std::string(5000, 'a') + "</td></tr></table>";
-    // Formatting that the paragraphs close is opened again at each one's text.
-    std::string reopened = "<p>";
-    for (int link = 0; link < 300; ++link)
-        reopened += "<b id=\"" + std::to_string(link) + "\">";
-    reopened += "</p>" + Repeated("<p>x</p>", 30000);
     const PageCase cases[] = {
         { "a cell of 5000 characters", cell,
             "table 1, row 2 holds a cell of 5000 characters, far more than any results cell" },
@@ -164,29 +166,142 @@ TEST(ReadPageTables, RefusesWhatNoResultsPageIsInWords)
             "the page's text holds a line of 5000 characters" },
         { "more lines of text than any results table", Repeated("a<br>", maxResultsRows + 1),
             "the page's text holds more than 100000 lines" },
-        { "a cell over a thousand columns, down a hundred thousand rows",
-            "<table><tr><td colspan=\"1000\" rowspan=\"0\">a</td></tr>" + Repeated("<tr>", 3000)
-                + "</table>",
-            "the page's tables hold more than 2000000 cells" },
-        // Gumbo takes time that grows with the square of the nesting, and builds elements
-        // without end.
         { "200000 nested blocks", Repeated("<div>", 200000),
-            "the page nests its elements more than 512 deep" },
+            "the page nests its elements more than 256 deep" },
         { "200000 nested formatting tags", Repeated("<b>", 200000),
-            "the page nests its elements more than 512 deep" },
+            "the page nests its elements more than 256 deep" },
         { "nested tables", Repeated("<table><tr><td>", 200), "the page nests its elements" },
         { "end tags that the parser passes over", Repeated("<x-a><div></x-a>", 2000),
             "the page nests its elements" },
         { "forms closed around the blocks inside them", Repeated("<form><div></form>", 2000),
             "the page nests its elements" },
-        { "formatting opened again at each paragraph", reopened,
-            "reading the page takes more than 512 MiB" },
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string read = Tables(c.html);
         EXPECT_TRUE(read.starts_with("problem: " + c.tables)) << read;
     }
+}
+
+// Pages built to make a reader take gigabytes or hours: each is read or refused at once, in
+// words that name the limit.
+TEST(ReadPageTables, RefusesPagesBuiltToExhaustTheReader)
+{
+    // Attributes named a0, a1, ... on one cell.
+    const auto attributes = [](int count, const std::string& repeated = {}, int repeats = 0) {
+        std::string tag = "<table><tr><td";
+        for (int attribute = 0; attribute < count; ++attribute)
+            tag += " a" + std::to_string(attribute) + "=\"1\"";
+        return tag + Repeated(repeated, repeats) + ">5</td></tr></table>";
+    };
+    const std::string tooManyAttributes = "the page holds an element with more than 256 attributes";
+    const PageCase cases[] = {
+        // 5 KB that span one cell of 4090 characters over a thousand columns and 200 rows.
+        { "a long cell spanned over a thousand columns and 200 rows",
+            "<table><tr><td colspan=1000 rowspan=200>" + std::string(4090, 'x') + "</td></tr>"
+                + Repeated("<tr>", 199) + "</table>",
+            "problem: its cells hold more than 67108864 characters in all (counting every "
+            "repeated or spanned copy)" },
+        { "an empty cell over a thousand columns, down a hundred thousand rows",
+            "<table><tr><td colspan=\"1000\" rowspan=\"0\">a</td></tr>" + Repeated("<tr>", 3000)
+                + "</table>",
+            "problem: it holds more than 2000000 cells" },
+        { "a million empty tables", Repeated("<table></table>", 2'000'001),
+            "problem: it holds more than 2000000 cells" },
+        { "as many attributes as an element may have", attributes(256), "table 1:\n5\n" },
+        { "one attribute more", attributes(257), "problem: " + tooManyAttributes },
+        { "a hundred thousand attributes on one tag", attributes(100'000),
+            "problem: " + tooManyAttributes },
+        { "one attribute written again and again", attributes(255, " a254", 100'000),
+            "problem: " + tooManyAttributes },
+        { "180000 formatting tags and links left open",
+            "<html><body>" + Repeated("<b><i><a href=x>", 180'000),
+            "problem: the page nests its elements more than 256 deep" },
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string read = Tables(c.html);
+        EXPECT_TRUE(read.starts_with(c.tables)) << read.substr(0, 300);
+    }
+}
+
+// Comments, which an earlier reader searched the rest of the page for, and entities, are read
+// as the text they stand for or as nothing.
+TEST(ReadPageTables, ReadsCommentsAndEntitiesWherePagesPutThem)
+{
+    std::string rows;
+    for (int row = 1; row <= 3000; ++row)
+        rows += "<!-- draw --><tr><td>" + std::to_string(row) + "</td></tr>\n";
+    const ResultsTables commented
+        = ReadPageTables(QString::fromStdString("<table>" + rows + "</table>"));
+    ASSERT_EQ(commented.tables.size(), 1U) << commented.problem.toStdString();
+    EXPECT_EQ(commented.tables[0].rows.size(), 3000U);
+    EXPECT_EQ(commented.tables[0].rows.back(), QStringList { QStringLiteral("3000") });
+
+    EXPECT_EQ(Tables(Repeated("<!---->", 50'000) + "<table><tr><td>5</td></tr></table>"),
+        "table 1:\n5\n");
+    EXPECT_EQ(Tables("<table><tr><td>" + Repeated("&zz;", 1100) + "</td></tr></table>"),
+        "problem: table 1, row 1 holds a cell of 4400 characters, far more than any results "
+        "cell");
+    // A NUL ends the text for the parser; for a browser it is nothing to show.
+    EXPECT_EQ(Tables(std::string("<table><tr><td>5\0</td><td>7</td></tr></table>", 43)),
+        "table 1:\n5\uFFFD\t7\n");
+}
+
+// What a browser does not show is never read as the page's draws: a table marked hidden, styled
+// out of sight, inside <noscript> or inside an element so hidden. Its rows are kept, marked, so
+// that the reading can say it passed them over.
+TEST(ReadPageTables, MarksTheTablesABrowserDoesNotShow)
+{
+    const std::string table = "<table><tr><td>1</td></tr></table>";
+    const struct {
+        const char* what;
+        std::string html;
+        bool hidden;
+    } cases[] = {
+        { "shown", table, false },
+        { "hidden attribute", "<table hidden><tr><td>1</td></tr></table>", true },
+        { "display none",
+            "<table style=\"color: red; DISPLAY : none !important\"><tr><td>1</table>", true },
+        { "visibility hidden", "<table style='visibility:hidden'><tr><td>1</table>", true },
+        { "display other than none", "<table style=\"display: block\"><tr><td>1</table>", false },
+        { "inside noscript", "<noscript>" + table + "</noscript>", true },
+        { "inside a hidden block", "<div hidden><p>" + table + "</p></div>", true },
+        { "inside a hidden cell", "<table><tr><td style=display:none>" + table, true },
+        { "after a hidden block", "<div hidden>x</div>" + table, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResultsTables read = ReadPageTables(QString::fromStdString(c.html));
+        ASSERT_FALSE(read.tables.empty()) << read.problem.toStdString();
+        EXPECT_EQ(read.tables.back().hidden, c.hidden);
+        EXPECT_EQ(read.tables.back().rows, std::vector<QStringList> { { QStringLiteral("1") } });
+    }
+}
+
+// A page whose hidden table holds more draws than the one it shows is read from the one it
+// shows, and the notes say which table was passed over; a page whose only draws are hidden is
+// refused, saying why.
+TEST(ReadPageTables, ReadsTheShownTableOverAHiddenOneWithMoreDraws)
+{
+    const std::string shown = "<table><tr><td>1997-03-01</td><td>5 7 24 27 35</td></tr></table>";
+    const std::string hidden = "<div style=\"display:none\"><table>"
+                               "<tr><td>1997-03-01</td><td>1 2 3 4 5</td></tr>"
+                               "<tr><td>1997-03-05</td><td>2 11 19 30 33</td></tr></table></div>";
+    const ResultsFile file = ReadResultsOfBytes(QStringLiteral("F"),
+        QByteArray::fromStdString("<html><body>" + hidden + shown + "</body></html>"), {});
+    ASSERT_EQ(file.problem.toStdString(), "");
+    ASSERT_EQ(file.read.draws.size(), 1U);
+    EXPECT_EQ(file.read.draws[0].draw.numbers, (std::array<std::uint8_t, 5> { 5, 7, 24, 27, 35 }));
+    EXPECT_EQ(ReadingNotes(file, false).toStdString(),
+        "read as a web page, table 2\n"
+        "table 1 passed over: hidden on the page, though it holds 2 draws");
+
+    const ResultsFile onlyHidden = ReadResultsOfBytes(
+        QStringLiteral("F"), QByteArray::fromStdString("<html><body>" + hidden), {});
+    EXPECT_EQ(onlyHidden.problem.toStdString(),
+        "its only draws are in tables hidden on the page (table 1), which are not read: a "
+        "browser does not show them");
 }
 
 } // namespace
