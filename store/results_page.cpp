@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -241,6 +243,154 @@ bool HasDigit(const QString& text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
 
+// --- References ------------------------------------------------------------------------------
+
+// libxml2 2.9 looks a named reference up in its list of HTML's entities one entry after another,
+// and reports each '&' that begins none: 8 MiB of "&z;" or of "&" take it seconds. So the
+// references are decoded before the parser sees the page, with the parser's own list of entities
+// and as it decodes them (a name needs its ';'). Those of the characters that mark HTML up
+// (< > & " ') are left to the parser, as the number it reads at once; an '&' that begins no
+// reference is given to it as a stand-in that the reader turns back into '&'.
+constexpr char32_t ampersandStandIn = 0xFDD0; // a noncharacter, which no page means to show
+constexpr char32_t replacement = 0xFFFD;
+
+const std::unordered_map<std::string, char32_t>& EntityValues()
+{
+    static const std::unordered_map<std::string, char32_t> values = [] {
+        std::unordered_map<std::string, char32_t> table;
+        // HTML 4's entities all stand for characters below U+2700.
+        for (unsigned value = 1; value < 0x2700; ++value) {
+            const htmlEntityDesc* entity = htmlEntityValueLookup(value);
+            if (entity != nullptr && entity->value == value)
+                table.emplace(entity->name, value);
+        }
+        return table;
+    }();
+    return values;
+}
+
+bool IsCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+        || (c >= 0xE000 && c <= 0xFFFD && c != ampersandStandIn) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AppendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int HexValue(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    const char lower = Lower(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// The reference at `at` (an '&'): the character it stands for and where it ends; nothing (0)
+// when it is none.
+char32_t ReadReference(const char*& at, const char* end)
+{
+    const char* next = at + 1;
+    char32_t value = 0;
+    if (next < end && *next == '#') {
+        ++next;
+        const bool hex = next < end && (*next == 'x' || *next == 'X');
+        next += hex ? 1 : 0;
+        const char* digits = next;
+        for (; next < end && (hex ? HexValue(*next) >= 0 : IsDigit(*next)); ++next)
+            value = std::min<char32_t>(
+                value * (hex ? 16 : 10) + (hex ? HexValue(*next) : *next - '0'), 0x110000);
+        if (next == digits)
+            return 0;
+        if (!IsCharacter(value))
+            value = replacement;
+    } else {
+        const char* name = next;
+        if (next >= end || !(IsAsciiLetter(*next) || *next == '_' || *next == ':'))
+            return 0;
+        while (next < end
+            && (IsAsciiLetter(*next) || IsDigit(*next) || *next == '_' || *next == '-'
+                || *next == ':' || *next == '.'))
+            ++next;
+        if (next >= end || *next != ';')
+            return 0;
+        const auto& values = EntityValues();
+        const auto found = values.find(std::string(name, next));
+        if (found == values.end())
+            return 0;
+        value = found->second;
+    }
+    if (next < end && *next == ';')
+        ++next;
+    at = next;
+    return value;
+}
+
+// The page as the parser is given it: its references decoded, and no NUL, which the parser takes
+// for the end of the page (a browser shows it as nothing).
+QByteArray ForParser(const QByteArray& utf8)
+{
+    QByteArray out;
+    out.reserve(utf8.size() + utf8.size() / 8);
+    const char* at = utf8.constData();
+    const char* const end = at + utf8.size();
+    while (at < end) {
+        const char* plain = at;
+        while (plain < end && *plain != '&' && *plain != '\0' && *plain != '\xEF')
+            ++plain;
+        out.append(at, plain - at);
+        at = plain;
+        if (at == end)
+            break;
+        if (*at == '\0') {
+            AppendUtf8(out, replacement);
+            ++at;
+        } else if (*at == '\xEF') {
+            // The stand-in, written in the page itself, is no '&'.
+            const bool standIn = end - at >= 3 && at[1] == '\xB7' && at[2] == '\x90';
+            if (standIn)
+                AppendUtf8(out, replacement);
+            else
+                out += *at;
+            at += standIn ? 3 : 1;
+        } else if (const char32_t value = ReadReference(at, end); value == 0) {
+            AppendUtf8(out, ampersandStandIn);
+            ++at;
+        } else if (value == '<' || value == '>' || value == '&' || value == '"' || value == '\'') {
+            out += "&#" + QByteArray::number(static_cast<uint>(value)) + ';';
+        } else {
+            AppendUtf8(out, value);
+        }
+    }
+    return out;
+}
+
 // --- Tables --------------------------------------------------------------------------------------
 
 // One table as it is read: its rows, and the cells of rowspans carried down into rows below.
@@ -291,7 +441,7 @@ public:
         : m_budget(budget)
     { }
 
-    // Reads `utf8`, a page decoded and written in UTF-8 without NUL characters.
+    // Reads `utf8`, a page written in UTF-8 as ForParser() writes it.
     ResultsTables Read(const QByteArray& utf8);
 
 private:
@@ -320,7 +470,7 @@ private:
     void EndRow(TableGrid& table);
     void EndCell(TableGrid& table);
     bool Place(QStringList& cells, int column, const QString& text);
-    TableGrid* Table() { return m_open.empty() ? nullptr : &m_grids[m_open.back()]; }
+    TableGrid* Table() { return m_open.empty() ? nullptr : &m_open.back(); }
 
     ResultsBudget& m_budget;
     htmlParserCtxtPtr m_parser = nullptr;
@@ -331,13 +481,14 @@ private:
 
     std::vector<OpenElement> m_elements;
     int m_skipping = 0; // skipped elements open
-    std::vector<TableGrid> m_grids; // in the order the tables begin
-    std::vector<std::size_t> m_open; // the tables open, the innermost last
+    std::vector<TableGrid> m_open; // the tables open, the innermost last
+    // The tables read, by their place on the page; those without a row are left out.
+    std::vector<std::pair<std::size_t, ResultsTable>> m_read;
     bool m_sawTable = false;
     std::size_t m_tables = 0; // the page's own tables
     // Rows outside any table, as a spreadsheet copies them: one table of their own, read only
-    // when the page has no table.
-    std::size_t m_strayGrid = SIZE_MAX;
+    // when the page has no table. It is among the open tables while one of its rows is open.
+    TableGrid m_strays;
     // The page's text, a line for each block, for a page without tables.
     std::vector<QStringList> m_lines;
     CollapsedText m_line;
@@ -474,9 +625,8 @@ ResultsTables PageReader::Read(const QByteArray& utf8)
         return { {}, m_budget.problem() };
 
     ResultsTables result;
-    if (!m_sawTable && m_strayGrid != SIZE_MAX) {
-        result.tables.push_back(
-            { QStringLiteral("table 1"), std::move(m_grids[m_strayGrid].rows) });
+    if (!m_sawTable && !m_strays.rows.empty()) {
+        result.tables.push_back({ QStringLiteral("table 1"), std::move(m_strays.rows) });
         return result;
     }
     if (!m_sawTable) {
@@ -486,12 +636,11 @@ ResultsTables PageReader::Read(const QByteArray& utf8)
             result.tables.push_back({ pageTextName, std::move(m_lines) });
         return result;
     }
-    for (TableGrid& grid : m_grids) {
-        if (grid.place == SIZE_MAX)
-            continue; // the stray rows
-        result.tables.push_back(
-            { QStringLiteral("table %1").arg(grid.place + 1), std::move(grid.rows), grid.hidden });
-    }
+    // A table ends before the table around it: the order of their beginnings is restored.
+    std::sort(m_read.begin(), m_read.end(),
+        [](const auto& one, const auto& other) { return one.first < other.first; });
+    for (auto& [place, table] : m_read)
+        result.tables.push_back(std::move(table));
     return result;
 }
 
@@ -541,14 +690,10 @@ void PageReader::Start(std::string_view name, const xmlChar** attributes)
         }
     } else if ((flags & Row) != 0 && m_open.empty()) {
         // Rows copied from a spreadsheet come without their table.
-        if (m_strayGrid == SIZE_MAX) {
-            m_strayGrid = m_grids.size();
-            m_grids.push_back({});
-            m_grids.back().place = SIZE_MAX;
-        }
-        m_open.push_back(m_strayGrid);
+        m_strays.place = SIZE_MAX;
+        m_open.push_back(std::move(m_strays));
         element.role = Role::StrayRow;
-        BeginRow(m_grids[m_strayGrid]);
+        BeginRow(m_open.back());
     }
     if (element.role == Role::Other) {
         if ((flags & Block) != 0)
@@ -582,6 +727,7 @@ void PageReader::End()
         return;
     case Role::StrayRow:
         EndRow(*table);
+        m_strays = std::move(m_open.back());
         m_open.pop_back();
         return;
     case Role::Cell:
@@ -603,15 +749,16 @@ void PageReader::Text(const char* text, int length)
     if (m_skipping > 0)
         return;
     TableGrid* table = Table();
+    if (table != nullptr && !table->cellOpen)
+        return; // text in a table outside its cells (a caption, blanks between rows) is in no row
+    if (table == nullptr && (m_sawTable || !m_textProblem.isEmpty()))
+        return; // the page's text is read only from a page without tables
+    QString decoded = QString::fromUtf8(text, length);
+    decoded.replace(QChar(static_cast<char16_t>(ampersandStandIn)), QLatin1Char('&'));
     if (table != nullptr) {
-        // Text in a table outside its cells (a caption, blanks between rows) is in no row.
-        if (table->cellOpen)
-            table->cellText.Append(QString::fromUtf8(text, length));
+        table->cellText.Append(decoded);
         return;
     }
-    if (m_sawTable || !m_textProblem.isEmpty())
-        return; // the page's text is read only from a page without tables
-    const QString decoded = QString::fromUtf8(text, length);
     if (m_preformatted == 0 || !decoded.contains(QLatin1Char('\n'))) {
         m_line.Append(decoded);
         return;
@@ -668,10 +815,9 @@ void PageReader::BeginTable(bool hidden)
         Stop(m_budget.problem());
         return;
     }
-    m_open.push_back(m_grids.size());
-    m_grids.push_back({});
-    m_grids.back().place = m_tables++;
-    m_grids.back().hidden = hidden;
+    m_open.emplace_back();
+    m_open.back().place = m_tables++;
+    m_open.back().hidden = hidden;
 }
 
 void PageReader::EndTable()
@@ -681,8 +827,10 @@ void PageReader::EndTable()
         return;
     if (table->rowOpen)
         EndRow(*table);
-    table->carried.clear();
-    table->occupied.clear();
+    if (!table->rows.empty())
+        m_read.push_back({ table->place,
+            { QStringLiteral("table %1").arg(table->place + 1), std::move(table->rows),
+                table->hidden } });
     m_open.pop_back();
     Blank();
 }
@@ -782,11 +930,7 @@ ResultsTables ReadPageTables(const QString& html)
 {
     ResultsBudget budget;
     try {
-        // The parser takes a NUL for the end of the page; a browser shows it as nothing.
-        QByteArray utf8 = html.toUtf8();
-        if (utf8.contains('\0'))
-            utf8.replace('\0', "\xEF\xBF\xBD");
-        return PageReader(budget).Read(utf8);
+        return PageReader(budget).Read(ForParser(html.toUtf8()));
     } catch (const std::bad_alloc&) {
         return { {}, OutOfMemory() };
     }

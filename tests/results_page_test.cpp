@@ -86,6 +86,13 @@ TEST(ReadPageTables, PlacesEachCellInItsRowAsABrowserShowsIt)
         { "entities, and a no-break space kept for the row reader",
             "<table><tr><td>1&nbsp;&amp;&#32;2&lt;</td><td>&nbsp;</td></tr></table>",
             "table 1:\n1\u00A0& 2<\t\u00A0\n" },
+        // As the parser reads them: a name needs its ';', a number does not.
+        { "references that mark up, references of every form, and no reference",
+            "<table><tr><td>&lt;b&gt;&#60;i&#x3E;&quot;&#39;</td><td>&diams;&#x2666&#9830;"
+            "</td><td>&nbsp &z; &; &#; &#x; a&b &amp;amp;</td><td>&#0;&#xFDD0;\uFDD0&#1114112;"
+            "</td><td colspan=\"&#50;\" title=\"&quot;>\">2</td><td>x</td></tr></table>",
+            "table 1:\n<b><i> '\t\u2666\u2666\u2666\t&nbsp &z; &; &#; &#x; a&b &amp;\t"
+            "\uFFFD\uFFFD\uFFFD\uFFFD\t2\t\tx\n" },
         { "scripts, styles, templates and list boxes hold no text",
             "<table><tr><td>a<script>b</script><style>c</style><template>d</template>"
             "<select><option>e</option></select>f</td></tr></table>",
