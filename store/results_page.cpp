@@ -930,7 +930,8 @@ ResultsTables ReadPageTables(const QString& html)
 {
     ResultsBudget budget;
     try {
-        return PageReader(budget).Read(ForParser(html.toUtf8()));
+        const QByteArray page = ForParser(html.toUtf8());
+        return PageReader(budget).Read(page);
     } catch (const std::bad_alloc&) {
         return { {}, OutOfMemory() };
     }

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -309,6 +314,32 @@ TEST(ReadPageTables, ReadsTheShownTableOverAHiddenOneWithMoreDraws)
     EXPECT_EQ(onlyHidden.problem.toStdString(),
         "its only draws are in tables hidden on the page (table 1), which are not read: a "
         "browser does not show them");
+}
+
+// Memory that runs out while a page is read, in the reader or in the parser, is a refusal in
+// words, never an abort: the page is read in a child process whose address space ends soon after
+// the page, short of what its tables take.
+TEST(ReadPageTablesDeathTest, RefusesThePageWhenMemoryRunsOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
+#else
+    const QString page = QString::fromStdString(
+        "<table>" + Repeated("<tr>" + Repeated("<td>1</td>", 40) + "</tr>", 20'000) + "</table>");
+    const auto readShort = [&page] {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0;
+        statm >> pages;
+        const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        const rlimit limit { used + 48 * 1024 * 1024, RLIM_INFINITY };
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(2);
+        const ResultsTables read = ReadPageTables(page);
+        std::_Exit(
+            read.problem == QStringLiteral("the memory ran out while reading the page") ? 0 : 1);
+    };
+    EXPECT_EXIT(readShort(), testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace
