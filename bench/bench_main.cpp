@@ -196,6 +196,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv); // the canvas font and the windows need it
     RegisterPaintBenchmarks();
     RegisterFileBenchmarks();
+    RegisterPageBenchmarks();
     RegisterAnswerBenchmarks();
     RegisterWheelBenchmarks();
     RegisterProgramBenchmarks();
