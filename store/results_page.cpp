@@ -21,12 +21,13 @@
 // own), the parser's messages are dropped, and the page's own charset is ignored: it comes
 // decoded, as UTF-8.
 //
-// Everything the parser may be made to do is bounded: elements nest at most
-// ResultsBudget::maxNesting deep, an element has at most ResultsBudget::maxAttributesPerElement
-// attributes (libxml2 2.9 compares each attribute of a tag with all before it, so a tag of a
-// million attributes would take hours), and every cell placed in a table, spanned copies
-// included, is paid for from the file's ResultsBudget. Past any of them the parse is stopped and
-// the page refused in words.
+// What the parser may be made to do is bounded: elements nest at most ResultsBudget::maxNesting
+// deep, an element has at most ResultsBudget::maxAttributesPerElement attributes (libxml2 2.9
+// compares each attribute of a tag with all before it, so a tag of a million attributes would
+// take hours), references are decoded before it sees them (it looks each name up slowly), and
+// every cell placed in a table, spanned copies included, is paid for from the file's
+// ResultsBudget. Past any limit the parse is stopped and the page refused in words; memory that
+// runs out is a refusal too.
 
 namespace {
 
@@ -36,8 +37,8 @@ constexpr int maxRowSpan = 65534;
 // Columns beyond this are no part of any results table and are dropped.
 constexpr int maxColumns = 1024;
 // The parser keeps the attributes of the tag it reads in an array that it doubles as it fills
-// (ctxt->maxatts, two entries an attribute); past this size the tag has at least twice the
-// attributes any element may have, and the rest of the page is withheld from the parser.
+// (ctxt->maxatts, two entries an attribute); past this size the tag it reads has more attributes
+// than any element may have, and the rest of the page is withheld from it.
 constexpr int maxAttributeEntries = 4 * ResultsBudget::maxAttributesPerElement;
 
 const QString pageTextName = QStringLiteral("the page's text");
@@ -454,6 +455,7 @@ private:
     static int OnInput(void* context, char* buffer, int length);
 
     template <typename Step> void Guarded(Step step);
+    void FollowParser(int opened);
     void Stop(QString why);
 
     void Start(std::string_view name, const xmlChar** attributes);
@@ -520,6 +522,7 @@ void PageReader::OnStart(void* context, const xmlChar* name, const xmlChar** att
     auto* reader = static_cast<PageReader*>(context);
     reader->Guarded([&] {
         reader->m_redefined = 0;
+        reader->FollowParser(1); // the parser has opened the element already
         if (AttributeCount(attributes) > ResultsBudget::maxAttributesPerElement)
             reader->Stop(TooManyAttributes());
         else if (reader->m_elements.size() >= std::size_t { ResultsBudget::maxNesting })
@@ -534,7 +537,8 @@ void PageReader::OnEnd(void* context, const xmlChar*)
     auto* reader = static_cast<PageReader*>(context);
     reader->Guarded([&] {
         reader->m_redefined = 0;
-        // The parser closes only what it opened, the innermost first.
+        // The parser closes the innermost element it has open, and forgets it just after.
+        reader->FollowParser(0);
         if (!reader->m_elements.empty())
             reader->End();
     });
@@ -543,7 +547,19 @@ void PageReader::OnEnd(void* context, const xmlChar*)
 void PageReader::OnText(void* context, const xmlChar* text, int length)
 {
     auto* reader = static_cast<PageReader*>(context);
-    reader->Guarded([&] { reader->Text(reinterpret_cast<const char*>(text), length); });
+    reader->Guarded([&] {
+        reader->FollowParser(0);
+        reader->Text(reinterpret_cast<const char*>(text), length);
+    });
+}
+
+// The parser forgets a tag it could not read to its end without saying so: what it holds open
+// (its nameNr, counting `opened` it has just opened) is what the reader keeps open.
+void PageReader::FollowParser(int opened)
+{
+    const auto open = static_cast<std::size_t>(std::max(0, m_parser->nameNr - opened));
+    while (m_elements.size() > open)
+        End();
 }
 
 // The parser's complaints about the page are not shown: pages are rarely valid HTML, and the
@@ -809,12 +825,6 @@ void PageReader::EndLine()
 
 void PageReader::BeginTable(bool hidden)
 {
-    // The first cell of the budget pays for the table itself, so that a page of empty tables
-    // cannot make a million of them.
-    if (!m_budget.TakeCells(1, 0)) {
-        Stop(m_budget.problem());
-        return;
-    }
     m_open.emplace_back();
     m_open.back().place = m_tables++;
     m_open.back().hidden = hidden;

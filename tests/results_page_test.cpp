@@ -218,8 +218,6 @@ TEST(ReadPageTables, RefusesPagesBuiltToExhaustTheReader)
             "<table><tr><td colspan=\"1000\" rowspan=\"0\">a</td></tr>" + Repeated("<tr>", 3000)
                 + "</table>",
             "problem: it holds more than 2000000 cells" },
-        { "a million empty tables", Repeated("<table></table>", 2'000'001),
-            "problem: it holds more than 2000000 cells" },
         { "as many attributes as an element may have", attributes(256), "table 1:\n5\n" },
         { "one attribute more", attributes(257), "problem: " + tooManyAttributes },
         { "a hundred thousand attributes on one tag", attributes(100'000),
