@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -312,6 +313,37 @@ TEST(ReadPageTables, ReadsTheShownTableOverAHiddenOneWithMoreDraws)
     EXPECT_EQ(onlyHidden.problem.toStdString(),
         "its only draws are in tables hidden on the page (table 1), which are not read: a "
         "browser does not show them");
+}
+
+// Readers run beside each other, off the program's event thread: each keeps its own parser and
+// changes nothing that another reads.
+TEST(ReadPageTables, ReadsPagesOnSeveralThreadsAtOnce)
+{
+    const QString pages[] = {
+        QString::fromStdString("<table><tr><td>1997-03-01</td><td>5 &amp; 7&nbsp;24</td></tr>"
+            + Repeated("<tr><td>x</td><td rowspan=2>y</td></tr>", 500) + "</table>"),
+        QString::fromStdString(Repeated("<div>", 300)),
+        QString::fromStdString("<table><tr><td" + Repeated(" a", 300) + ">5</td></tr></table>"),
+    };
+    std::vector<std::string> alone;
+    for (const QString& page : pages)
+        alone.push_back(Tables(page.toStdString()));
+    std::vector<std::string> together(12);
+    std::vector<std::thread> threads;
+    for (std::size_t reader = 0; reader < together.size(); ++reader)
+        threads.emplace_back([&, reader] {
+            for (int time = 0; time < 20; ++time) {
+                const ResultsTables read = ReadPageTables(pages[reader % 3]);
+                std::string text = read.problem.toStdString();
+                for (const ResultsTable& table : read.tables)
+                    text += table.name.toStdString() + ":\n" + TableText(table);
+                together[reader] = read.problem.isEmpty() ? text : "problem: " + text;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t reader = 0; reader < together.size(); ++reader)
+        EXPECT_EQ(together[reader], alone[reader % 3]) << reader;
 }
 
 // Memory that runs out while a page is read, in the reader or in the parser, is a refusal in
