@@ -53,10 +53,19 @@ ResultsReadResult ReadText(const std::string& text, const ResultsOptions& option
     return ReadResults(text, options);
 }
 
+// The names of hidden tables, for a sentence: the first few and how many more.
+QString HiddenNames(const QStringList& hidden)
+{
+    constexpr qsizetype shown = 3;
+    QString names = hidden.mid(0, shown).join(QStringLiteral(", "));
+    if (hidden.size() > shown)
+        names += QStringLiteral(" and %1 more").arg(hidden.size() - shown);
+    return names;
+}
+
 // The table with the most draws, read; on a tie the first. Where no table holds a draw, the
 // first whose lines are wrong in some other way than holding none, so that its errors say what
-// is wrong. A hidden table is never chosen: what the file shows no one is not read as its draws,
-// however many it holds; those that hold any are named in the notes.
+// is wrong.
 void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, ResultsFile& file,
     const QString& kind)
 {
@@ -64,16 +73,19 @@ void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, R
         file.problem = tables.problem;
         return;
     }
+    file.hiddenTables = tables.hidden;
+    if (tables.tables.empty()) {
+        file.problem = tables.hidden.isEmpty()
+            ? QStringLiteral("it holds no table of draws")
+            : QStringLiteral("it holds no table of draws that it shows: %1, hidden, is passed "
+                             "over")
+                  .arg(HiddenNames(tables.hidden));
+        return;
+    }
     int best = -1;
     ResultsReadResult bestRead;
     for (std::size_t place = 0; place < tables.tables.size(); ++place) {
-        const ResultsTable& table = tables.tables[place];
-        ResultsReadResult read = ReadText(TableText(table), options);
-        if (table.hidden) {
-            if (!read.draws.empty())
-                file.hiddenTables.push_back({ table.name, static_cast<int>(read.draws.size()) });
-            continue;
-        }
+        ResultsReadResult read = ReadText(TableText(tables.tables[place]), options);
         const bool better = best < 0 || read.draws.size() > bestRead.draws.size()
             || (bestRead.draws.empty() && read.draws.empty() && !bestRead.errors.empty()
                 && bestRead.errors.front().message == "the file holds no draws"
@@ -83,19 +95,6 @@ void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, R
             best = static_cast<int>(place);
             bestRead = std::move(read);
         }
-    }
-    if (best < 0) {
-        if (file.hiddenTables.empty()) {
-            file.problem = QStringLiteral("it holds no table of draws");
-        } else {
-            QStringList names;
-            for (const HiddenTable& hidden : file.hiddenTables)
-                names << hidden.name;
-            file.problem = QStringLiteral("its only draws are in tables hidden on the page (%1), "
-                                          "which are not read: a browser does not show them")
-                               .arg(names.join(QStringLiteral(", ")));
-        }
-        return;
     }
     file.read = std::move(bestRead);
     file.kind
@@ -211,11 +210,9 @@ QString ReadingNotes(const ResultsFile& file, bool optionNames)
     QStringList notes;
     if (!file.kind.isEmpty())
         notes << QStringLiteral("read as %1").arg(file.kind);
-    for (const HiddenTable& hidden : file.hiddenTables)
-        notes << QStringLiteral("%1 passed over: hidden on the page, though it holds %2 %3")
-                     .arg(hidden.name)
-                     .arg(hidden.draws)
-                     .arg(hidden.draws == 1 ? QStringLiteral("draw") : QStringLiteral("draws"));
+    if (!file.hiddenTables.isEmpty())
+        notes << QStringLiteral("passed over %1, which the file hides")
+                     .arg(HiddenNames(file.hiddenTables));
     for (const std::string& note :
         { DateOrderNote(file.read, optionNames), PassedOverNote(file.read.passedOver) }) {
         if (!note.empty())

@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
-#include <vector>
 
 struct ResultsFilePlan {
     MergePlan plan;
@@ -22,12 +22,6 @@ struct ResultsFilePlan {
 // "PATH: problem" when it cannot be read.
 QString ReadResultsFile(const QString& path, QByteArray& bytes);
 
-// A table of a page that a browser does not show, passed over though it holds draws.
-struct HiddenTable {
-    QString name; // "table 2"
-    int draws = 0;
-};
-
 // A results file read as results, once, for every plan made of it.
 struct ResultsFile {
     QString path; // names the file in the messages
@@ -38,7 +32,9 @@ struct ResultsFile {
     // CSV or as a workbook"); `read` is then empty. Empty otherwise.
     QString problem;
     ResultsReadResult read;
-    std::vector<HiddenTable> hiddenTables; // in the page's order
+    // The tables the file hides ("sheet \"Old\""), passed over unread: never chosen, however
+    // many draws they hold.
+    QStringList hiddenTables;
 };
 
 // The month and weekday names of the languages results files come in, from the locale data.
@@ -55,8 +51,9 @@ ResultsFile ReadResultsOfBytes(
 ResultsFile ReadResultsOfClipboard(
     const QString& name, const QString& html, const QString& text, ResultsOptions options);
 
-// How the file was read, for a summary: its kind, how its dates were read and which lines were
-// passed over, a sentence a line; empty when there is nothing to say.
+// How the file was read, for a summary: its kind, the hidden tables passed over, how its dates
+// were read and which lines were passed over, a sentence a line; empty when there is nothing to
+// say.
 QString ReadingNotes(const ResultsFile& file, bool optionNames);
 
 // Plans the merge of `file` onto `ours`.

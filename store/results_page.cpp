@@ -485,7 +485,12 @@ private:
     int m_skipping = 0; // skipped elements open
     std::vector<TableGrid> m_open; // the tables open, the innermost last
     // The tables read, by their place on the page; those without a row are left out.
-    std::vector<std::pair<std::size_t, ResultsTable>> m_read;
+    struct ReadTable {
+        std::size_t place;
+        bool hidden; // read, but named only: a browser does not show it
+        ResultsTable table;
+    };
+    std::vector<ReadTable> m_read;
     bool m_sawTable = false;
     std::size_t m_tables = 0; // the page's own tables
     // Rows outside any table, as a spreadsheet copies them: one table of their own, read only
@@ -654,9 +659,13 @@ ResultsTables PageReader::Read(const QByteArray& utf8)
     }
     // A table ends before the table around it: the order of their beginnings is restored.
     std::sort(m_read.begin(), m_read.end(),
-        [](const auto& one, const auto& other) { return one.first < other.first; });
-    for (auto& [place, table] : m_read)
-        result.tables.push_back(std::move(table));
+        [](const ReadTable& one, const ReadTable& other) { return one.place < other.place; });
+    for (ReadTable& read : m_read) {
+        if (read.hidden)
+            result.hidden << read.table.name;
+        else
+            result.tables.push_back(std::move(read.table));
+    }
     return result;
 }
 
@@ -838,9 +847,8 @@ void PageReader::EndTable()
     if (table->rowOpen)
         EndRow(*table);
     if (!table->rows.empty())
-        m_read.push_back({ table->place,
-            { QStringLiteral("table %1").arg(table->place + 1), std::move(table->rows),
-                table->hidden } });
+        m_read.push_back({ table->place, table->hidden,
+            { QStringLiteral("table %1").arg(table->place + 1), std::move(table->rows) } });
     m_open.pop_back();
     Blank();
 }

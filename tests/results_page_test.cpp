@@ -260,9 +260,9 @@ TEST(ReadPageTables, ReadsCommentsAndEntitiesWherePagesPutThem)
 }
 
 // What a browser does not show is never read as the page's draws: a table marked hidden, styled
-// out of sight, inside <noscript> or inside an element so hidden. Its rows are kept, marked, so
-// that the reading can say it passed them over.
-TEST(ReadPageTables, MarksTheTablesABrowserDoesNotShow)
+// out of sight, inside <noscript> or inside an element so hidden. It is named, so that the
+// reading can say it passed it over.
+TEST(ReadPageTables, NamesTheTablesABrowserDoesNotShowWithoutReadingThem)
 {
     const std::string table = "<table><tr><td>1</td></tr></table>";
     const struct {
@@ -278,20 +278,27 @@ TEST(ReadPageTables, MarksTheTablesABrowserDoesNotShow)
         { "display other than none", "<table style=\"display: block\"><tr><td>1</table>", false },
         { "inside noscript", "<noscript>" + table + "</noscript>", true },
         { "inside a hidden block", "<div hidden><p>" + table + "</p></div>", true },
-        { "inside a hidden cell", "<table><tr><td style=display:none>" + table, true },
         { "after a hidden block", "<div hidden>x</div>" + table, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ResultsTables read = ReadPageTables(QString::fromStdString(c.html));
-        ASSERT_FALSE(read.tables.empty()) << read.problem.toStdString();
-        EXPECT_EQ(read.tables.back().hidden, c.hidden);
-        EXPECT_EQ(read.tables.back().rows, std::vector<QStringList> { { QStringLiteral("1") } });
+        EXPECT_EQ(read.problem.toStdString(), "");
+        EXPECT_EQ(
+            read.hidden, c.hidden ? QStringList { QStringLiteral("table 1") } : QStringList {});
+        EXPECT_EQ(read.tables.size(), c.hidden ? 0U : 1U);
     }
+    // A table inside a hidden cell keeps its place among the tables.
+    const ResultsTables nested = ReadPageTables(QString::fromStdString(
+        "<table><tr><td>0</td><td style=display:none>" + table + "</td></tr></table>" + table));
+    EXPECT_EQ(nested.hidden, QStringList { QStringLiteral("table 2") });
+    ASSERT_EQ(nested.tables.size(), 2U);
+    EXPECT_EQ(nested.tables[0].name, QStringLiteral("table 1"));
+    EXPECT_EQ(nested.tables[1].name, QStringLiteral("table 3"));
 }
 
 // A page whose hidden table holds more draws than the one it shows is read from the one it
-// shows, and the notes say which table was passed over; a page whose only draws are hidden is
+// shows, and the notes say which table was passed over; a page whose only table is hidden is
 // refused, saying why.
 TEST(ReadPageTables, ReadsTheShownTableOverAHiddenOneWithMoreDraws)
 {
@@ -305,14 +312,12 @@ TEST(ReadPageTables, ReadsTheShownTableOverAHiddenOneWithMoreDraws)
     ASSERT_EQ(file.read.draws.size(), 1U);
     EXPECT_EQ(file.read.draws[0].draw.numbers, (std::array<std::uint8_t, 5> { 5, 7, 24, 27, 35 }));
     EXPECT_EQ(ReadingNotes(file, false).toStdString(),
-        "read as a web page, table 2\n"
-        "table 1 passed over: hidden on the page, though it holds 2 draws");
+        "read as a web page, table 2\npassed over table 1, which the file hides");
 
     const ResultsFile onlyHidden = ReadResultsOfBytes(
         QStringLiteral("F"), QByteArray::fromStdString("<html><body>" + hidden), {});
     EXPECT_EQ(onlyHidden.problem.toStdString(),
-        "its only draws are in tables hidden on the page (table 1), which are not read: a "
-        "browser does not show them");
+        "it holds no table of draws that it shows: table 1, hidden, is passed over");
 }
 
 // Readers run beside each other, off the program's event thread: each keeps its own parser and
