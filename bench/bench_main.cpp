@@ -207,6 +207,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv); // the canvas font and the windows need it
     RegisterPaintBenchmarks();
     RegisterFileBenchmarks();
+    RegisterPageBenchmarks();
     RegisterWorkbookGrowthBenchmarks();
     RegisterAnswerBenchmarks();
     RegisterWheelBenchmarks();

@@ -64,6 +64,7 @@ const std::vector<RegisteredFigure>& RegisteredFigures();
 // The registration of each unit, called by main in the order the summary lists them.
 void RegisterPaintBenchmarks();
 void RegisterFileBenchmarks();
+void RegisterPageBenchmarks();
 void RegisterProgramBenchmarks();
 void RegisterAnswerBenchmarks();
 void RegisterWheelBenchmarks();

@@ -70,7 +70,10 @@ inline constexpr int maxResultsRows = 100'000;
 // workbook's 1900 or 1904 date system), number cells as numbers written plainly ("5", not "5.0").
 ResultsTables ReadWorkbookTables(const QByteArray& bytes);
 
-// A web page, saved or copied from a browser, already decoded: every <table>.
+// A web page, saved or copied from a browser, already decoded: every <table> that has a row, those
+// it hides (with the hidden attribute or display:none, inside <noscript> or inside an element so
+// hidden) only by name; rows without a table (as copied from a spreadsheet) when it has none; its
+// text, a line for each block, when it has neither.
 ResultsTables ReadPageTables(const QString& html);
 
 // A JSON export, already decoded: each list of records (an array of objects, alone or anywhere
