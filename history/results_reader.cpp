@@ -206,8 +206,10 @@ bool BlankMoney(std::string_view line, std::string& blanked)
             place += sign;
             continue;
         }
+        // An amount begins a word, or right after its sign ("\xC2\xA3" "25": the sign's last byte
+        // is no letter here).
         if (!IsDigit(line[place])
-            || (place > 0
+            || (place > 0 && place != signEnd
                 && (IsDigit(line[place - 1]) || IsLetter(line[place - 1])
                     || std::string_view(":.,-/").find(line[place - 1])
                         != std::string_view::npos))) {
@@ -860,14 +862,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The header.
 
-enum class Role {
-    Date,
-    Weekday,
-    Numbers,
-    DrawNumber,
-    Ignored,
-    BeyondFive, // a ball numbered past the five ("Ball 6"): another game, or a column not known
-};
+enum class Role { Date, Weekday, Numbers, DrawNumber, Ignored };
 
 // The words of a header cell, folded: "Draw Date" -> draw, date; "drawDate" and "draw_date"
 // likewise; "Ball1" -> ball, 1; "Numéro complémentaire" -> numero, complementaire.
@@ -968,13 +963,44 @@ bool NamesADate(const std::vector<std::string>& words)
     return WordHas(words, { "date", "datum", "fecha" }) || WordIs(words, { "data" });
 }
 
+// A bonus, extra or additional ball ("Bonus Number", "Zusatzzahl", "Numéro complémentaire").
+bool NamesABonus(const std::vector<std::string>& words)
+{
+    return WordHas(words,
+        { "bonus", "extra", "addition", "zusatz", "super", "power", "mega", "lucky", "compl",
+            "reintegro", "jolly", "joker", "sterne", "etoile", "estrella", "chance", "star" });
+}
+
+// The draw itself: "Draw", "Draw No.", "Ziehung Nr.", "Tirage", "Sorteo".
+bool NamesTheDraw(const std::vector<std::string>& words)
+{
+    return WordHas(words,
+        { "draw", "ziehung", "tirage", "sorteo", "sorteio", "concurso", "estrazione", "concorso",
+            "trekking" });
+}
+
+// A header of a ball numbered past the five: "Ball 6", "N6", "Zahl 7", "6th", a bare "6"; not a
+// bonus, nor the draw, nor another game's column ("Bonus 6", "Draw 6", "Spiel 77").
+bool NumbersABallPastFive(const std::vector<std::string>& words)
+{
+    if (PlaceOf(words) <= numbersPerDraw || NamesABonus(words) || NamesTheDraw(words))
+        return false;
+    if (words.size() == 1 || IsDigits(words.front()))
+        return true; // "6", or "6th" as PlaceOf read it
+    return WordHas({ words.front() },
+               { "ball", "zahl", "boule", "bola", "getal", "numb", "numer", "nummer" })
+        || WordIs({ words.front() }, { "n", "nr", "no", "num", "nro" });
+}
+
+// What a header cell names, by its words in English, German, French, Spanish, Italian, Dutch or
+// Portuguese. A bonus, extra or additional ball is never one of the five, whatever else the
+// header says ("Bonus Number", "Zusatzzahl", "Numéro complémentaire"); neither are prizes,
+// winners of a tier and counts.
 Role HeaderRole(const std::vector<std::string>& words)
 {
     if (words.empty())
         return Role::Ignored;
-    if (WordHas(words,
-            { "bonus", "extra", "addition", "zusatz", "super", "power", "mega", "lucky", "compl",
-                "reintegro", "jolly", "joker", "sterne", "etoile", "estrella", "chance", "star" }))
+    if (NamesABonus(words))
         return Role::Ignored;
     // One column of all five ("Winning Numbers", "Gewinnzahlen", "Combinación ganadora").
     if (WordHas(words,
@@ -1010,18 +1036,7 @@ Role HeaderRole(const std::vector<std::string>& words)
     // One of them: "N1", "Ball 3", "Zahl 5", "Boule 1", "Number 2", "1st", "3°", "5". A lone
     // "Number" or "Numéro" is the draw's own number, as "No." is.
     const bool placeOfFive = PlaceOfFive(words) > 0;
-    const bool drawWord = WordHas(words,
-        { "draw", "ziehung", "tirage", "sorteo", "sorteio", "concurso", "estrazione", "concorso",
-            "trekking" });
-    // A ball numbered past the five: "Ball 6", "N6", "Zahl 7", "6th", a bare "6".
-    const bool ballWord = words.size() == 1
-        || (words.size() == 2 && !IsDigits(words.front())
-            && (WordHas({ words.front() },
-                    { "ball", "zahl", "boule", "bola", "getal", "numb", "numer", "nummer" })
-                || WordIs({ words.front() }, { "n", "nr", "no", "num", "nro" })))
-        || (words.size() == 2 && IsDigits(words.front()));
-    if (!drawWord && PlaceOf(words) > numbersPerDraw && ballWord)
-        return Role::BeyondFive;
+    const bool drawWord = NamesTheDraw(words);
     if (!drawWord
         && (placeOfFive || WordHas(words, { "ball", "zahl", "boule", "bola", "getal" })
             || (words.size() > 1 && WordHas(words, { "nummer", "numer", "numb" }))))
@@ -1117,18 +1132,17 @@ Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int f
         }
     }
     // A ball numbered past the five beside numbered ones is of another game, or a column not
-    // known: reading five of six would store a draw that never was. Without numbered columns
-    // beside it, it is a column like any other that the header does not know.
-    const bool numbered = std::find(placed.begin(), placed.end(), true) != placed.end();
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-        if (header.roles[column] != Role::BeyondFive)
-            continue;
-        if (numbered && header.problem.empty())
+    // known: reading five of six would store a draw that never was.
+    if (std::find(placed.begin(), placed.end(), true) != placed.end()) {
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            if (!NumbersABallPastFive(cellWords[column]))
+                continue;
             header.problem = QuotedForMessage(cells[column]) + " (column "
                 + std::to_string(column + 1)
                 + ") numbers a ball past the five: the file is of another game, or the column "
                   "is one not known (a bonus column is passed over when its header says so)";
-        header.roles[column] = Role::Ignored;
+            break;
+        }
     }
     const auto dates = std::count(header.roles.begin(), header.roles.end(), Role::Date);
     const auto numbers = std::count(header.roles.begin(), header.roles.end(), Role::Numbers);
@@ -1395,7 +1409,6 @@ public:
                             + QuotedForMessage(m_tokens[first + 1].text);
                     break;
                 case Role::Ignored:
-                case Role::BeyondFive:
                     break;
                 }
                 first = end;
