@@ -52,7 +52,8 @@ public:
         std::printf("\nSummary: paints as the median time per paint, and as x baseline, the ratio "
                     "to the median of a FillBox over the whole client area run after each paint; "
                     "companion commands as whole processes, x baseline the ratio to a process "
-                    "that only reads the same file\n");
+                    "that only reads the same file; reads of growing files, x baseline their "
+                    "time per byte as a ratio to the smallest file's of the same shape\n");
         std::printf(
             "%-50s %28s %11s  %-14s %s\n", "Benchmark", "Figure", "x baseline", "Target", "Holds");
         int missed = 0;
@@ -97,7 +98,16 @@ public:
                 value = Format("%.2f ms, %.1f MB peak", Counter(measured, "command_ms"), peak);
                 ratio = Format("%.2f", times);
                 holds = (target.maxBaselineRatio <= 0 || times <= target.maxBaselineRatio)
-                    && (target.maxMegabytes <= 0 || peak < target.maxMegabytes);
+                    && (target.maxMegabytes <= 0 || peak < target.maxMegabytes)
+                    && (target.maxMilliseconds <= 0
+                        || Counter(measured, "command_ms") < target.maxMilliseconds);
+                break;
+            }
+            case Figure::Growth: {
+                const double times = Counter(measured, "x_linear");
+                value = FormatSeconds(measured.seconds);
+                ratio = Format("%.2f", times);
+                holds = target.maxBaselineRatio <= 0 || times <= target.maxBaselineRatio;
                 break;
             }
             case Figure::Memory: {
@@ -196,6 +206,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv); // the canvas font and the windows need it
     RegisterPaintBenchmarks();
     RegisterFileBenchmarks();
+    RegisterResultsGrowthBenchmarks();
     RegisterAnswerBenchmarks();
     RegisterWheelBenchmarks();
     RegisterProgramBenchmarks();

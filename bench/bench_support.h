@@ -4,6 +4,7 @@
 // each benchmark to the target its figure is held to in the summary.
 #include "draw_history.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,8 @@ enum class Figure {
     Tickets, // the counter tickets, beside bestKnown, and the wall-clock time per iteration
     Process, // a whole process: command_ms, its ratio x_reader to a process that only reads the
     // same file, and peak_MB
+    Growth, // the time per iteration of a reader on an input of one size, and x_linear, its time
+    // per byte as a ratio to the same reader's on the smallest input of the same shape
 };
 
 // The limits a figure must stay within; 0 is no limit.
@@ -56,12 +59,21 @@ struct RegisteredFigure {
 benchmark::internal::Benchmark* Register(const std::string& name, Figure figure, Target target,
     std::function<void(benchmark::State&)> run);
 
+// A shape of results file, made at any length from one unit repeated: the hostile ones a
+// reader must read or refuse in time linear in their length.
+struct TextShape {
+    const char* name;
+    std::function<QByteArray(qsizetype bytes)> make; // at most `bytes` long
+};
+const std::vector<TextShape>& HostileTextShapes();
+
 // Every registered figure, in registration order.
 const std::vector<RegisteredFigure>& RegisteredFigures();
 
 // The registration of each unit, called by main in the order the summary lists them.
 void RegisterPaintBenchmarks();
 void RegisterFileBenchmarks();
+void RegisterResultsGrowthBenchmarks();
 void RegisterProgramBenchmarks();
 void RegisterAnswerBenchmarks();
 void RegisterWheelBenchmarks();
