@@ -6,10 +6,12 @@
 #include "main_window.h"
 #include "merge_drop.h"
 #include "shell.h"
+#include "startup_dialog.h"
 #include "store_messages.h"
 #include "view_accessibility.h"
 #include "window_factory.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -81,7 +83,10 @@ int AnalyzerApp::Run(const QString& resultsFile)
     if (qEnvironmentVariableIntValue("TALLGRASS_EXIT_AFTER_FIRST_PAINT") == 1)
         main.canvasWidget().installEventFilter(&exitAfterFirstPaint);
     main.show();
-    if (const QString message = ProgramStartMessage(opened); !message.isEmpty())
+    // A broken file with a good version kept: the version is offered beside the built-in history.
+    if (const std::unique_ptr<QDialog> offer = BuildStartupDialog(main, opened, state))
+        offer->exec();
+    else if (const QString message = ProgramStartMessage(opened); !message.isEmpty())
         QMessageBox::warning(&main, programTitle, message);
     // After the start's own message, which may say that the built-in history is used: the
     // merge is planned onto the history the session holds.

@@ -43,6 +43,12 @@ void WindowKeyboard::SetResultsKeys(
     m_open = std::move(open);
 }
 
+void WindowKeyboard::SetUndoKey(std::function<bool()> taking, std::function<void()> undo)
+{
+    m_takingUndo = std::move(taking);
+    m_undo = std::move(undo);
+}
+
 bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -105,6 +111,11 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
     if ((paste || key.matches(QKeySequence::Open)) && m_takingResults && m_takingResults()) {
         if (!key.isAutoRepeat())
             (paste ? m_paste : m_open)();
+        return true;
+    }
+    if (key.matches(QKeySequence::Undo) && m_takingUndo && m_takingUndo()) {
+        if (!key.isAutoRepeat())
+            m_undo();
         return true;
     }
     return false;

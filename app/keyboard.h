@@ -17,7 +17,8 @@ class QKeyEvent;
 // an image and Ctrl+Shift+S saves it as PNG (window_actions.h). With SetTypedNumbers, digits
 // choose numbers (TypedNumber), and while one is pending Enter and Space only end it. With
 // SetResultsKeys, Ctrl+V (the platform's paste) and Ctrl+O (its open) call what it was given,
-// while the window takes them; else they go on as if unhandled.
+// while the window takes them; else they go on as if unhandled. With SetUndoKey, so does Ctrl+Z
+// (the platform's undo).
 class WindowKeyboard final : public QObject {
 public:
     explicit WindowKeyboard(CommandWindow& window);
@@ -27,6 +28,8 @@ public:
     // only while `taking` says the window takes them now.
     void SetResultsKeys(
         std::function<bool()> taking, std::function<void()> paste, std::function<void()> open);
+    // The main window's undo of the last change of the history, only while `taking` says so.
+    void SetUndoKey(std::function<bool()> taking, std::function<void()> undo);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -39,4 +42,6 @@ private:
     std::function<bool()> m_takingResults;
     std::function<void()> m_paste;
     std::function<void()> m_open;
+    std::function<bool()> m_takingUndo;
+    std::function<void()> m_undo;
 };

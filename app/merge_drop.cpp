@@ -4,6 +4,7 @@
 #include "app_state.h"
 #include "dialogs.h"
 #include "draw_calendar.h"
+#include "history_versions.h"
 #include "keyboard.h"
 #include "results_file.h"
 #include "session_save.h"
@@ -360,7 +361,7 @@ private:
         MergePlan& plan = newHistory ? m_newHistory : m_plan;
         // "Replace ours" and a new history drop draws the user may have entered by hand, so the
         // file as it was is kept, as history merge keeps it.
-        const Outcome save = SaveSessionHistoryKeepingBackup(m_state, *plan.merged);
+        const Outcome save = SaveSessionHistory(m_state, *plan.merged, MergeChange(plan));
         // The plans are spent; the dialog now only says what happened and can be closed.
         ClearButtons();
         const QString merged = QStringLiteral("%1: %2.").arg(

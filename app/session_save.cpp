@@ -3,10 +3,7 @@
 #include "app_state.h"
 #include "history_store.h"
 
-namespace {
-
-// The checks every save makes, then `write` (which returns its outcome) on the history's path.
-template <typename Write> Outcome SaveChecked(SessionData& state, const Write& write)
+Outcome SaveSessionHistory(SessionData& state, const DrawHistory& updated, const QString& change)
 {
     if (!state.historySaveRefusal.empty())
         return Outcome::Refusal(Trouble::SavesRefused, state.historyPath, state.historySaveRefusal);
@@ -15,7 +12,11 @@ template <typename Write> Outcome SaveChecked(SessionData& state, const Write& w
     const QString path = QString::fromStdString(state.historyPath);
     if (Outcome changed = HistoryChangedRefusal(path, state.historyStamp); !changed.ok())
         return changed;
-    Outcome outcome = write(path);
+    Outcome outcome = [&] {
+        if (state.historyLock != nullptr)
+            return ReplaceHistoryFile(*state.historyLock, path, updated, change);
+        return ReplaceHistoryUnderLock(path, updated, change);
+    }();
     // Whether the file was replaced is told by the file itself too: a file that changed under a
     // write that failed is in place all the same, and the session must hold it.
     const HistoryFileStamp before = state.historyStamp;
@@ -23,23 +24,4 @@ template <typename Write> Outcome SaveChecked(SessionData& state, const Write& w
     if (!outcome.written() && outcome.kind != OutcomeKind::Refused && state.historyStamp != before)
         outcome.kind = OutcomeKind::NotSynced;
     return outcome;
-}
-
-} // namespace
-
-Outcome SaveSessionHistory(SessionData& state, const DrawHistory& updated)
-{
-    return SaveChecked(state, [&](const QString& path) { return SaveHistoryFile(path, updated); });
-}
-
-Outcome SaveSessionHistoryKeepingBackup(SessionData& state, const DrawHistory& updated)
-{
-    return SaveChecked(state, [&](const QString& path) {
-        if (state.historyLock == nullptr) {
-            Outcome refused = Outcome::Refusal(Trouble::NotLocked, Fact(path));
-            refused.replacing = true;
-            return refused;
-        }
-        return ReplaceHistoryFile(*state.historyLock, path, updated);
-    });
 }

@@ -1,7 +1,10 @@
 #include "store_messages.h"
 
 #include "history_store.h"
+#include "history_versions.h"
 #include "outcome_text.h"
+
+#include <QLocale>
 
 #include <QStringList>
 
@@ -164,8 +167,9 @@ QString DrawSaveMessage(const Outcome& save)
     case OutcomeKind::Failed:
         break;
     }
-    return QStringLiteral("The draw could not be saved: %1.\n\nNothing has been changed; you can "
-                          "try again or leave without saving.")
+    // The store's words end with what became of the files ("; nothing changed").
+    return QStringLiteral("The draw could not be saved: %1.\n\nYou can try again or leave without "
+                          "saving.")
         .arg(OutcomeText(save));
 }
 
@@ -186,4 +190,85 @@ QString MergeSaveMessage(const Outcome& save, const QString& merged)
                                "now could undo it.")
                     .arg(OutcomeText(save));
     return text;
+}
+
+QString KeptTimeText(const QDateTime& kept, const QDate& today)
+{
+    const QLocale english = QLocale::c();
+    const QString time = english.toString(kept.time(), QStringLiteral("HH:mm"));
+    if (kept.date() == today)
+        return QStringLiteral("at %1").arg(time);
+    return QStringLiteral("on %1 at %2")
+        .arg(english.toString(kept.date(), QStringLiteral("MMMM d, yyyy")), time);
+}
+
+QString UndoQuestion(const HistoryVersion& version, const QDate& today)
+{
+    return QStringLiteral("Undo: %1 %2?").arg(version.change, KeptTimeText(version.kept, today));
+}
+
+QString UndoDetails(const DrawHistory& restored)
+{
+    return QStringLiteral("The history goes back to how it was before that change: %1 draws, the "
+                          "last %2. The history as it is now is kept as a version, so Ctrl+Z can "
+                          "take this undo back too.")
+        .arg(restored.totalDraws())
+        .arg(LastDrawText(restored));
+}
+
+QString NothingToUndoMessage()
+{
+    return QStringLiteral("There is nothing to undo: no change of the history has been kept as a "
+                          "version yet. Saving a draw, merging results and importing a history "
+                          "each keep one.");
+}
+
+QString UndoSaveMessage(const Outcome& save)
+{
+    if (const QString refusal = SaveRefusalMessage(save); !refusal.isEmpty())
+        return refusal;
+    switch (save.kind) {
+    case OutcomeKind::Ok:
+        return {};
+    case OutcomeKind::NotSynced:
+        return QStringLiteral("The undo is done, though not yet for certain: %1. A power cut now "
+                              "could undo it.")
+            .arg(OutcomeText(save));
+    case OutcomeKind::Refused:
+    case OutcomeKind::Failed:
+        break;
+    }
+    return QStringLiteral("The undo could not be saved: %1.").arg(OutcomeText(save));
+}
+
+QString LastGoodVersionOffer(
+    const HistoryVersion& version, const DrawHistory& history, const QDate& today)
+{
+    return QStringLiteral("The last good version of the history, kept %1 before %2, holds %3 "
+                          "draws, the last %4. \"Use the Last Good Version\" makes it the history "
+                          "again; the file set aside stays where it is either way, and nothing is "
+                          "deleted.")
+        .arg(KeptTimeText(version.kept, today), version.change)
+        .arg(history.totalDraws())
+        .arg(LastDrawText(history));
+}
+
+QString LastGoodVersionSaveMessage(const Outcome& save)
+{
+    if (const QString refusal = SaveRefusalMessage(save); !refusal.isEmpty())
+        return refusal;
+    switch (save.kind) {
+    case OutcomeKind::Ok:
+        return {};
+    case OutcomeKind::NotSynced:
+        return QStringLiteral("The last good version is the history again, though not yet for "
+                              "certain: %1. A power cut now could undo that.")
+            .arg(OutcomeText(save));
+    case OutcomeKind::Refused:
+    case OutcomeKind::Failed:
+        break;
+    }
+    return QStringLiteral("The last good version could not be put back: %1. The built-in history "
+                          "is used.")
+        .arg(OutcomeText(save));
 }

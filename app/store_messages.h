@@ -4,10 +4,14 @@
 // the history, in one place. The facts themselves are said as the companion says them
 // (OutcomeText).
 
+#include "draw_history.h"
 #include "outcome.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 
+struct HistoryVersion;
 struct ProgramHistory;
 struct StartupHistory;
 
@@ -42,3 +46,28 @@ QString DrawSaveMessage(const Outcome& save);
 // 3 new draws appended, ..."): the summary with the backup kept once the file is in place, or
 // why the merge could not be saved.
 QString MergeSaveMessage(const Outcome& save, const QString& merged);
+
+// When a version was kept, as a question or an offer names it: "at 14:02" on `today`, else
+// "on January 2, 2027 at 14:02".
+QString KeptTimeText(const QDateTime& kept, const QDate& today);
+
+// What Ctrl+Z asks before it puts back `version`, which holds `restored`: the question ("Undo:
+// 5 draws merged at 14:02?"), then what the history becomes and that the undo can be undone.
+QString UndoQuestion(const HistoryVersion& version, const QDate& today);
+QString UndoDetails(const DrawHistory& restored);
+
+// Ctrl+Z with no version to put back.
+QString NothingToUndoMessage();
+
+// After the undo was tried: why it was refused or failed (nothing changed), or, NotSynced, that
+// it is done but not yet for certain; empty for Ok.
+QString UndoSaveMessage(const Outcome& save);
+
+// What start-up offers beside the built-in history when the file was broken and a good version
+// is kept: the version's time, the change that followed it, its draws and its last draw.
+QString LastGoodVersionOffer(
+    const HistoryVersion& version, const DrawHistory& history, const QDate& today);
+
+// After the last good version was put back: why not, or that it is not yet for certain; empty
+// for Ok.
+QString LastGoodVersionSaveMessage(const Outcome& save);

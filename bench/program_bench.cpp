@@ -401,7 +401,7 @@ void RegisterProgramBenchmarks()
             Figure::Process, hostileMergeTarget,
             [&shape](benchmark::State& state) {
                 CompanionCommand(state, { "history", "merge", "FILE", "--dry-run" },
-                    shape.make(8 * 1024 * 1024));
+                    QByteArray::fromStdString(shape.make(8 * 1024 * 1024)));
             })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)

@@ -14,6 +14,8 @@ const CliCommand cliCommands[] = {
     { "history check", HistoryCheck },
     { "history import", HistoryImport },
     { "history merge", HistoryMerge },
+    { "history versions", HistoryVersions },
+    { "history undo", HistoryUndo },
 };
 const int cliCommandCount = static_cast<int>(std::size(cliCommands));
 

@@ -46,36 +46,43 @@ QString ViewOptionTable(bool answers)
                          "--format; any\nother is a usage error):\n")
         : QStringLiteral("VIEWs and the options each takes (besides --history and --builtin; any "
                          "other is a\nusage error):\n");
-    std::vector<CliView> views = CliViews();
+    std::vector<std::pair<const char*, unsigned>> views;
     if (answers) {
-        for (const CliAnswer& answer : CliAnswers())
-            views.push_back(answer.view);
+        for (const CliAnalysis& analysis : CliAnalyses())
+            views.emplace_back(analysis.name, analysis.options);
+    } else {
+        for (const CliView& view : CliViews())
+            views.emplace_back(view.name, view.options);
     }
-    for (const CliView& view : views) {
+    for (const auto& [name, taken] : views) {
         QStringList options;
-        if (view.options & optionNumber)
+        if (taken & optionNumber)
             options << QStringLiteral("--number");
-        if (view.options & optionSpan)
-            options << ((view.options & optionSpanAll) ? QStringLiteral("--span (or all)")
-                                                       : QStringLiteral("--span"));
-        if (view.options & optionDraw)
+        if (taken & optionSpan)
+            options << ((taken & optionSpanAll) ? QStringLiteral("--span (or all)")
+                                                : QStringLiteral("--span"));
+        if (taken & optionDraw)
             options << QStringLiteral("--draw");
-        if (view.options & optionSlot)
+        if (taken & optionSlot)
             options << QStringLiteral("--slot");
-        if (view.options & optionNumbers)
+        if (taken & optionNumbers)
             options << QStringLiteral("--numbers");
-        if (view.options & optionClick)
+        if (taken & optionClick)
             options << QStringLiteral("--click");
-        if (view.options & optionSize)
+        if (taken & optionSize)
             options << QStringLiteral("--size");
+        for (const auto& [option, bit] :
+            { std::pair { "--pool", optionPool }, std::pair { "--guarantee", optionGuarantee },
+                std::pair { "--seconds", optionSeconds }, std::pair { "--seed", optionSeed },
+                std::pair { "--check", optionCheck },
+                std::pair { "--against-history", optionAgainstHistory } }) {
+            if (taken & bit)
+                options << QLatin1String(option);
+        }
         text += QStringLiteral("  %1%2\n")
-                    .arg(QLatin1String(view.name), -18)
+                    .arg(QLatin1String(name), -18)
                     .arg(options.isEmpty() ? QStringLiteral("-") : options.join(QLatin1Char(' ')));
     }
-    if (answers)
-        text
-            += QStringLiteral("  %1--pool --guarantee --seconds --seed --check --against-history\n")
-                   .arg(QStringLiteral("wheel"), -18);
     return text;
 }
 
@@ -193,8 +200,8 @@ found as "FILE:LINE: message" (at most 20) on stderr.
 )" },
     { "history import", "history import FILE",
         R"(Validates FILE (- reads stdin), keeps the current history file (when there is one) as
-draws.csv.bak, and replaces the user's history with FILE atomically, holding draws.csv.lock
-while it writes; then prints what it did. Both new files are written and synced before either
+draws.csv.bak and as a version (see history versions), and replaces the user's history with
+FILE atomically, holding draws.csv.lock while it writes; then prints what it did. Both new files are written and synced before either
 is renamed into place, so a failure leaves the history and its backup as they were and says
 "nothing changed"; should only the last rename fail, the message says that the backup was
 renewed. An invalid FILE changes nothing, and nothing is written while the analyzer runs and
@@ -215,8 +222,9 @@ holds is taken over. The user's history file is $XDG_DATA_HOME/tallgrass/draws.c
         "[--day-first|--month-first] [--json]",
         R"(Merges a results file, in the shapes players download, onto the user's history (the
 built-in history when there is no history file yet). FILE may be text in any encoding (UTF-8,
-UTF-16 with or without a byte-order mark, Windows-1252), an .xlsx or .ods workbook, a saved web
-page or a JSON export; an old .xls, a PDF or another binary is refused, naming what it is. Each
+UTF-16 with or without a byte-order mark, Windows-1252), an .xlsx or .ods workbook (a hidden
+sheet is never read), a saved web page or a JSON export; an old .xls, a PDF or another binary is
+refused, naming what it is. Each
 row holds a draw date and the five numbers, found by header words in English, German, French,
 Spanish, Italian, Dutch or Portuguese (Date, Datum, Fecha; N1, Ball 1, Zahl 1, Winning Numbers),
 or by their form without a header. Dates as 1997-03-01, 1997/03/01, 3/1/1997, 3/1/97,
@@ -240,8 +248,8 @@ file's first and last, the draws the schedule held between, the ways out); --lis
 prints the missing dates one a line and changes nothing. --new-history makes the history
 exactly the file's draws, from its first draw on, where it holds at least 208 consecutive
 draws (fewer, or a gap inside, are refused). A merge that writes holds draws.csv.lock, as
-history import does, keeps the current file as draws.csv.bak and replaces it atomically; the
-merge never goes past 32767 draws. A dry run, a refused merge and one with nothing new write
+history import does, keeps the current file as draws.csv.bak and as a version (see history
+versions) and replaces it atomically; the merge never goes past 32767 draws. A dry run, a refused merge and one with nothing new write
 nothing. FILE - reads stdin. --json prints {"appended", "same", "replaced", "conflicts":
 [{"draw", "date", "ours", "theirs"}], "missing", "firstAppended", "lastAppended", "passedOver",
 "beforeHistory", "newHistory", "fileDraws", "firstDraw", "firstDate", "lastDraw", "lastDate",
@@ -263,6 +271,38 @@ historyLastDraw and historyLastDate the history's newest before the merge), with
   tallgrass-cli history merge results.csv --day-first --json
   tallgrass-cli history merge this-year.csv --list-missing
   tallgrass-cli history merge this-year.csv --new-history
+)" },
+    { "history versions", "history versions",
+        R"(Lists the versions of the user's history, newest first: before every change of the
+history file (a draw saved or changed in the analyzer, a merge, an import, an undo) the file as
+it was is kept in the folder versions beside it, the newest 20. Each line gives the version's
+number V, when it was kept, its draws, its last draw (number and date) and the change that
+followed it; a version kept before there was a history file holds the built-in history. Each
+version is two files: vNNNN-YYYYMMDD-HHMMSS.csv, the history in the history file format, and
+its note, vNNNN-YYYYMMDD-HHMMSS.txt.
+)",
+        false, false,
+        R"(  0  the versions were listed (or that there are none yet)
+  1  the user's history file has no place (HOME unset), or stdout cannot be written
+  2  invalid usage
+)",
+        R"(  tallgrass-cli history versions
+)" },
+    { "history undo", "history undo [--to V]",
+        R"(Puts back the version of the user's history kept before its last change, or with
+--to V version V (history versions lists them; v17 is 17 too). The undo is a change like any
+other: the history as it is now is kept as a version first, and as draws.csv.bak, so history
+undo run again undoes the undo, and the new history is written atomically, holding
+draws.csv.lock. A version the same as the history now is passed over (with --to it changes
+nothing and says so). Nothing is written while the analyzer runs and holds the lock.
+)",
+        false, false,
+        R"(  0  the version was put back, or --to V names one the same as the history now
+  1  nothing to undo, no version V, a version that is no history, the lock is held or cannot
+     be taken, or a file cannot be written; the message says what happened, and nothing changed
+  2  invalid usage
+)",
+        R"(  tallgrass-cli history undo --to 1
 )" },
 };
 
@@ -291,7 +331,7 @@ QString TopHelp()
 
 The command-line companion of the Tallgrass Lottery Analyzer: renders the analyzer's views to
 PNG, prints their computations as JSON or CSV, and exports, checks, imports and merges the draw
-history. It runs without a display.
+history, and undoes its changes. It runs without a display.
 
 Commands:
   render VIEW --out FILE.png   write the client area of VIEW's window as a PNG
@@ -306,6 +346,8 @@ Commands:
   history check FILE           validate a history file
   history import FILE          replace the user's history with FILE (a backup is kept)
   history merge FILE           merge a downloaded results file onto the user's history
+  history versions             list the versions kept before each change of the history
+  history undo [--to V]        put back the history as it was before the last change
   --help                       print this help; COMMAND --help tells more of each command
   --version                    print the version
 
@@ -334,7 +376,8 @@ The manual page tallgrass-cli(1) describes every command, option and JSON field.
 
 QString HistoryHelp()
 {
-    return QStringLiteral(R"(Usage: tallgrass-cli history export|check|import|merge [options]
+    return QStringLiteral(
+               R"(Usage: tallgrass-cli history export|check|import|merge|versions|undo [options]
 
 Commands:
   export [--out FILE]  write the draw history in the history file format (stdout by default)
@@ -342,6 +385,8 @@ Commands:
   import FILE          replace the user's history with FILE, keeping the old one as
                        draws.csv.bak
   merge FILE           merge a downloaded results file onto the user's history
+  versions             list the versions kept before each change of the history
+  undo [--to V]        put back the version before the last change, or version V
 
 Each has --help: tallgrass-cli history export --help, and so on.
 

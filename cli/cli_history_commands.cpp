@@ -8,6 +8,7 @@
 #include "draw_calendar.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "history_versions.h"
 #include "results_file.h"
 
 CliExit HistoryExport(const QStringList& arguments)
@@ -17,12 +18,8 @@ CliExit HistoryExport(const QStringList& arguments)
     AddHistoryOptions(parser);
     parser.addOption({ QStringLiteral("out"),
         QStringLiteral("The file to write (default, or -: stdout)."), QStringLiteral("FILE") });
-    if (std::optional<CliExit> ended = ParseOrFail(parser, arguments, command))
+    if (std::optional<CliExit> ended = ParseOptionsOnly(parser, arguments, command))
         return *ended;
-    if (!parser.positionalArguments().isEmpty())
-        return UsageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]),
-            command);
     const CliResult<QString> out = parser.isSet(QStringLiteral("out"))
         ? CheckedOutPath(parser, command, false)
         : CliResult<QString>(QStringLiteral("-"));
@@ -71,7 +68,7 @@ CliExit HistoryImport(const QStringList& arguments)
         return DataError(
             QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
 
-    const Outcome done = ReplaceHistoryUnderLock(location.path, *read.history);
+    const Outcome done = ReplaceHistoryUnderLock(location.path, *read.history, ImportChange());
     if (std::optional<CliExit> failed = AfterWrite(done))
         return *failed;
     return PrintOutAfterChange(

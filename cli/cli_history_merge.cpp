@@ -6,6 +6,7 @@
 #include "cli_support.h"
 #include "draw_calendar.h"
 #include "history_store.h"
+#include "history_versions.h"
 #include "results_file.h"
 
 #include <QCommandLineOption>
@@ -290,7 +291,8 @@ CliExit HistoryMerge(const QStringList& arguments)
     const bool written = plan.merged && !dryRun;
     QString kept;
     if (written) {
-        const Outcome done = ReplaceHistoryFile(*lock, location.path, *plan.merged);
+        const Outcome done
+            = ReplaceHistoryFile(*lock, location.path, *plan.merged, MergeChange(plan));
         if (std::optional<CliExit> failed = AfterWrite(done))
             return *failed;
         if (!done.backupPath.empty())

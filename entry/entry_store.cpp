@@ -1,6 +1,7 @@
 #include "entry_store.h"
 
 #include "app_state.h"
+#include "history_versions.h"
 #include "session_save.h"
 #include "store_messages.h"
 
@@ -10,6 +11,8 @@ StoredEntry StoreEntry(SessionData& session, int entrySlot, const Draw& draw)
 {
     DrawHistory updated = session.history;
     const bool append = entrySlot == blankRecord;
+    const QString change
+        = EntryChange(session.history, RecordArchiveIndex(session.history.totalDraws(), entrySlot));
     if (append) {
         if (const std::string refused = updated.AppendDraw(draw); !refused.empty())
             return { false,
@@ -21,7 +24,7 @@ StoredEntry StoreEntry(SessionData& session, int entrySlot, const Draw& draw)
                            "from 1 to 35.") };
     }
 
-    const Outcome save = SaveSessionHistory(session, updated);
+    const Outcome save = SaveSessionHistory(session, updated, change);
     if (!save.written())
         return { false, DrawSaveMessage(save) };
     session.history = std::move(updated);

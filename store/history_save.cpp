@@ -4,6 +4,7 @@
 
 #include "history_csv.h"
 #include "history_store_internal.h"
+#include "history_versions.h"
 
 #include <QFileInfo>
 
@@ -37,7 +38,8 @@ Outcome HistoryChangedRefusal(const QString& path, const HistoryFileStamp& stamp
     return Outcome::Refusal(Trouble::ChangedOnDisk, Fact(path));
 }
 
-Outcome ReplaceHistoryFile(const HistoryLock& lock, const QString& path, const DrawHistory& history)
+Outcome ReplaceHistoryFile(
+    const HistoryLock& lock, const QString& path, const DrawHistory& history, const QString& change)
 {
     if (!lock.isLocked() || lock.lockPath() != path + QStringLiteral(".lock"))
         return Replacing(Outcome::Refusal(Trouble::NotLocked, Fact(path)));
@@ -46,9 +48,15 @@ Outcome ReplaceHistoryFile(const HistoryLock& lock, const QString& path, const D
 
     QString backupPath;
     StagedFile backup;
+    // What the version keeps: the file as it is, or the built-in history where there is none.
+    std::string versionBytes;
+    std::optional<mode_t> versionMode;
+    bool builtIn = false;
     const FileTarget current = ResolveFileTarget(path);
     switch (current.kind) {
     case FileTarget::Kind::Missing:
+        versionBytes = FormatHistoryCsv(BuiltInHistory());
+        builtIn = true;
         break;
     case FileTarget::Kind::Regular: {
         backupPath = path + QStringLiteral(".bak");
@@ -67,6 +75,8 @@ Outcome ReplaceHistoryFile(const HistoryLock& lock, const QString& path, const D
                 info.st_mode & 07777);
             !staged.ok())
             return Replacing(std::move(staged));
+        versionBytes = bytes.toStdString();
+        versionMode = info.st_mode & 07777;
         break;
     }
     case FileTarget::Kind::Folder:
@@ -81,24 +91,40 @@ Outcome ReplaceHistoryFile(const HistoryLock& lock, const QString& path, const D
             Outcome::Failure(Trouble::ReplaceHistory, Fact(path), Fact(current.problem)));
     }
 
+    // The version is kept before anything of the change is in place; without it, no change.
+    HistoryVersion version;
+    if (Outcome kept = KeepHistoryVersion(path, versionBytes, versionMode, builtIn, change,
+            QDateTime::currentDateTime(), version);
+        !kept.ok())
+        return Replacing(Outcome::Failure(Trouble::KeepVersion, kept.path, kept.reason));
+    // A change that fails leaves the history as it was, and a version of it would name a change
+    // that never happened.
+    const auto failed = [&version](Outcome outcome) {
+        DropHistoryVersion(version);
+        return Replacing(std::move(outcome));
+    };
+
     StagedFile fresh;
     if (Outcome staged = fresh.Stage(path, FormatHistoryCsv(history)); !staged.ok())
-        return Replacing(std::move(staged));
+        return failed(std::move(staged));
     if (backup.staged()) {
         if (Outcome committed = backup.Commit(); !committed.ok())
-            return Replacing(std::move(committed));
+            return failed(std::move(committed));
     }
     if (Outcome committed = fresh.Commit(); !committed.ok()) {
         if (!backupPath.isEmpty()) {
             committed.kept = Kept::BackupRenewed;
             committed.backupPath = Fact(backupPath);
         }
-        return Replacing(std::move(committed));
+        return failed(std::move(committed));
     }
     Outcome synced = fresh.SyncFolder();
     if (synced.ok() && !backupPath.isEmpty())
         synced = backup.SyncFolder();
     synced.backupPath = Fact(backupPath);
+    synced.keptVersion = version.number;
+    // Only now, with the new version and the change in place, do the oldest go.
+    PruneHistoryVersions(path);
     return Replacing(std::move(synced));
 }
 
@@ -107,10 +133,11 @@ Outcome LockRefusal(const HistoryLock& lock)
     return Replacing(lock.Refusal());
 }
 
-Outcome ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history)
+Outcome ReplaceHistoryUnderLock(
+    const QString& path, const DrawHistory& history, const QString& change)
 {
     HistoryLock lock(path);
     if (lock.TryLock() != HistoryLock::Result::Acquired)
         return LockRefusal(lock);
-    return ReplaceHistoryFile(lock, path, history);
+    return ReplaceHistoryFile(lock, path, history, change);
 }

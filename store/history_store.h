@@ -1,8 +1,9 @@
 #pragma once
 
 // Keeping the user's history on disk: where it lives, reading it, the program's start-up, its
-// saves and the import's replacement. Every file is written through file_writer.h; the history
-// is written only under its lock (history_lock.h).
+// saves, the import's replacement and the versions kept before every change (history_versions.h).
+// Every file is written through file_writer.h; the history is written only under its lock
+// (history_lock.h).
 
 #include "draw_history.h"
 #include "file_writer.h"
@@ -130,23 +131,30 @@ Outcome SaveHistoryFile(const QString& path, const DrawHistory& history);
 // else Refused (ChangedOnDisk): the file was changed on disk, and a save would undo that.
 Outcome HistoryChangedRefusal(const QString& path, const HistoryFileStamp& stamp);
 
-// The import rule, under `lock`, which the caller holds for `path` (else Refused, NotLocked):
-// when there is a history file, writes and syncs a copy of its bytes into the backup's temporary
-// (with the file's own permission bits), then writes and syncs `history` into the history's
-// temporary, then renames the backup's temporary to PATH.bak and, last, the history's to PATH,
-// and syncs the folder. Any failure removes the temporaries not yet renamed. A file at `path`
-// that cannot be read changes nothing either. The outcome is `replacing`, with backupPath set
-// (PATH.bak) when there was a history file to keep:
-//   Ok         the history holds the new draws, the backup the old file
-//   Failed     a step before the renames failed: both files are as they were; or, kept
+// Every change of the user's history goes through here (a saved draw, a merge, an import, an
+// undo), under `lock`, which the caller holds for `path` (else Refused, NotLocked). `change`
+// names it in a few words ("5 draws merged", "draw 372 entered"; history_versions.h has them).
+// When there is a history file, a copy of its bytes is written and synced into the backup's
+// temporary (with the file's own permission bits). Then the file as it is (the built-in
+// history where there is none) is kept as a version, with `change` (history_versions.h); a
+// version that cannot be kept stops the change. Then `history` is written and synced into the
+// history's temporary, the backup's temporary renamed to PATH.bak and, last, the history's to
+// PATH, and the folder synced; once the change is in place, versions beyond the newest 20 are
+// removed. Any failure removes the temporaries not yet renamed and the version just kept. A
+// file at `path` that cannot be read changes nothing either. The outcome is `replacing`, with
+// backupPath set (PATH.bak) when there was a history file to keep and keptVersion the number of
+// the version kept:
+//   Ok         the history holds the new draws, the backup and the version the old file
+//   Failed     a step before the renames failed: the files are as they were; or, kept
 //              BackupRenewed, the backup was renewed and then the history's rename failed
 //   NotSynced  both renamed, but their folder could not be synced to disk
-Outcome ReplaceHistoryFile(
-    const HistoryLock& lock, const QString& path, const DrawHistory& history);
+Outcome ReplaceHistoryFile(const HistoryLock& lock, const QString& path, const DrawHistory& history,
+    const QString& change);
 
 // Why `lock` was not taken, after a TryLock that did not acquire, as a replacement's refusal.
 Outcome LockRefusal(const HistoryLock& lock);
 
 // Takes the lock of `path` (LockRefusal when it cannot), then ReplaceHistoryFile, then
 // releases the lock.
-Outcome ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history);
+Outcome ReplaceHistoryUnderLock(
+    const QString& path, const DrawHistory& history, const QString& change);

@@ -27,6 +27,7 @@ enum class Trouble {
     OpenFolder, // `path` was written, but its folder could not be opened to sync it: `reason`
     SyncFolder, // `path` was written, but its folder could not be synced to disk: `reason`
     KeepBackup, // the history `path` could not be copied to `backupPath`: `reason`
+    KeepVersion, // the version `path` of the history as it was could not be kept: `reason`
     ReplaceHistory, // the history `path` cannot be replaced: `reason` ("it is a folder")
     NotLocked, // the caller does not hold the lock of the history `path`
     LockHeld, // the lock `path` is held by `holder` ("process 4242 (tallgrass)")
@@ -54,6 +55,9 @@ struct [[nodiscard]] Outcome {
     // Of the import's replacement of the user's history (ReplaceHistoryFile), whose words say
     // what became of the history and its backup.
     bool replacing = false;
+    // Of a replacement that was made: the number of the version that keeps the history as it
+    // was (history_versions.h); 0 when none was kept.
+    int keptVersion = 0;
 
     bool ok() const { return kind == OutcomeKind::Ok; }
     // The new file is in place: Ok or NotSynced.
@@ -63,16 +67,16 @@ struct [[nodiscard]] Outcome {
     static Outcome Refusal(Trouble trouble, std::string path, std::string reason = {})
     {
         return { OutcomeKind::Refused, trouble, std::move(path), std::move(reason), {}, {},
-            Kept::Nothing, false };
+            Kept::Nothing, false, 0 };
     }
     static Outcome Failure(Trouble trouble, std::string path, std::string reason)
     {
         return { OutcomeKind::Failed, trouble, std::move(path), std::move(reason), {}, {},
-            Kept::Nothing, false };
+            Kept::Nothing, false, 0 };
     }
     static Outcome Unsynced(Trouble trouble, std::string path, std::string reason)
     {
         return { OutcomeKind::NotSynced, trouble, std::move(path), std::move(reason), {}, {},
-            Kept::Nothing, false };
+            Kept::Nothing, false, 0 };
     }
 };

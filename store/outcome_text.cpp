@@ -29,6 +29,9 @@ QString TroubleText(const Outcome& outcome)
     case Trouble::KeepBackup:
         return QStringLiteral("cannot keep %1 as %2: %3")
             .arg(path, Text(outcome.backupPath), reason);
+    case Trouble::KeepVersion:
+        return QStringLiteral("cannot keep the history as it was as the version %1: %2")
+            .arg(path, reason);
     case Trouble::ReplaceHistory:
         return QStringLiteral("cannot replace %1: %2").arg(path, reason);
     case Trouble::NotLocked:

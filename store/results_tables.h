@@ -24,6 +24,9 @@ struct ResultsTable {
 struct ResultsTables {
     std::vector<ResultsTable> tables; // in the file's order (JSON: the longest list first)
     QString problem; // why the file cannot be read, in words; empty when it can
+    // The tables the file hides (a hidden sheet), named as ResultsTable::name: never read and
+    // never chosen, however many draws they hold, but named in the reading notes.
+    QStringList hidden = {};
 };
 
 // What reading one results file may cost, whatever its kind, counted where the work is done: a

@@ -63,8 +63,9 @@ Names ViewNames()
     return names;
 }
 
+// In the order their examples run: the undo's after the import's, which keeps a version.
 const QStringList commands { "render", "analyze", "history export", "history check",
-    "history import", "history merge" };
+    "history import", "history merge", "history versions", "history undo" };
 
 QString Help(const QString& command)
 {
@@ -114,10 +115,13 @@ TEST(CliHelp, EveryCommandsHelpIsComplete)
     for (const QString& command : commands) {
         SCOPED_TRACE(command.toStdString());
         const QString help = Help(command);
-        EXPECT_TRUE(help.startsWith("Usage: tallgrass-cli " + command + ' ')) << help.toStdString();
+        // A command without arguments ends its line there.
+        const QRegularExpression usage("^Usage: tallgrass-cli " + command + "[ \n]");
+        EXPECT_TRUE(usage.match(help).hasMatch()) << help.toStdString();
         EXPECT_TRUE(Section(help, "Options:").contains("-h, --help"));
         EXPECT_TRUE(Section(help, "Exit status:").contains("  2  invalid usage"));
-        EXPECT_TRUE(Section(help, "Examples:").contains("  tallgrass-cli " + command + ' '));
+        EXPECT_TRUE(Section(help, "Examples:")
+                        .contains(QRegularExpression("  tallgrass-cli " + command + "[ \n]")));
     }
     Names tableViews;
     for (const auto& [view, options] : ViewOptionTable())
@@ -132,7 +136,7 @@ TEST(CliHelp, EveryCommandsHelpIsComplete)
             << view.toStdString();
     EXPECT_FALSE(Section(top, "Exit status:").isEmpty());
     const QString history = Help(QStringLiteral("history"));
-    for (const char* action : { "export", "check", "import", "merge" })
+    for (const char* action : { "export", "check", "import", "merge", "versions", "undo" })
         EXPECT_TRUE(history.contains(QStringLiteral("\n  ") + action + ' ')) << action;
 }
 
@@ -155,12 +159,14 @@ TEST(CliHelp, EveryExampleRuns)
 {
     QTemporaryDir folder;
     // The examples of the helps and of the man page. Those that check and import a file use the
-    // one an export example writes; the merge examples a results file of the last draws.
+    // one an export example writes; the merge examples a results file of the last draws and
+    // one more, so that a merge changes the history and an undo has something to undo.
     ASSERT_EQ(
         Cli({ "history", "export", "--builtin", "--out", "backup.csv" }, folder.path()).status, 0);
     QFile results(folder.filePath("results.csv"));
     ASSERT_TRUE(results.open(QIODevice::WriteOnly));
-    results.write("Date,Numbers\n22/2/1997,6 9 10 11 26\n26/2/1997,8 17 19 28 29\n");
+    results.write(
+        "Date,Numbers\n22/2/1997,6 9 10 11 26\n26/2/1997,8 17 19 28 29\n1/3/1997,5 7 24 27 35\n");
     results.close();
     // The new-history examples: 208 draws of the schedule, Wednesdays and Saturdays from
     // Wednesday, January 8, 2025.
@@ -367,6 +373,10 @@ TEST(CliHelp, CompletionOffersEveryViewAndItsOptions)
         Options(Section(Help("history export"), "Options:")));
     EXPECT_EQ(Completions({ "tallgrass-cli", "history", "merge", "--" }),
         Options(Section(Help("history merge"), "Options:")));
+    for (const char* command : { "versions", "undo" }) {
+        EXPECT_EQ(Completions({ "tallgrass-cli", "history", command, "--" }),
+            Options(Section(Help(QStringLiteral("history ") + command), "Options:")));
+    }
 }
 
 } // namespace

@@ -533,7 +533,7 @@ TEST_F(CliWriteTest, ImportTakesOverAStaleLock)
         ASSERT_EQ(::stat(QFile::encodeName(UserHistoryPath() + ".bak"), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
         EXPECT_EQ(Entries(m_dataHome.filePath("tallgrass")),
-            (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock" }));
+            (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock", "versions" }));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "file_writer.h"
 #include "fixtures.h"
 #include "history_csv.h"
+#include "history_lock.h"
 #include "history_store.h"
 #include "non_root_user.h"
 #include "outcome_text.h"
@@ -540,11 +541,15 @@ public:
 
     QString Root() const { return m_root.path(); }
 
-    // The session on `history`, saving to `path` as the program found it at start-up.
+    // The session on `history`, saving to `path` as the program found it at start-up, holding
+    // the history's lock as the program does where it can be taken.
     void Start(DrawHistory history, const QString& path)
     {
         session.emplace(std::move(history));
         session->state.historyPath = path.toStdString();
+        lock = std::make_unique<HistoryLock>(path);
+        if (lock->TryLock() == HistoryLock::Result::Acquired)
+            session->state.historyLock = lock.get();
         session->state.historyStamp = StampHistoryFile(path);
         historyPath = path;
     }
@@ -582,6 +587,7 @@ public:
         EXPECT_EQ(restart.history, session->state.history);
     }
 
+    std::unique_ptr<HistoryLock> lock;
     std::optional<EntrySession> session;
     QString historyPath;
 };
@@ -698,10 +704,11 @@ void FileChangedOnDiskAfterAnOwnSave(EntrySaveFailureTest& test)
         OutcomeText(SaveHistoryFile(test.HistoryPath(), *DrawHistory::FromArchive(theirs))), "");
 }
 
+// The backup is the first file written, and the disk is full before the history is reached.
 const char* const fullDiskMessage
-    = "The draw could not be saved: cannot write {path}: File too large.\n\nNothing has been "
-      "changed; you can try again or leave without saving.";
-const char* const cannotWriteStart = "The draw could not be saved: cannot write {path}: ";
+    = "The draw could not be saved: cannot write {path}.bak: File too large; nothing "
+      "changed.\n\nYou can try again or leave without saving.";
+const char* const cannotWriteStart = "The draw could not be saved: cannot write {path}.bak: ";
 
 const SaveFailure saveFailures[] = {
     // name, slot, arrange, save (nullptr: a plain click), told, file untouched, window stays
@@ -710,14 +717,17 @@ const SaveFailure saveFailures[] = {
         { Told::Exactly, fullDiskMessage, nullptr }, true, true, blankRecord },
     { "FullDiskOnAnOldDraw", 200, StartFromTheFile, SaveOnAFullDisk,
         { Told::Exactly, fullDiskMessage, nullptr }, true, true, 200 },
+    // Where not even the lock can be made, nothing is written.
     { "FolderThatTakesNoFile", blankRecord, SavingIntoSysfs, nullptr,
-        { Told::StartingWith, cannotWriteStart, nullptr }, true, true, 0 },
+        { Told::StartingWith,
+            "The draw could not be saved: cannot take the lock {path}.lock: ", nullptr },
+        true, true, 0 },
     { "ReadOnlyFolder", 200, StartFromTheFile, SaveAsAnotherUserIntoAReadOnlyFolder,
         { Told::StartingWith, cannotWriteStart, nullptr }, true, true, 0 },
     { "FolderPlaceTakenByAFile", blankRecord, FolderPlaceTakenByAFile, nullptr,
-        { Told::Holding, "cannot create folder", "{root}/blocker" }, true, true, 0 },
+        { Told::Holding, "cannot take the lock", "{root}/blocker" }, true, true, 0 },
     { "HistoryPathIsAFolder", ringSize, HistoryPathIsAFolder, nullptr,
-        { Told::Holding, "cannot write", "{root}/folder" }, true, true, 0 },
+        { Told::Holding, "cannot replace", "{root}/folder" }, true, true, 0 },
     // Changing one of the last 208 draws of a full store still works.
     { "FullStore", blankRecord, FullStore, nullptr, { Told::Holding, "32767", nullptr }, true, true,
         ringSize },

@@ -8,6 +8,7 @@
 #include "fixtures.h"
 #include "history_csv.h"
 #include "history_store.h"
+#include "history_versions.h"
 #include "non_root_user.h"
 
 #include <QTemporaryDir>
@@ -226,6 +227,7 @@ class ReplaceHistoryTest : public FileWriterTest {
 protected:
     QString HistoryPath() const { return Path("tallgrass/draws.csv"); }
     QString BackupPath() const { return HistoryPath() + ".bak"; }
+    QString VersionsPath() const { return Path("tallgrass/versions"); }
 };
 
 TEST_F(ReplaceHistoryTest, EachFailurePointSaysWhatHappened)
@@ -258,7 +260,7 @@ TEST_F(ReplaceHistoryTest, EachFailurePointSaysWhatHappened)
         HistoryLock lock(HistoryPath());
         ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
         SetWriteFault(WriteFault { c.step, QString::fromLatin1(c.file), ENOSPC });
-        const Outcome done = ReplaceHistoryFile(lock, HistoryPath(), incoming);
+        const Outcome done = ReplaceHistoryFile(lock, HistoryPath(), incoming, ImportChange());
         SetWriteFault(std::nullopt);
 
         EXPECT_EQ(done.kind, OutcomeKind::Failed);
@@ -274,6 +276,55 @@ TEST_F(ReplaceHistoryTest, EachFailurePointSaysWhatHappened)
         EXPECT_EQ(OutcomeText(done), expected);
         EXPECT_EQ(ReadBytes(HistoryPath()), current);
         EXPECT_EQ(ReadBytes(BackupPath()), c.backupRenewed ? current : oldBackup);
+        // The version kept for a change that did not happen is gone with it.
+        EXPECT_EQ(Entries(Path("tallgrass")),
+            (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock" }));
+    }
+}
+
+// Keeping the version is the change's first write: wherever it fails, the change is not made,
+// the history and its backup are as they were, and nothing of the version is left.
+TEST_F(ReplaceHistoryTest, AVersionThatCannotBeKeptStopsTheChange)
+{
+    const QByteArray current = QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory()));
+    const QByteArray oldBackup = QByteArray::fromStdString(FormatHistoryCsv(HistoryEndingWith({})));
+    const DrawHistory incoming = HistoryEndingWith({ Draw { { 1, 7, 13, 19, 35 } } }, 400);
+    struct Case {
+        WriteStep step;
+        const char* file; // .csv: the copy (the first such write), .txt: its note
+        const char* reason;
+    };
+    const Case cases[] = {
+        { WriteStep::Create, ".csv", "No space left on device" },
+        { WriteStep::Write, ".csv", "No space left on device" },
+        { WriteStep::Sync, ".csv", "No space left on device" },
+        { WriteStep::Close, ".csv", "No space left on device" },
+        { WriteStep::Rename, ".csv", "No space left on device" },
+        { WriteStep::Create, ".txt", "No space left on device" },
+        { WriteStep::Write, ".txt", "No space left on device" },
+        { WriteStep::Rename, ".txt", "No space left on device" },
+        { WriteStep::SyncFolder, ".txt", "No space left on device" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " step " + std::to_string(static_cast<int>(c.step)));
+        WriteBytes(HistoryPath(), current);
+        WriteBytes(BackupPath(), oldBackup);
+        HistoryLock lock(HistoryPath());
+        ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
+        SetWriteFault(WriteFault { c.step, QString::fromLatin1(c.file), ENOSPC });
+        const Outcome done = ReplaceHistoryFile(lock, HistoryPath(), incoming, ImportChange());
+        SetWriteFault(std::nullopt);
+
+        EXPECT_EQ(done.kind, OutcomeKind::Failed);
+        EXPECT_EQ(done.trouble, Trouble::KeepVersion);
+        const QString text = OutcomeText(done);
+        EXPECT_TRUE(text.startsWith(
+            "cannot keep the history as it was as the version " + VersionsPath() + "/v0001-"))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(": %1; nothing changed").arg(c.reason)))
+            << text.toStdString();
+        EXPECT_EQ(ReadBytes(HistoryPath()), current);
+        EXPECT_EQ(ReadBytes(BackupPath()), oldBackup);
         EXPECT_EQ(Entries(Path("tallgrass")),
             (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock" }));
     }
@@ -290,7 +341,7 @@ TEST_F(ReplaceHistoryTest, UnsyncedFolderLeavesTheNewFilesInPlace)
         SCOPED_TRACE(failing);
         WriteBytes(HistoryPath(), current);
         SetWriteFault(WriteFault { WriteStep::SyncFolder, QString::fromLatin1(failing), EIO });
-        const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), incoming);
+        const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), incoming, ImportChange());
         SetWriteFault(std::nullopt);
         EXPECT_EQ(done.kind, OutcomeKind::NotSynced);
         EXPECT_TRUE(done.written());
@@ -323,7 +374,7 @@ TEST_F(ReplaceHistoryTest, BackupKeepsTheHistorysPermissions)
     ASSERT_EQ(::chmod(QFile::encodeName(HistoryPath()), 0600), 0);
     const DrawHistory incoming = HistoryEndingWith({}, 300);
 
-    const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), incoming);
+    const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), incoming, ImportChange());
     EXPECT_TRUE(done.ok()) << OutcomeText(done).toStdString();
     EXPECT_EQ(done.backupPath, BackupPath().toStdString());
     EXPECT_EQ(ReadBytes(BackupPath()), current);
@@ -331,15 +382,27 @@ TEST_F(ReplaceHistoryTest, BackupKeepsTheHistorysPermissions)
     EXPECT_EQ(ModeOf(BackupPath()), 0600u);
     EXPECT_EQ(ModeOf(HistoryPath()), 0600u);
     EXPECT_EQ(Entries(Path("tallgrass")),
-        (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock" }));
+        (QStringList { "draws.csv", "draws.csv.bak", "draws.csv.lock", "versions" }));
+    // So does the version, copy and note.
+    const std::vector<HistoryVersion> versions = ListHistoryVersions(HistoryPath());
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(ReadBytes(versions[0].copyPath), current);
+    EXPECT_EQ(ModeOf(versions[0].copyPath), 0600u);
+    EXPECT_EQ(ModeOf(versions[0].notePath), 0600u);
 }
 
 TEST_F(ReplaceHistoryTest, WithoutAHistoryFileThereIsNoBackup)
 {
-    const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory());
+    const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory(), ImportChange());
     EXPECT_TRUE(done.ok());
     EXPECT_EQ(done.backupPath, "");
-    EXPECT_EQ(Entries(Path("tallgrass")), (QStringList { "draws.csv", "draws.csv.lock" }));
+    EXPECT_EQ(
+        Entries(Path("tallgrass")), (QStringList { "draws.csv", "draws.csv.lock", "versions" }));
+    // What the program used before there was a file, the built-in history, is the version.
+    const std::vector<HistoryVersion> versions = ListHistoryVersions(HistoryPath());
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_TRUE(versions[0].builtIn);
+    EXPECT_EQ(ReadBytes(versions[0].copyPath).toStdString(), FormatHistoryCsv(BuiltInHistory()));
 }
 
 TEST_F(ReplaceHistoryTest, NothingIsWrittenWithoutTheLock)
@@ -347,7 +410,7 @@ TEST_F(ReplaceHistoryTest, NothingIsWrittenWithoutTheLock)
     WriteBytes(HistoryPath(), "current\n");
     HistoryLock holder(HistoryPath());
     ASSERT_EQ(holder.TryLock(), HistoryLock::Result::Acquired);
-    const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory());
+    const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), BuiltInHistory(), ImportChange());
     EXPECT_EQ(done.kind, OutcomeKind::Refused);
     EXPECT_EQ(done.trouble, Trouble::LockHeld);
     const QString message = OutcomeText(done);
@@ -358,7 +421,8 @@ TEST_F(ReplaceHistoryTest, NothingIsWrittenWithoutTheLock)
 
     HistoryLock other(Path("elsewhere/draws.csv"));
     ASSERT_EQ(other.TryLock(), HistoryLock::Result::Acquired);
-    const Outcome notOurs = ReplaceHistoryFile(other, HistoryPath(), BuiltInHistory());
+    const Outcome notOurs
+        = ReplaceHistoryFile(other, HistoryPath(), BuiltInHistory(), ImportChange());
     EXPECT_EQ(notOurs.kind, OutcomeKind::Refused);
     EXPECT_EQ(
         OutcomeText(notOurs), "the history " + HistoryPath() + " is not locked; nothing changed");

@@ -2,6 +2,7 @@
 
 #include "file_size_limit.h"
 #include "history_csv.h"
+#include "history_versions.h"
 #include "non_root_user.h"
 #include "outcome_text.h"
 #include "test_files.h"
@@ -387,7 +388,8 @@ TEST_F(HistoryStoreTest, LockContentsAtStartAndAtImport)
             ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), saved)), "");
             c.make();
             if (atImport) {
-                const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), imported);
+                const Outcome done
+                    = ReplaceHistoryUnderLock(HistoryPath(), imported, ImportChange());
                 if (c.expect == Expect::TakenOver) {
                     EXPECT_TRUE(done.ok()) << OutcomeText(done).toStdString();
                     EXPECT_EQ(ReadHistoryFile(HistoryPath()).history, imported);

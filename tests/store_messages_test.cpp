@@ -174,10 +174,12 @@ TEST(StoreMessages, SavesSayWhatBecameOfTheFile)
         { "changed on disk", Outcome::Refusal(Trouble::ChangedOnDisk, file), changed, changed },
         { "a failed write", Outcome::Failure(Trouble::WriteFile, file, "No space left on device"),
             "The draw could not be saved: cannot write " + path
-                + ": No space left on device.\n\nNothing has been changed; you can try again or "
-                  "leave without saving.",
+                + ": No space left on device.\n\nYou can try again or leave without saving.",
             "The merge could not be saved: cannot write " + path + ": No space left on device." },
-        { "a failed replacement", failed, {},
+        { "a failed replacement", failed,
+            "The draw could not be saved: cannot write " + path
+                + ": No space left on device; nothing changed.\n\nYou can try again or leave "
+                  "without saving.",
             "The merge could not be saved: cannot write " + path
                 + ": No space left on device; nothing changed." },
         { "the backup renewed, the history not", renewed, {},
@@ -199,7 +201,7 @@ TEST(StoreMessages, SavesSayWhatBecameOfTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.save.replacing) {
+        if (!c.draw.isNull()) {
             EXPECT_EQ(DrawSaveMessage(c.save), c.draw);
         }
         if (!c.merge.isNull()) {

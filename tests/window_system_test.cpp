@@ -14,9 +14,14 @@
 #include "dialogs.h"
 #include "entry_grid.h"
 #include "file_writer.h"
+#include "history_csv.h"
+#include "history_lock.h"
+#include "history_store.h"
+#include "history_versions.h"
 #include "main_window.h"
 #include "merge_drop.h"
 #include "resources.h"
+#include "startup_dialog.h"
 #include "window_factory.h"
 #include "x11_support.h"
 
@@ -776,6 +781,79 @@ TEST_F(OnTheWindowManager, CtrlVPastesACopiedTableIntoTheMergeDialog)
     EXPECT_TRUE(owner.waitForFinished(10'000));
 }
 
+// Ctrl+Z on the X keyboard after a merge: the dialog names the merge, Enter presses the
+// highlighted "Cancel" and changes nothing, and Tab then Enter presses "Undo".
+TEST_F(OnTheWindowManager, CtrlZUndoesAMergeOnlyWhenUndoIsChosen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString historyPath = folder.filePath(QStringLiteral("draws.csv"));
+    HistoryLock lock(historyPath);
+    ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
+    state.historyPath = historyPath.toStdString();
+    state.historyLock = &lock;
+    const QString results = folder.filePath(QStringLiteral("results.csv"));
+    {
+        QFile file(results);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Date,Numbers\n1997-03-01,5 7 24 27 35\n1997-03-05,2 11 19 30 33\n");
+    }
+    OfferMerge(main, results);
+    auto* merge = main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
+    ASSERT_NE(merge, nullptr);
+    for (QPushButton* button : merge->findChildren<QPushButton*>()) {
+        if (button->text() == QLatin1String("Merge")) {
+            button->click();
+            break;
+        }
+    }
+    merge->accept();
+    QApplication::processEvents();
+    const DrawHistory merged = state.history;
+    ASSERT_EQ(merged.totalDraws(), 373);
+    const auto file = [&historyPath] {
+        QFile history(historyPath);
+        return history.open(QIODevice::ReadOnly) ? history.readAll() : QByteArray();
+    };
+    const auto undoDialog = [this] {
+        QDialog* found = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            found = main.findChild<QDialog*>(QStringLiteral("undoDialog"));
+            return found != nullptr && found->isVisible();
+        }));
+        return found;
+    };
+
+    ASSERT_TRUE(WaitUntilActive(main));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+z") }));
+    QDialog* dialog = undoDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(WaitUntilActive(*dialog));
+    ExpectCaption(*dialog, "Undo");
+    EXPECT_EQ(ShowsAllItsText(*dialog), "");
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("undoQuestion"))
+                    ->text()
+                    .startsWith(QLatin1String("Undo: 2 draws merged at ")));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitUntil([&] { return main.findChild<QDialog*>("undoDialog") == nullptr; }));
+    EXPECT_EQ(state.history, merged);
+    EXPECT_EQ(file().toStdString(), FormatHistoryCsv(merged));
+
+    ASSERT_TRUE(WaitUntilActive(main));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+z") }));
+    dialog = undoDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntilActive(*dialog));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Tab"), QStringLiteral("Return") }));
+    ASSERT_TRUE(WaitUntil([&] { return main.findChild<QDialog*>("undoDialog") == nullptr; }));
+    EXPECT_EQ(state.history, BuiltInHistory());
+    EXPECT_EQ(file().toStdString(), FormatHistoryCsv(BuiltInHistory()));
+    EXPECT_EQ(dialogs.lastWarning, "");
+    state.historyLock = nullptr;
+    state.historyPath.clear();
+}
+
 // The real program, started as a user starts it and driven from the X keyboard alone: the
 // captions the window manager shows, and every step done with keys.
 class TheProgram : public testing::Test {
@@ -894,6 +972,66 @@ TEST_F(TheProgram, EntersAndSavesADrawByKeyAlone)
     const QList<QByteArray> lines = history.readAll().trimmed().split('\n');
     EXPECT_EQ(lines.size(), 1 + 372);
     EXPECT_EQ(lines.back(), "372,1997-03-01,5,7,24,27,35");
+}
+
+// A history file with a bad line, and good versions kept: the program offers the last of them.
+// Enter goes on with the built-in history and writes nothing; Tab and Space choose the version,
+// which becomes the history file. The file set aside stays either way.
+TEST_F(TheProgram, OffersTheLastGoodVersionAfterABrokenFile)
+{
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    const QString historyPath = dataHome.filePath(QStringLiteral("tallgrass/draws.csv"));
+    std::vector<Draw> archive = BuiltInHistory().Archive();
+    archive.push_back(Draw { { 5, 7, 24, 27, 35 } });
+    const DrawHistory good = *DrawHistory::FromArchive(archive);
+    ASSERT_TRUE(ReplaceHistoryUnderLock(historyPath, good, QStringLiteral("1 draw merged")).ok());
+    ASSERT_TRUE(
+        ReplaceHistoryUnderLock(historyPath, BuiltInHistory(), QStringLiteral("undo")).ok());
+    const auto breakTheFile = [&historyPath] {
+        QFile file(historyPath);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write("draw,date,n1,n2,n3,n4,n5\n1,1993-04-17,5,7,24,27,99\n") > 0;
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QByteArray caption = StartupDialogCaption().toUtf8();
+    const auto setAside = [&dataHome] {
+        return QDir(dataHome.filePath(QStringLiteral("tallgrass")))
+            .entryList({ QStringLiteral("draws.csv.invalid-*") }, QDir::Files)
+            .size();
+    };
+
+    struct Case {
+        const char* what;
+        QStringList keys;
+        bool usesTheVersion;
+    };
+    const Case cases[] = {
+        { "Enter", { QStringLiteral("Return") }, false },
+        { "Tab and Space", { QStringLiteral("Tab"), QStringLiteral("space") }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(breakTheFile());
+        const qsizetype asideBefore = setAside();
+        program.start(QStringLiteral(TG_PROGRAM_PATH), {});
+        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(TypeInto(caption.constData(), c.keys));
+        ASSERT_TRUE(TypeInto("Tallgrass Lottery Analyzer", { QStringLiteral("alt+F4") }));
+        ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(setAside(), asideBefore + 1);
+        if (c.usesTheVersion) {
+            const HistoryReadResult read = ReadHistoryFile(historyPath);
+            ASSERT_TRUE(read.history.has_value()) << read.errorText.toStdString();
+            EXPECT_EQ(*read.history, good);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(historyPath));
+        }
+    }
 }
 
 } // namespace

@@ -4,13 +4,13 @@
 # What scripts/run needs to build and start the program, the companion and its renderer (the run
 # preset), and no more: a fresh minimal Debian 12 with these alone must get to a running
 # analyzer, which CI proves in one (tests/fresh_debian_run.sh). libxcb1-dev: the window manager
-# hints the program writes on X11. libzip-dev and libgumbo-dev (found through pkg-config):
-# results files that are workbooks or saved web pages. fonts-dejavu-extra: the canvas font,
+# hints the program writes on X11. libzip-dev, libxml2-dev and libgumbo-dev (found through
+# pkg-config): results files that are workbooks (zip archives of XML parts) or saved web pages. fonts-dejavu-extra: the canvas font,
 # built into the program. What it needs at run time comes with these: Qt's xcb and offscreen
 # platform plugins are in libqt6gui6 with every library they load, and fonts-dejavu-extra
 # brings fonts-dejavu-core, which the dialogs and menus draw with.
-tg_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libzip-dev libgumbo-dev
-    fonts-dejavu-extra)
+tg_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libzip-dev libxml2-dev
+    libgumbo-dev fonts-dejavu-extra)
 # The fuzz target of scripts/fuzz (and so scripts/test) needs clang and its libFuzzer.
 tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Only the release preset's tests and benchmark (scripts/test): GoogleTest and Google Benchmark.
