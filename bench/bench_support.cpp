@@ -3,6 +3,8 @@
 #include "canvas.h"
 #include "results_file.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -56,6 +58,9 @@ Reading ReadOnce(const QByteArray& bytes)
 {
     Reading reading { 1e9, 0 };
     for (int run = 0; run < 3; ++run) {
+        // Memory freed by earlier readings goes back to the system first, so that this reading's
+        // peak is what it takes, not what it found resident and reused.
+        malloc_trim(0);
         // Writing 5 to clear_refs starts the peak (VmHWM) again from the memory resident now.
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = StatusBytes("VmRSS:");
