@@ -8,86 +8,9 @@
 #include "bench_support.h"
 
 #include "hostile_workbooks.h"
-#include "results_file.h"
 
-#include <algorithm>
-#include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
-
-namespace {
-
-constexpr std::size_t kibibyte = 1024;
-constexpr std::size_t smallest = 64 * kibibyte;
-constexpr std::size_t middle = 1024 * kibibyte;
-constexpr std::size_t largest = 8 * 1024 * kibibyte;
-constexpr Target growthTarget { .maxBaselineRatio = 1.5 * largest / middle };
-
-// The resident memory of this process now, and its peak since the peak was last reset, in bytes.
-double StatusBytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stod(line.substr(std::string(field).size())) * 1024;
-    return 0;
-}
-
-struct Reading {
-    double seconds = 0;
-    double peakBytes = 0; // above the memory resident before the reading
-};
-
-// The fastest of a few readings of `bytes`, and the memory the reading took at its peak.
-Reading ReadOnce(const QByteArray& bytes)
-{
-    Reading reading { 1e9, 0 };
-    for (int run = 0; run < 3; ++run) {
-        // Writing 5 to clear_refs starts the peak (VmHWM) again from the memory resident now.
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const double before = StatusBytes("VmRSS:");
-        const auto start = std::chrono::steady_clock::now();
-        const ResultsFile file = ReadResultsOfBytes(QStringLiteral("growth"), bytes, {});
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(file);
-        reading.seconds = std::min(reading.seconds, took.count());
-        reading.peakBytes = std::max(reading.peakBytes, StatusBytes("VmHWM:") - before);
-    }
-    return reading;
-}
-
-void Growth(benchmark::State& state, const std::function<std::string(std::size_t)>& shape)
-{
-    LocaleDateWords(); // made once per process, as in the program
-    Reading small;
-    Reading medium;
-    Reading large;
-    for (auto _ : state) {
-        small = ReadOnce(QByteArray::fromStdString(shape(smallest)));
-        medium = ReadOnce(QByteArray::fromStdString(shape(middle)));
-        large = ReadOnce(QByteArray::fromStdString(shape(largest)));
-        state.SetIterationTime(large.seconds);
-    }
-    // Memory below a mebibyte and times below a tenth of a millisecond are noise: the ratios
-    // count from there.
-    const double mebibyte = 1024.0 * 1024;
-    const auto times = [](const Reading& more, const Reading& less) {
-        return more.seconds / std::max(less.seconds, 1e-4);
-    };
-    const auto memory = [mebibyte](const Reading& more, const Reading& less) {
-        return std::max(more.peakBytes, mebibyte) / std::max(less.peakBytes, mebibyte);
-    };
-    state.counters["x_time"] = times(large, medium);
-    state.counters["x_memory"] = memory(large, medium);
-    state.counters["x_time_from_64KiB"] = times(large, small);
-    state.counters["x_memory_from_64KiB"] = memory(large, small);
-    state.counters["ms_8MiB"] = large.seconds * 1e3;
-    state.counters["peak_MB_8MiB"] = large.peakBytes / 1e6;
-}
-
-} // namespace
 
 void RegisterWorkbookGrowthBenchmarks()
 {
@@ -103,8 +26,8 @@ void RegisterWorkbookGrowthBenchmarks()
         { "PlainCells", [](std::size_t bytes) { return ManyNamespacesOds(0, bytes); } },
     };
     for (const auto& [name, shape] : shapes) {
-        Register(std::string("Workbook/Growth/") + name, Figure::Growth, growthTarget,
-            [shape](benchmark::State& state) { Growth(state, shape); })
+        Register(std::string("Workbook/Growth/") + name, Figure::Growth, readingGrowthTarget,
+            [shape](benchmark::State& state) { ReadingGrowth(state, shape); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);

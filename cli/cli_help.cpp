@@ -233,8 +233,10 @@ samedi 1 mars 1997 or sábado, 1 de marzo de 1997, with a time after them or not
 match its date; a two-digit year is the one from 1993 to 2092. Where no date has a field above
 12, the draw schedule decides whether 3/1/1997 is day or month first, and a file that reads
 both ways is refused: --day-first or --month-first says which. Numbers split by blanks, commas,
-- or /; a bonus ball (a column so named, or + 7 and (7) after the five), money and winner
-counts are passed over. Title lines before the table and notices after it are passed over and
+- or /; a bonus ball (a column so named, or + 7 and (7) after the five), money beside its sign
+($1,000,000, 1.234,00 EUR) and columns of winners, prizes and counts (5 of 5, Jackpot) are passed
+over; a bonus before the fifth number refuses its line, and a ball numbered past the five
+(Ball 6) the file. Title lines before the table and notices after it are passed over and
 listed; a line that is not a draw between draws refuses the merge.
 Every date names its draw by the game's schedule, wherever the history begins; draws older
 than the history's first are passed over unchecked and counted. Draws already there with the

@@ -70,29 +70,34 @@ QString PlanJson(const MergePlan& plan, const std::vector<int>& passedOver, cons
     QStringList missing;
     for (const int index : plan.missing)
         missing << JsonDate(index);
-    QStringList lines;
-    for (const int line : passedOver)
-        lines << QString::number(line);
-    return QStringLiteral("{\"appended\":%1,\"same\":%2,\"replaced\":%3,\"conflicts\":[%4],"
-                          "\"missing\":[%5],\"firstAppended\":%6,\"lastAppended\":%7,"
-                          "\"passedOver\":[%8],")
-               .arg(plan.appended)
-               .arg(plan.same)
-               .arg(plan.replaced)
-               .arg(conflicts.join(QLatin1Char(',')), missing.join(QLatin1Char(',')),
-                   JsonDate(plan.firstAppended), JsonDate(plan.lastAppended),
-                   lines.join(QLatin1Char(',')))
-        + QStringLiteral("\"beforeHistory\":%1,\"newHistory\":%2,\"fileDraws\":%3,"
-                         "\"firstDraw\":%4,\"firstDate\":%5,\"lastDraw\":%6,\"lastDate\":%7,"
-                         "\"historyLastDraw\":%8,\"historyLastDate\":%9")
-              .arg(plan.beforeHistory)
-              .arg(plan.newHistory ? QStringLiteral("true") : QStringLiteral("false"))
-              .arg(plan.fileDraws)
-              .arg(JsonDraw(plan.oldestInFile), JsonDate(plan.oldestInFile),
-                  JsonDraw(plan.newestInFile), JsonDate(plan.newestInFile),
-                  JsonDraw(plan.newestOurs), JsonDate(plan.newestOurs))
-        + (refused.isEmpty() ? QString() : QStringLiteral(",\"refused\":") + JsonString(refused))
-        + QStringLiteral("}\n");
+    QString json = QStringLiteral("{\"appended\":%1,\"same\":%2,\"replaced\":%3,\"conflicts\":[%4],"
+                                  "\"missing\":[%5],\"firstAppended\":%6,\"lastAppended\":%7,"
+                                  "\"passedOver\":[")
+                       .arg(plan.appended)
+                       .arg(plan.same)
+                       .arg(plan.replaced)
+                       .arg(conflicts.join(QLatin1Char(',')), missing.join(QLatin1Char(',')),
+                           JsonDate(plan.firstAppended), JsonDate(plan.lastAppended));
+    // Written straight into the one string: a file may pass over millions of lines.
+    json.reserve(json.size() + static_cast<qsizetype>(passedOver.size()) * 8 + 512);
+    for (std::size_t place = 0; place < passedOver.size(); ++place) {
+        if (place > 0)
+            json += QLatin1Char(',');
+        json += QString::number(passedOver[place]);
+    }
+    json += QStringLiteral("],\"beforeHistory\":%1,\"newHistory\":%2,\"fileDraws\":%3,"
+                           "\"firstDraw\":%4,\"firstDate\":%5,\"lastDraw\":%6,\"lastDate\":%7,"
+                           "\"historyLastDraw\":%8,\"historyLastDate\":%9")
+                .arg(plan.beforeHistory)
+                .arg(plan.newHistory ? QStringLiteral("true") : QStringLiteral("false"))
+                .arg(plan.fileDraws)
+                .arg(JsonDraw(plan.oldestInFile), JsonDate(plan.oldestInFile),
+                    JsonDraw(plan.newestInFile), JsonDate(plan.newestInFile),
+                    JsonDraw(plan.newestOurs), JsonDate(plan.newestOurs));
+    if (!refused.isEmpty())
+        json += QStringLiteral(",\"refused\":") + JsonString(refused);
+    json += QStringLiteral("}\n");
+    return json;
 }
 
 // Runs of consecutive schedule indices in `indices` (ascending), as first and last.
@@ -260,7 +265,8 @@ ResultsMergeEnd MergeResults(const ResultsMerge& merge)
                        .arg(QString::fromStdString(done.backupPath));
     }
     const QString summary = QString::fromStdString(MergeSummary(plan, dryRun && plan.merged));
-    QString report = PlanJson(plan, passedOver, {});
+    // The JSON only when asked for: a file may pass over millions of lines.
+    QString report = json ? PlanJson(plan, passedOver, {}) : QString();
     if (!json) {
         report = summary + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept)
             + QLatin1Char('\n') + (notes.isEmpty() ? QString() : notes + QLatin1Char('\n'))

@@ -24,6 +24,15 @@
 // second field above 12 reads two ways and is refused. The numbers may come in any order and with
 // leading zeros; lines may be in any order (oldest or newest first), end in LF or CRLF, and the
 // file may start with a UTF-8 byte-order mark. Blank lines are skipped.
+//
+// Beside the five: a bonus marked as one (+ 7, (7)) counts only after the fifth number, and a
+// line with one before it is refused; money (an amount with its sign or code beside it, or with
+// thousands and decimals) is passed over, and a sign beside no amount is stray text; a header's
+// columns of a bonus, of prizes, of the winners of each tier (5 of 5) and of counts are never
+// read, and one that numbers a ball past the five beside numbered ones (Ball 6) refuses the
+// file. Reading takes time and memory linear in the text: a line is split into at most 65536
+// words (a longer one is refused between draws and passed over around them), and each line is
+// read once a pass.
 
 // How numeric dates such as 3/1/1997 are read: by the file (a first or second field above 12
 // tells), or else by the draw schedule (the one order that makes every date a draw date), unless

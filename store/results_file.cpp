@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <array>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -151,7 +152,23 @@ const DateWords& LocaleDateWords()
     return words;
 }
 
-ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
+namespace {
+
+// Memory that runs out while a file is read (a hostile file past what the readers count, or a
+// machine short of it) refuses the file; it never ends the program.
+template <typename Read> ResultsFile RefusedIfMemoryRunsOut(const QString& path, Read read)
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        ResultsFile file;
+        file.path = path;
+        file.problem = QStringLiteral("there is not memory enough to read it");
+        return file;
+    }
+}
+
+ResultsFile ReadBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
 {
     if (options.words == nullptr)
         options.words = &LocaleDateWords();
@@ -187,7 +204,7 @@ ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, Res
     return file;
 }
 
-ResultsFile ReadResultsOfClipboard(
+ResultsFile ReadClipboard(
     const QString& name, const QString& html, const QString& text, ResultsOptions options)
 {
     if (options.words == nullptr)
@@ -203,6 +220,19 @@ ResultsFile ReadResultsOfClipboard(
     }
     file.read = ReadText(Utf8(text), options);
     return file;
+}
+
+} // namespace
+
+ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
+{
+    return RefusedIfMemoryRunsOut(path, [&] { return ReadBytes(path, bytes, options); });
+}
+
+ResultsFile ReadResultsOfClipboard(
+    const QString& name, const QString& html, const QString& text, ResultsOptions options)
+{
+    return RefusedIfMemoryRunsOut(name, [&] { return ReadClipboard(name, html, text, options); });
 }
 
 QString ReadingNotes(const ResultsFile& file, bool optionNames)
