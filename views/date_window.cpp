@@ -44,6 +44,12 @@ void DateWindow::DirectRedraw(std::uint16_t command)
     canvasWidget().DrawDirect([&page](Canvas& canvas) { CalendarPage(canvas, page); });
 }
 
+void DateWindow::LeftButtonPress(int x, int y)
+{
+    if (const std::optional<std::int16_t> cell = CalendarCellAt(x, y))
+        shell().DeliverPick(*cell, *this);
+}
+
 ArchiveDateWindow::ArchiveDateWindow(Shell& shell, const ArchiveDateView& view, QWidget* parent)
     : DateWindow(shell,
         WindowLayout { view.viewState, view.title, ArchiveDateButtons(view.viewButtonCaption) },

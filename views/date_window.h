@@ -29,6 +29,8 @@ public:
 
     void Paint(Canvas& canvas) final;
     void DirectRedraw(std::uint16_t command) final;
+    // A press on a day of the page picks the draw held on it, through the command rules.
+    void LeftButtonPress(int x, int y) final;
 
     // What the page shows now.
     virtual CalendarPageResult CurrentPage() const = 0;
