@@ -218,7 +218,8 @@ CliResult<ViewOptions> ReadViewOptions(
     if (taken & optionDraw && parser.isSet(QStringLiteral("date"))) {
         if (options.draw)
             return UsageError(
-                QStringLiteral("--draw and --date both choose the draw; give one of them"), command);
+                QStringLiteral("--draw and --date both choose the draw; give one of them"),
+                command);
         const QString text = parser.value(QStringLiteral("date"));
         options.date = ReadTypedDate(text.toStdString());
         if (!options.date)

@@ -133,14 +133,14 @@ std::string DateChoiceText(const DrawHistory& history, DrawRange range, const ye
 {
     const auto drawText
         = [&history](int draw) { return LongDateText(DrawDate(history.ScheduleIndex(draw)).date); };
-    const std::string runs = "the draws run from " + drawText(range.first) + " to "
-        + drawText(range.last);
+    const std::string runs
+        = "the draws run from " + drawText(range.first) + " to " + drawText(range.last);
     switch (choice.fit) {
     case DateFit::Drawn:
         return {};
     case DateFit::DrawBefore:
-        return "no draw on " + LongDateText(date) + ": the draw before it, "
-            + drawText(choice.draw) + ", is shown";
+        return "no draw on " + LongDateText(date) + ": the draw before it, " + drawText(choice.draw)
+            + ", is shown";
     case DateFit::BeforeRange:
         return LongDateText(date) + " is before the first draw here: " + runs;
     case DateFit::AfterRange:

@@ -94,7 +94,8 @@ std::optional<year_month_day> ReadTypedDate(std::string_view text)
         date = DateOf(year, month, NumberOf(words[1], 2));
     else if (const int later = names.MonthOf(names.Fold(words[1])); later > 0)
         date = DateOf(year, later, NumberOf(words[0], 2));
-    if (date && weekday >= 0 && std::chrono::weekday { sys_days { *date } }.c_encoding()
+    if (date && weekday >= 0
+        && std::chrono::weekday { sys_days { *date } }.c_encoding()
             != static_cast<unsigned>(weekday))
         return std::nullopt;
     return date;
@@ -103,8 +104,7 @@ std::optional<year_month_day> ReadTypedDate(std::string_view text)
 std::string LongDateText(const year_month_day& date)
 {
     const unsigned weekday = std::chrono::weekday { sys_days { date } }.c_encoding();
-    return std::string(dayNames[weekday]) + ", "
-        + monthNames[static_cast<unsigned>(date.month())] + ' '
-        + std::to_string(static_cast<unsigned>(date.day())) + ", "
+    return std::string(dayNames[weekday]) + ", " + monthNames[static_cast<unsigned>(date.month())]
+        + ' ' + std::to_string(static_cast<unsigned>(date.day())) + ", "
         + std::to_string(static_cast<int>(date.year()));
 }

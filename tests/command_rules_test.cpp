@@ -487,8 +487,8 @@ const PickRow pickRows[] = {
     // Draw 371, the next one, is Saturday, March 1, 1997.
     { "and at the next draw", AtSlot(In(viewEntryDate), 209, 371), viewEntryDate, 11,
         Outcome(AtSlot(In(viewEntryDate), 209, 371), Effect::None) },
-    { "a late history: the day of its second draw", AtDraw(In(viewGraphDate), 0), viewGraphDate,
-        11, Redrawn(AtDraw(In(viewGraphDate), 1)), LateHistory() },
+    { "a late history: the day of its second draw", AtDraw(In(viewGraphDate), 0), viewGraphDate, 11,
+        Redrawn(AtDraw(In(viewGraphDate), 1)), LateHistory() },
     { "a draw of the schedule before the history is none of its own", AtDraw(In(viewGraphDate), 0),
         viewGraphDate, 4, Outcome(AtDraw(In(viewGraphDate), 0), Effect::None), LateHistory() },
 };
@@ -497,7 +497,8 @@ TEST(CommandRules, AnswerEachPickWithSelectionsAndAnEffect)
 {
     for (const PickRow& row : pickRows) {
         SCOPED_TRACE(row.name);
-        const CommandOutcome outcome = AnswerPick(row.state, row.history, row.windowView, row.number);
+        const CommandOutcome outcome
+            = AnswerPick(row.state, row.history, row.windowView, row.number);
         EXPECT_EQ(outcome.selections, row.expected.selections);
         EXPECT_EQ(outcome.effect, row.expected.effect);
         EXPECT_EQ(outcome.command, row.expected.command);
@@ -568,8 +569,8 @@ TEST(CommandRules, GoToDatePicksTheDrawOfTheDateOrTheOneBefore)
         if (row.state.viewState != row.windowView)
             continue;
         const DrawRange range = DateWindowRange(row.state, row.history, row.windowView);
-        EXPECT_EQ(DateChoiceText(row.history, range, row.date,
-                      ChooseDrawOfDate(row.history, range, row.date)),
+        EXPECT_EQ(DateChoiceText(
+                      row.history, range, row.date, ChooseDrawOfDate(row.history, range, row.date)),
             row.told);
     }
 }

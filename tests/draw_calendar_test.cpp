@@ -309,9 +309,9 @@ TEST(DrawCalendarTest, AgreesWithTheOlderRulesUntilTheEndOfFebruary2100)
 TEST(TypedDate, ReadsTheFormsAPlayerTypes)
 {
     const year_month_day march1 = year { 1997 } / 3 / 1;
-    for (const char* text : { "1997-03-01", "  1997-03-01 ", "1.3.1997", "01.03.1997",
-             "March 1, 1997", "mar 1 1997", "Mar. 1, 1997", "1 March 1997",
-             "Saturday, March 1, 1997", "sat March 1 1997" }) {
+    for (const char* text :
+        { "1997-03-01", "  1997-03-01 ", "1.3.1997", "01.03.1997", "March 1, 1997", "mar 1 1997",
+            "Mar. 1, 1997", "1 March 1997", "Saturday, March 1, 1997", "sat March 1 1997" }) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ReadTypedDate(text), march1);
     }
