@@ -49,6 +49,11 @@ void WindowKeyboard::SetUndoKey(std::function<bool()> taking, std::function<void
     m_undo = std::move(undo);
 }
 
+void WindowKeyboard::SetGoToDateKey(std::function<void()> goToDate)
+{
+    m_goToDate = std::move(goToDate);
+}
+
 bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -111,6 +116,11 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
     if ((paste || key.matches(QKeySequence::Open)) && m_takingResults && m_takingResults()) {
         if (!key.isAutoRepeat())
             (paste ? m_paste : m_open)();
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && code == Qt::Key_G && m_goToDate) {
+        if (!key.isAutoRepeat())
+            m_goToDate();
         return true;
     }
     if (key.matches(QKeySequence::Undo) && m_takingUndo && m_takingUndo()) {

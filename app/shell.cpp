@@ -57,6 +57,11 @@ void Shell::DeliverPick(int number, CommandWindow& target)
     Carry(AnswerPick(m_state, m_state.history, target.viewState(), number), target);
 }
 
+void Shell::DeliverDate(const std::chrono::year_month_day& date, CommandWindow& target)
+{
+    Carry(AnswerGoToDate(m_state, m_state.history, target.viewState(), date), target);
+}
+
 void Shell::DeliverToFront(std::uint16_t id)
 {
     if (CommandWindow* front = FrontWindow())

@@ -34,6 +34,10 @@ public:
 
     // What the page shows now.
     virtual CalendarPageResult CurrentPage() const = 0;
+
+    // Ctrl+G: asks for a date and picks its draw, or the draw before it with a note; a date
+    // outside the window's range is refused in the dialog. Only while the window is in front.
+    void GoToDate();
 };
 
 // What tells one archive date window from another: its ViewState, caption, the caption of its
