@@ -107,6 +107,17 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
         CopyClientArea(m_window);
         return true;
     }
+    // Ctrl+Plus is typed with Shift on many layouts, and as Ctrl+= on some.
+    if ((modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier
+        && (code == Qt::Key_Plus || code == Qt::Key_Equal || code == Qt::Key_Minus
+            || code == Qt::Key_0)) {
+        if (!key.isAutoRepeat())
+            ZoomKey(m_window,
+                code == Qt::Key_0           ? Zoom::Automatic
+                    : code == Qt::Key_Minus ? Zoom::Out
+                                            : Zoom::In);
+        return true;
+    }
     if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && code == Qt::Key_S) {
         SaveClientArea(m_window);
         return true;
