@@ -4,6 +4,7 @@
 #include "command_ids.h"
 #include "history_undo.h"
 #include "merge_drop.h"
+#include "web_update.h"
 #include "shell.h"
 #include "view_rows.h"
 
@@ -46,6 +47,7 @@ MainWindow::MainWindow(Shell& shell)
     shell.SetMainWindow(this);
     AcceptResultsFiles(*this);
     AcceptUndo(*this);
+    AcceptWebUpdate(*this);
 }
 
 MainWindow::~MainWindow() = default;

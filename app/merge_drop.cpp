@@ -550,3 +550,15 @@ void OfferMerge(CommandWindow& mainWindow, const QString& path)
             std::move(problem) });
     dialog->open();
 }
+
+void OfferMergeOfBytes(
+    CommandWindow& mainWindow, const QString& caption, const QString& name, const QByteArray& bytes)
+{
+    auto* dialog = new MergeDialog(mainWindow,
+        { caption, name, QStringLiteral("it is not a results page this program can read"),
+            [name, bytes](DateOrder order) {
+                return ReadResultsOfBytes(name, bytes, { order, nullptr });
+            },
+            {} });
+    dialog->open();
+}

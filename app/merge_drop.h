@@ -1,6 +1,7 @@
 #pragma once
 
 class CommandWindow;
+class QByteArray;
 class QString;
 
 // Lets the main window take results files while no analysis window is open (viewMain): a
@@ -37,3 +38,9 @@ void AcceptResultsFiles(CommandWindow& mainWindow);
 // The same offer for the file at `path`, as a drop makes it. The dialog is a child of the window
 // named "mergeDialog", and deletes itself when closed.
 void OfferMerge(CommandWindow& mainWindow, const QString& path);
+
+// The same offer for results that came from elsewhere than a file: `bytes` named `name` in the
+// messages and captioned `caption` (Update from the Web: the page fetched, named by its
+// address). Read once, as a file's bytes are.
+void OfferMergeOfBytes(CommandWindow& mainWindow, const QString& caption, const QString& name,
+    const QByteArray& bytes);

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=${1:?usage: layers_test.sh SOURCE_DIR}
 cd "$root"
-folders=(history store canvas commands views entry answers app)
+folders=(history store fetch canvas commands views entry answers app)
 compositionRoot=app/window_factory.cpp
 status=0
 
