@@ -49,6 +49,11 @@ void WindowKeyboard::SetUndoKey(std::function<bool()> taking, std::function<void
     m_undo = std::move(undo);
 }
 
+void WindowKeyboard::SetGoToDateKey(std::function<void()> goToDate)
+{
+    m_goToDate = std::move(goToDate);
+}
+
 void WindowKeyboard::SetUpdateKey(std::function<bool()> taking, std::function<void()> update)
 {
     m_takingUpdate = std::move(taking);
@@ -108,6 +113,17 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
         CopyClientArea(m_window);
         return true;
     }
+    // Ctrl+Plus is typed with Shift on many layouts, and as Ctrl+= on some.
+    if ((modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier
+        && (code == Qt::Key_Plus || code == Qt::Key_Equal || code == Qt::Key_Minus
+            || code == Qt::Key_0)) {
+        if (!key.isAutoRepeat())
+            ZoomKey(m_window,
+                code == Qt::Key_0           ? Zoom::Automatic
+                    : code == Qt::Key_Minus ? Zoom::Out
+                                            : Zoom::In);
+        return true;
+    }
     if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && code == Qt::Key_S) {
         SaveClientArea(m_window);
         return true;
@@ -117,6 +133,11 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
     if ((paste || key.matches(QKeySequence::Open)) && m_takingResults && m_takingResults()) {
         if (!key.isAutoRepeat())
             (paste ? m_paste : m_open)();
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && code == Qt::Key_G && m_goToDate) {
+        if (!key.isAutoRepeat())
+            m_goToDate();
         return true;
     }
     if (key.matches(QKeySequence::Undo) && m_takingUndo && m_takingUndo()) {

@@ -18,7 +18,7 @@ class QKeyEvent;
 // choose numbers (TypedNumber), and while one is pending Enter and Space only end it. With
 // SetResultsKeys, Ctrl+V (the platform's paste) and Ctrl+O (its open) call what it was given,
 // while the window takes them; else they go on as if unhandled. With SetUndoKey, so does Ctrl+Z
-// (the platform's undo), and with SetUpdateKey Ctrl+U.
+// (the platform's undo), with SetUpdateKey Ctrl+U, and with SetGoToDateKey Ctrl+G.
 class WindowKeyboard final : public QObject {
 public:
     explicit WindowKeyboard(CommandWindow& window);
@@ -32,6 +32,8 @@ public:
     void SetUndoKey(std::function<bool()> taking, std::function<void()> undo);
     // The main window's Update from the Web, only while `taking` says so.
     void SetUpdateKey(std::function<bool()> taking, std::function<void()> update);
+    // A date window's Ctrl+G, "Go to Date".
+    void SetGoToDateKey(std::function<void()> goToDate);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -48,4 +50,5 @@ private:
     std::function<void()> m_undo;
     std::function<bool()> m_takingUpdate;
     std::function<void()> m_update;
+    std::function<void()> m_goToDate;
 };

@@ -62,7 +62,7 @@ QString ViewOptionTable(bool answers)
             options << ((taken & optionSpanAll) ? QStringLiteral("--span (or all)")
                                                 : QStringLiteral("--span"));
         if (taken & optionDraw)
-            options << QStringLiteral("--draw");
+            options << QStringLiteral("--draw --date");
         if (taken & optionSlot)
             options << QStringLiteral("--slot");
         if (taken & optionNumbers)
@@ -117,6 +117,7 @@ of its temporaries are usage errors.
         R"(  tallgrass-cli render frequency --span 52 --out frequency.png
   tallgrass-cli render entry --slot 209 --click 95,177 --out entry.png
   tallgrass-cli render trend-graph --number 7 --draw 100 --builtin --window --out trend.png
+  tallgrass-cli render chart-date --date 1995-06-03 --click 140,200 --out chart-date.png
 )" },
     { "analyze", "analyze VIEW [--format json|csv] [options]",
         R"(Prints what VIEW's computation yields for the state the options set, as one JSON object
