@@ -62,8 +62,15 @@ protected:
     {
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // On a real X server the focus reaches the dialog a little after it is active.
         QWidget* focus = QApplication::focusWidget();
+        for (int waited = 0; waited < 100 && (focus == nullptr || !dialog->isAncestorOf(focus));
+             ++waited) {
+            QTest::qWait(50);
+            focus = QApplication::focusWidget();
+        }
         ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(dialog->isAncestorOf(focus)) << focus->objectName().toStdString();
         QTest::keyClick(focus, key);
     }
     // Ctrl+U, then `address` typed in place of what is there.
