@@ -34,6 +34,7 @@ enum class Trouble {
     LockUnavailable, // no lock can be taken at `path`: `reason`
     ChangedOnDisk, // the history `path` has been changed on disk since the program read it
     SavesRefused, // saves are refused for this run; `reason` says why, in the program's words
+    LinkInPlace, // `path` is a symbolic link (to `reason`) where no link is followed
 };
 
 // What a failed replacement of the history left changed.

@@ -45,6 +45,10 @@ QString TroubleText(const Outcome& outcome)
             .arg(path);
     case Trouble::SavesRefused:
         return reason;
+    case Trouble::LinkInPlace:
+        return QStringLiteral("%1 is a symbolic link (to %2); it is not followed: remove it and "
+                              "try again")
+            .arg(path, reason.isEmpty() ? QStringLiteral("nothing") : reason);
     }
     return {};
 }

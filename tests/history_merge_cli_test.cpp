@@ -210,6 +210,42 @@ TEST_F(HistoryMergeCli, RefusedWhileTheAnalyzerHoldsTheLock)
     EXPECT_EQ(Merge({ Fixture("iso_no_header.csv"), "--dry-run" }).status, 0);
 }
 
+// A symbolic link where the backup goes is never followed by the commands that change the
+// history: each refuses, naming the link, and the file it leads to keeps its text.
+TEST_F(HistoryMergeCli, ALinkAtTheBackupIsNeverWrittenThrough)
+{
+    const CliRun first = Merge({ Fixture("iso_no_header.csv") });
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QByteArray history = ReadAll(historyPath);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteAll(victim, "the user's own notes\n"));
+    ASSERT_EQ(::symlink(QFile::encodeName(victim), QFile::encodeName(backupPath)), 0);
+    const QString imported = elsewhere.filePath(QStringLiteral("export.csv"));
+    ASSERT_TRUE(WriteAll(imported, FormatHistoryCsv(BuiltInHistory())));
+    const QString later = elsewhere.filePath(QStringLiteral("later.csv"));
+    ASSERT_TRUE(WriteAll(later, IsoDrawDate(374) + ",1,2,3,4,5\n"));
+
+    const QStringList commands[] = {
+        { "history", "merge", later },
+        { "history", "import", imported },
+        { "history", "undo" },
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CliRun run = RunCli(command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+            QStringLiteral("tallgrass-cli: %1 is a symbolic link (to %2); it is not followed: "
+                           "remove it and try again; nothing changed\n")
+                .arg(backupPath, victim)
+                .toUtf8());
+        EXPECT_EQ(ReadAll(victim), "the user's own notes\n");
+        EXPECT_EQ(ReadAll(historyPath), history);
+        EXPECT_TRUE(QFileInfo(backupPath).isSymLink());
+    }
+}
+
 TEST_F(HistoryMergeCli, UsageErrors)
 {
     for (const QStringList& arguments : { QStringList {},
