@@ -249,7 +249,7 @@ CliExit HistoryMerge(const QStringList& arguments)
     std::unique_ptr<HistoryLock> lock;
     if (!dryRun && planned.plan.merged) {
         lock = std::make_unique<HistoryLock>(location.path);
-        if (lock->TryLock() != HistoryLock::Result::Acquired)
+        if (lock->LockWaiting(companionLockPatience) != HistoryLock::Result::Acquired)
             return *AfterWrite(LockRefusal(*lock));
         ours = UsersHistory(location.path);
         if (ours.ends())

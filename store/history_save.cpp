@@ -135,11 +135,11 @@ Outcome LockRefusal(const HistoryLock& lock)
     return Replacing(lock.Refusal());
 }
 
-Outcome ReplaceHistoryUnderLock(
-    const QString& path, const DrawHistory& history, const QString& change)
+Outcome ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history,
+    const QString& change, std::chrono::milliseconds patience)
 {
     HistoryLock lock(path);
-    if (lock.TryLock() != HistoryLock::Result::Acquired)
+    if (lock.LockWaiting(patience) != HistoryLock::Result::Acquired)
         return LockRefusal(lock);
     return ReplaceHistoryFile(lock, path, history, change);
 }
