@@ -2,6 +2,7 @@
 
 class CommandWindow;
 class QString;
+class QThreadPool;
 
 // Lets the main window take results files while no analysis window is open (viewMain): a
 // single local file dropped onto it, the table on the clipboard pasted with Ctrl+V (its HTML
@@ -37,3 +38,8 @@ void AcceptResultsFiles(CommandWindow& mainWindow);
 // The same offer for the file at `path`, as a drop makes it. The dialog is a child of the window
 // named "mergeDialog", and deletes itself when closed.
 void OfferMerge(CommandWindow& mainWindow, const QString& path);
+
+// The threads the merge dialog reads and plans results on, off the event thread: a pool of the
+// dialog's own, since Qt's painting shares the global one. It ends with the application,
+// waiting for a reading still under way.
+QThreadPool& ResultsReaders();
