@@ -29,7 +29,7 @@ CommandWindow::CommandWindow(
         m_buttons.emplace(id, push);
     }
     setWindowTitle(QString::fromUtf8(layout.title));
-    if (const MenuResource* menu = FindMenuResource(layout.menuResource))
+    if (const MenuResource* menu = ViewMenuResource(layout.viewState))
         BuildMenuBar(*menu);
     setCentralWidget(m_canvas);
     move(0, 0);

@@ -26,11 +26,11 @@ struct ButtonLayout {
     int height;
 };
 
-// What makes one window: its ViewState, caption, menu resource and buttons in creation order.
+// What makes one window: its ViewState, caption and buttons in creation order. Its menu is the
+// one its view's row names (view_table.h).
 struct WindowLayout {
     std::int16_t viewState;
     const char* title;
-    const char* menuResource;
     std::span<const ButtonLayout> buttons;
 };
 

@@ -49,6 +49,12 @@ void WindowKeyboard::SetUndoKey(std::function<bool()> taking, std::function<void
     m_undo = std::move(undo);
 }
 
+void WindowKeyboard::SetUpdateKey(std::function<bool()> taking, std::function<void()> update)
+{
+    m_takingUpdate = std::move(taking);
+    m_update = std::move(update);
+}
+
 bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -116,6 +122,12 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
     if (key.matches(QKeySequence::Undo) && m_takingUndo && m_takingUndo()) {
         if (!key.isAutoRepeat())
             m_undo();
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && code == Qt::Key_U && m_takingUpdate
+        && m_takingUpdate()) {
+        if (!key.isAutoRepeat())
+            m_update();
         return true;
     }
     return false;

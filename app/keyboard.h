@@ -18,7 +18,7 @@ class QKeyEvent;
 // choose numbers (TypedNumber), and while one is pending Enter and Space only end it. With
 // SetResultsKeys, Ctrl+V (the platform's paste) and Ctrl+O (its open) call what it was given,
 // while the window takes them; else they go on as if unhandled. With SetUndoKey, so does Ctrl+Z
-// (the platform's undo).
+// (the platform's undo), and with SetUpdateKey Ctrl+U.
 class WindowKeyboard final : public QObject {
 public:
     explicit WindowKeyboard(CommandWindow& window);
@@ -30,6 +30,8 @@ public:
         std::function<bool()> taking, std::function<void()> paste, std::function<void()> open);
     // The main window's undo of the last change of the history, only while `taking` says so.
     void SetUndoKey(std::function<bool()> taking, std::function<void()> undo);
+    // The main window's Update from the Web, only while `taking` says so.
+    void SetUpdateKey(std::function<bool()> taking, std::function<void()> update);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -44,4 +46,6 @@ private:
     std::function<void()> m_open;
     std::function<bool()> m_takingUndo;
     std::function<void()> m_undo;
+    std::function<bool()> m_takingUpdate;
+    std::function<void()> m_update;
 };

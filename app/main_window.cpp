@@ -4,31 +4,35 @@
 #include "command_ids.h"
 #include "history_undo.h"
 #include "merge_drop.h"
+#include "web_update.h"
 #include "shell.h"
+#include "view_rows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
-// The left column steps 20 pixels right per row and the right column 20 pixels left, so the two
-// lean towards each other; "Exit Program" stands between their top rows.
-constexpr ButtonLayout mainButtons[] = {
-    { idFrequency, "Frequency Analyses", 10, 260, 229, 35 },
-    { idRegression, "Regression Analyses", 30, 295, 229, 35 },
-    { idConjunction, "Conjunction Analyses", 50, 330, 229, 35 },
-    { idOverdue, "'OVERDUE' Chart", 70, 365, 229, 35 },
-    { idFrequencyChart, "Frequency Chart", 90, 400, 229, 35 },
-    { idPatterns, "Patterns", 399, 260, 229, 35 },
-    { idSkipTable, "Skipping Habit Table", 379, 295, 229, 35 },
-    { idArchives, "Archives and Trend Analyses", 359, 330, 229, 35 },
-    { idEnterData, "Enter New or Change Old Data", 339, 365, 229, 35 },
-    { idRandom, "Random Generator", 319, 400, 229, 35 },
-    { idExitProgram, "Exit Program", 259, 260, 120, 70 },
-};
+// The buttons of the views' rows, the left column from the top and then the right one, each
+// at its place: the left column steps 20 pixels right per row and the right column 20 pixels
+// left, so the two lean towards each other; "Exit Program" stands between their top rows.
+constexpr auto mainButtons = [] {
+    std::array<ButtonLayout, mainButtonCount + 1> buttons {};
+    std::size_t count = 0;
+    for (const ViewRow* row : MainButtonRows()) {
+        const int x
+            = row->onMain.column == 0 ? 10 + 20 * row->onMain.row : 399 - 20 * row->onMain.row;
+        buttons[count++]
+            = { row->button, row->onMain.caption.data(), x, 260 + 35 * row->onMain.row, 229, 35 };
+    }
+    buttons[count] = { idExitProgram, "Exit Program", 259, 260, 120, 70 };
+    return buttons;
+}();
 
-constexpr WindowLayout mainWindowLayout { viewMain, "Tallgrass Lottery Analyzer", "menum",
-    mainButtons };
+constexpr WindowLayout mainWindowLayout { viewMain, "Tallgrass Lottery Analyzer", mainButtons };
 
 constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
     | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -43,6 +47,7 @@ MainWindow::MainWindow(Shell& shell)
     shell.SetMainWindow(this);
     AcceptResultsFiles(*this);
     AcceptUndo(*this);
+    AcceptWebUpdate(*this);
 }
 
 MainWindow::~MainWindow() = default;

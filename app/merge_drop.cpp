@@ -106,7 +106,8 @@ struct ResultsSource {
     QString name; // in the messages
     QString reading; // what the dialog says while the worker reads: "Reading results.csv…"
     QString unreadable; // why, in words, results with bad lines cannot be merged
-    QString path; // the file; empty for the clipboard
+    bool clipboard = false; // else a file, or bytes fetched
+    QString path; // the file, until its bytes are read
     std::optional<QByteArray> bytes; // the file's, once read
     QString html; // the clipboard's
     QString text;
@@ -131,7 +132,7 @@ Reading ReadAndPlan(const ResultsSource& source, const DrawHistory& ours, DateOr
 {
     Reading reading;
     try {
-        if (source.path.isEmpty()) {
+        if (source.clipboard) {
             reading.results = ReadResultsOfClipboard(
                 clipboardName, source.html, source.text, { order, nullptr });
         } else {
@@ -155,7 +156,7 @@ Reading ReadAndPlan(const ResultsSource& source, const DrawHistory& ours, DateOr
         // What escapes the readers' own limits is still only a file that cannot be read.
         reading = {};
         reading.readProblem = QStringLiteral("%1: there is not enough memory to read it")
-                                  .arg(source.path.isEmpty() ? clipboardName : source.path);
+                                  .arg(source.path.isEmpty() ? source.name : source.path);
     }
     return reading;
 }
@@ -581,6 +582,7 @@ void PasteResults(CommandWindow& window)
         return;
     }
     ResultsSource source;
+    source.clipboard = true;
     source.caption = QStringLiteral("Merge Pasted Results");
     source.name = clipboardName;
     source.reading = QStringLiteral("Reading the clipboard…");
@@ -643,6 +645,19 @@ void OfferMerge(CommandWindow& mainWindow, const QString& path)
     source.reading = QStringLiteral("Reading %1…").arg(source.name);
     source.unreadable = QStringLiteral("it is not a results file this program can read");
     source.path = path;
+    auto* dialog = new MergeDialog(mainWindow, std::move(source));
+    dialog->open();
+}
+
+void OfferMergeOfBytes(
+    CommandWindow& mainWindow, const QString& caption, const QString& name, const QByteArray& bytes)
+{
+    ResultsSource source;
+    source.caption = caption;
+    source.name = name;
+    source.reading = QStringLiteral("Reading %1…").arg(name);
+    source.unreadable = QStringLiteral("it is not a results page this program can read");
+    source.bytes = bytes;
     auto* dialog = new MergeDialog(mainWindow, std::move(source));
     dialog->open();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class CommandWindow;
+class QByteArray;
 class QString;
 class QThreadPool;
 
@@ -39,6 +40,12 @@ void AcceptResultsFiles(CommandWindow& mainWindow);
 // The same offer for the file at `path`, as a drop makes it. The dialog is a child of the window
 // named "mergeDialog", and deletes itself when closed.
 void OfferMerge(CommandWindow& mainWindow, const QString& path);
+
+// The same offer for results that came from elsewhere than a file: `bytes` named `name` in the
+// messages and captioned `caption` (Update from the Web: the page fetched, named by its
+// address). Read once, as a file's bytes are.
+void OfferMergeOfBytes(CommandWindow& mainWindow, const QString& caption, const QString& name,
+    const QByteArray& bytes);
 
 // The threads the merge dialog reads and plans results on, off the event thread: a pool of the
 // dialog's own, since Qt's painting shares the global one. It ends with the application,

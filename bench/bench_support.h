@@ -36,6 +36,8 @@ enum class Figure {
     Tickets, // the counter tickets, beside bestKnown, and the wall-clock time per iteration
     Process, // a whole process: command_ms, its ratio x_reader to a process that only reads the
     // same file, and peak_MB
+    Growth, // a reading at growing sizes: the ratios x_time and x_memory of the largest to the
+    // one before (held to maxBaselineRatio), and ms_8MiB and peak_MB_8MiB
 };
 
 // The limits a figure must stay within; 0 is no limit.
@@ -62,9 +64,11 @@ const std::vector<RegisteredFigure>& RegisteredFigures();
 // The registration of each unit, called by main in the order the summary lists them.
 void RegisterPaintBenchmarks();
 void RegisterFileBenchmarks();
+void RegisterPageBenchmarks();
 void RegisterProgramBenchmarks();
 void RegisterAnswerBenchmarks();
 void RegisterWheelBenchmarks();
+void RegisterWorkbookGrowthBenchmarks();
 
 // The child-process mode of the memory benchmark: opens every window once and prints the
 // resident memory; returns the exit status.

@@ -4,6 +4,7 @@
 #include "bench_support.h"
 
 #include "wheel.h"
+#include "wheel_search.h"
 
 #include <numeric>
 

@@ -46,36 +46,43 @@ QString ViewOptionTable(bool answers)
                          "--format; any\nother is a usage error):\n")
         : QStringLiteral("VIEWs and the options each takes (besides --history and --builtin; any "
                          "other is a\nusage error):\n");
-    std::vector<CliView> views = CliViews();
+    std::vector<std::pair<const char*, unsigned>> views;
     if (answers) {
-        for (const CliAnswer& answer : CliAnswers())
-            views.push_back(answer.view);
+        for (const CliAnalysis& analysis : CliAnalyses())
+            views.emplace_back(analysis.name, analysis.options);
+    } else {
+        for (const CliView& view : CliViews())
+            views.emplace_back(view.name, view.options);
     }
-    for (const CliView& view : views) {
+    for (const auto& [name, taken] : views) {
         QStringList options;
-        if (view.options & optionNumber)
+        if (taken & optionNumber)
             options << QStringLiteral("--number");
-        if (view.options & optionSpan)
-            options << ((view.options & optionSpanAll) ? QStringLiteral("--span (or all)")
-                                                       : QStringLiteral("--span"));
-        if (view.options & optionDraw)
+        if (taken & optionSpan)
+            options << ((taken & optionSpanAll) ? QStringLiteral("--span (or all)")
+                                                : QStringLiteral("--span"));
+        if (taken & optionDraw)
             options << QStringLiteral("--draw");
-        if (view.options & optionSlot)
+        if (taken & optionSlot)
             options << QStringLiteral("--slot");
-        if (view.options & optionNumbers)
+        if (taken & optionNumbers)
             options << QStringLiteral("--numbers");
-        if (view.options & optionClick)
+        if (taken & optionClick)
             options << QStringLiteral("--click");
-        if (view.options & optionSize)
+        if (taken & optionSize)
             options << QStringLiteral("--size");
+        for (const auto& [option, bit] :
+            { std::pair { "--pool", optionPool }, std::pair { "--guarantee", optionGuarantee },
+                std::pair { "--seconds", optionSeconds }, std::pair { "--seed", optionSeed },
+                std::pair { "--check", optionCheck },
+                std::pair { "--against-history", optionAgainstHistory } }) {
+            if (taken & bit)
+                options << QLatin1String(option);
+        }
         text += QStringLiteral("  %1%2\n")
-                    .arg(QLatin1String(view.name), -18)
+                    .arg(QLatin1String(name), -18)
                     .arg(options.isEmpty() ? QStringLiteral("-") : options.join(QLatin1Char(' ')));
     }
-    if (answers)
-        text
-            += QStringLiteral("  %1--pool --guarantee --seconds --seed --check --against-history\n")
-                   .arg(QStringLiteral("wheel"), -18);
     return text;
 }
 
@@ -216,8 +223,9 @@ over. A symbolic link at draws.csv.bak or at versions is never followed: the cha
         "[--day-first|--month-first] [--json]",
         R"(Merges a results file, in the shapes players download, onto the user's history (the
 built-in history when there is no history file yet). FILE may be text in any encoding (UTF-8,
-UTF-16 with or without a byte-order mark, Windows-1252), an .xlsx or .ods workbook, a saved web
-page or a JSON export; an old .xls, a PDF or another binary is refused, naming what it is. Each
+UTF-16 with or without a byte-order mark, Windows-1252), an .xlsx or .ods workbook (a hidden
+sheet is never read), a saved web page or a JSON export; an old .xls, a PDF or another binary is
+refused, naming what it is. Each
 row holds a draw date and the five numbers, found by header words in English, German, French,
 Spanish, Italian, Dutch or Portuguese (Date, Datum, Fecha; N1, Ball 1, Zahl 1, Winning Numbers),
 or by their form without a header. Dates as 1997-03-01, 1997/03/01, 3/1/1997, 3/1/97,
@@ -262,6 +270,43 @@ historyLastDraw and historyLastDate the history's newest before the merge), with
   tallgrass-cli history merge results.csv --day-first --json
   tallgrass-cli history merge this-year.csv --list-missing
   tallgrass-cli history merge this-year.csv --new-history
+)" },
+    { "history update",
+        "history update [URL] [--dry-run] [--new-history] [--timeout SECONDS] [--quiet]",
+        R"(Fetches the results at URL (http:// or https:// only) and merges them onto the user's
+history as history merge merges a file: the same reader (text, workbook, web page or JSON,
+the kind found from the bytes), the same rules, messages and exit statuses; --new-history as
+there. Without URL it fetches the address remembered from the last update that worked. Per
+address the update keeps, in $XDG_CONFIG_HOME/tallgrass/update.json (else
+~/.config/tallgrass/update.json), the address, its ETag and Last-Modified, and the time and
+outcome of the last fetch; the next fetch asks only for a page changed since (If-None-Match,
+If-Modified-Since), and "not modified" is nothing new. Nothing new ends with how far behind the
+schedule the history is.
+The fetch is bounded and checked: TLS always verified against the system's certificates
+(CURL_CA_BUNDLE names another bundle, as curl reads it); at most 5 redirects, none from https
+to http; no connection or no byte for --timeout seconds (default 30) ends a try, and the whole
+fetch may take twenty times as long; a body over 64 MiB, or shorter than its Content-Length,
+or cut by a reset, is refused; gzip and deflate are accepted. A refused connection, a timeout
+or a 5xx answer is tried again, three tries in all, after 1 s and 2 s; a 4xx answer is not.
+The proxies are the environment's, as libcurl reads them: http_proxy, https_proxy (or
+HTTPS_PROXY), all_proxy and no_proxy (or NO_PROXY); HTTP_PROXY in capitals is not read. A page
+with no table of draws (one that loads its results by script) is refused with a pointer to its
+download links. --dry-run fetches and prints what the merge would do, and writes nothing, not
+even the settings. The User-Agent is tallgrass/VERSION.
+)",
+        false, false,
+        R"(  0  merged, nothing new (the page not modified, or no draw the history lacks), or
+     with --dry-run what would be merged
+  1  the fetch failed (the reason in words), the page was refused as history merge refuses a
+     file, or a file cannot be written; nothing changed
+  2  invalid usage: an address that is not http:// or https://, no address given and none
+     remembered
+  75 the analyzer is running and holds the history's lock: try again later (the timer's next
+     run catches up)
+)",
+        R"(  tallgrass-cli history update https://example.org/results/draws.csv
+  tallgrass-cli history update --dry-run
+  tallgrass-cli history update --quiet --timeout 60
 )" },
     { "history versions", "history versions",
         R"(Lists the versions of the user's history, newest first: before every change of the
@@ -337,6 +382,7 @@ Commands:
   history check FILE           validate a history file
   history import FILE          replace the user's history with FILE (a backup is kept)
   history merge FILE           merge a downloaded results file onto the user's history
+  history update [URL]         fetch the results from the web and merge them
   history versions             list the versions kept before each change of the history
   history undo [--to V]        put back the history as it was before the last change
   --help                       print this help; COMMAND --help tells more of each command
@@ -354,6 +400,7 @@ Exit status:
      wrong and a line naming the help to read, for example
        tallgrass-cli: unknown view 'frequencies'
        Try 'tallgrass-cli analyze --help'.
+  75 history update only: the analyzer holds the history's lock; try again later
 
 Examples:
   tallgrass-cli render frequency --span 52 --out frequency.png
@@ -368,7 +415,7 @@ The manual page tallgrass-cli(1) describes every command, option and JSON field.
 QString HistoryHelp()
 {
     return QStringLiteral(
-               R"(Usage: tallgrass-cli history export|check|import|merge|versions|undo [options]
+               R"(Usage: tallgrass-cli history export|check|import|merge|update|versions|undo [options]
 
 Commands:
   export [--out FILE]  write the draw history in the history file format (stdout by default)
@@ -376,6 +423,7 @@ Commands:
   import FILE          replace the user's history with FILE, keeping the old one as
                        draws.csv.bak
   merge FILE           merge a downloaded results file onto the user's history
+  update [URL]         fetch the results from the web (the address remembered) and merge them
   versions             list the versions kept before each change of the history
   undo [--to V]        put back the version before the last change, or version V
 
@@ -383,7 +431,7 @@ Each has --help: tallgrass-cli history export --help, and so on.
 
 )") + QString::fromUtf8(historyChoice)
         + QStringLiteral(R"(
-Exit status: 0 success, 1 invalid data, 2 invalid usage.
+Exit status: 0 success, 1 invalid data, 2 invalid usage, 75 try again later (update).
 )");
 }
 

@@ -18,12 +18,8 @@ CliExit HistoryExport(const QStringList& arguments)
     AddHistoryOptions(parser);
     parser.addOption({ QStringLiteral("out"),
         QStringLiteral("The file to write (default, or -: stdout)."), QStringLiteral("FILE") });
-    if (std::optional<CliExit> ended = ParseOrFail(parser, arguments, command))
+    if (std::optional<CliExit> ended = ParseOptionsOnly(parser, arguments, command))
         return *ended;
-    if (!parser.positionalArguments().isEmpty())
-        return UsageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]),
-            command);
     const CliResult<QString> out = parser.isSet(QStringLiteral("out"))
         ? CheckedOutPath(parser, command, false)
         : CliResult<QString>(QStringLiteral("-"));

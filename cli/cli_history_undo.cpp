@@ -54,12 +54,8 @@ CliExit HistoryVersions(const QStringList& arguments)
 {
     const QString command = QStringLiteral("history versions");
     QCommandLineParser parser;
-    if (std::optional<CliExit> ended = ParseOrFail(parser, arguments, command))
+    if (std::optional<CliExit> ended = ParseOptionsOnly(parser, arguments, command))
         return *ended;
-    if (!parser.positionalArguments().isEmpty())
-        return UsageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]),
-            command);
     const CliResult<QString> path = UsersHistoryPath();
     if (path.ends())
         return path.exit();
@@ -110,12 +106,8 @@ CliExit HistoryUndo(const QStringList& arguments)
         QStringLiteral("Put back version V (history versions lists them) instead of the one "
                        "before the last change."),
         QStringLiteral("V") });
-    if (std::optional<CliExit> ended = ParseOrFail(parser, arguments, command))
+    if (std::optional<CliExit> ended = ParseOptionsOnly(parser, arguments, command))
         return *ended;
-    if (!parser.positionalArguments().isEmpty())
-        return UsageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]),
-            command);
     std::optional<int> wanted;
     if (parser.isSet(QStringLiteral("to"))) {
         QString given = parser.value(QStringLiteral("to"));

@@ -48,6 +48,16 @@ std::optional<CliExit> ParseOrFail(
     return std::nullopt;
 }
 
+std::optional<CliExit> ParseOptionsOnly(
+    QCommandLineParser& parser, const QStringList& arguments, const QString& command)
+{
+    if (std::optional<CliExit> ended = ParseOrFail(parser, arguments, command))
+        return ended;
+    if (const QStringList positional = parser.positionalArguments(); !positional.isEmpty())
+        return UsageError(QStringLiteral("unexpected argument '%1'").arg(positional[0]), command);
+    return std::nullopt;
+}
+
 CliResult<int> ParseInteger(
     const QString& text, int low, int high, const QString& what, const QString& command)
 {
@@ -108,9 +118,14 @@ void AddViewOptions(QCommandLineParser& parser, ViewCommand command)
             QStringLiteral("2|3") });
 }
 
+CliResult<QString> ChosenViewName(const QCommandLineParser& parser, const QString& command)
+{
+    return OnlyPositional(parser, QStringLiteral("VIEW"), command);
+}
+
 CliResult<const CliView*> ChosenView(const QCommandLineParser& parser, const QString& command)
 {
-    const CliResult<QString> name = OnlyPositional(parser, QStringLiteral("VIEW"), command);
+    const CliResult<QString> name = ChosenViewName(parser, command);
     if (name.ends())
         return name.exit();
     const CliView* view = FindCliView(*name);
@@ -119,50 +134,74 @@ CliResult<const CliView*> ChosenView(const QCommandLineParser& parser, const QSt
     return view;
 }
 
-CliResult<ViewOptions> ReadViewOptions(
-    const QCommandLineParser& parser, const CliView& view, const QString& command)
+std::optional<CliExit> RefuseOptionsThatDoNotApply(const QCommandLineParser& parser,
+    const char* name, unsigned options, HistoryUse history, const QString& command)
 {
-    for (const auto& [option, bit] :
-        { std::pair { "span", optionSpan }, std::pair { "number", optionNumber },
-            std::pair { "draw", optionDraw }, std::pair { "slot", optionSlot },
-            std::pair { "numbers", optionNumbers }, std::pair { "click", optionClick } }) {
-        if (parser.isSet(QLatin1String(option)) && (view.options & bit) == 0)
+    // In the order the messages have always come in: a wheel option on a view before a view
+    // option.
+    static constexpr std::pair<const char*, unsigned> bits[] {
+        { "pool", optionPool },
+        { "guarantee", optionGuarantee },
+        { "seconds", optionSeconds },
+        { "seed", optionSeed },
+        { "check", optionCheck },
+        { "against-history", optionAgainstHistory },
+        { "span", optionSpan },
+        { "number", optionNumber },
+        { "draw", optionDraw },
+        { "slot", optionSlot },
+        { "numbers", optionNumbers },
+        { "click", optionClick },
+        { "size", optionSize },
+    };
+    // The options found on the command line: asking isSet about one the parser of this command
+    // does not have (render has neither --size nor the wheel's) would warn.
+    const QStringList given = parser.optionNames();
+    for (const auto& [option, bit] : bits) {
+        if (given.contains(QLatin1String(option)) && (options & bit) == 0)
             return UsageError(QStringLiteral("--%1 does not apply to view '%2'")
-                                  .arg(QLatin1String(option), QLatin1String(view.name)),
+                                  .arg(QLatin1String(option), QLatin1String(name)),
                 command);
     }
-    // Only analyze has --size; asking render's parser about it would warn.
-    if (parser.optionNames().contains(QStringLiteral("size")) && (view.options & optionSize) == 0)
-        return UsageError(
-            QStringLiteral("--size does not apply to view '%1'").arg(QLatin1String(view.name)),
+    if (history == HistoryUse::ToPlay && !given.contains(QStringLiteral("against-history"))
+        && (given.contains(QStringLiteral("history")) || given.contains(QStringLiteral("builtin"))))
+        return UsageError(QStringLiteral("--history and --builtin apply to %1 only with "
+                                         "--against-history")
+                              .arg(QLatin1String(name)),
             command);
+    return std::nullopt;
+}
+
+CliResult<ViewOptions> ReadViewOptions(
+    const QCommandLineParser& parser, unsigned taken, const QString& command)
+{
     if (const CliResult<QString> history = HistoryOption(parser, command); history.ends())
         return history.exit();
 
     ViewOptions options;
-    if (view.options & optionSpan) {
+    if (taken & optionSpan) {
         const QString span = parser.isSet(QStringLiteral("span"))
             ? parser.value(QStringLiteral("span"))
             : QStringLiteral("208");
         const QStringList spans = SpanNames();
         const qsizetype row = spans.indexOf(span);
-        const qsizetype allowed = (view.options & optionSpanAll) ? spans.size() : spans.size() - 1;
+        const qsizetype allowed = (taken & optionSpanAll) ? spans.size() : spans.size() - 1;
         if (row < 0 || row >= allowed)
             return UsageError(QStringLiteral("--span must be one of %1, not '%2'")
                                   .arg(spans.mid(0, allowed).join(QStringLiteral(", ")), span),
                 command);
         options.drawsToTest = static_cast<std::int16_t>(row + 1);
     }
-    if (view.options & optionNumber && parser.isSet(QStringLiteral("number"))) {
+    if (taken & optionNumber && parser.isSet(QStringLiteral("number"))) {
         const CliResult<int> number = ParseInteger(
             parser.value(QStringLiteral("number")), 1, 35, QStringLiteral("--number"), command);
         if (number.ends())
             return number.exit();
         options.testedNumber = static_cast<std::int16_t>(*number);
-    } else if (view.options & optionNumber) {
+    } else if (taken & optionNumber) {
         options.testedNumber = 1;
     }
-    if (view.options & optionDraw && parser.isSet(QStringLiteral("draw"))) {
+    if (taken & optionDraw && parser.isSet(QStringLiteral("draw"))) {
         // The game's own draw number; whether this history holds it is checked against it.
         const CliResult<int> draw = ParseInteger(parser.value(QStringLiteral("draw")), 1,
             maxFirstDrawNumber + maxTotalDraws, QStringLiteral("--draw"), command);
@@ -170,13 +209,13 @@ CliResult<ViewOptions> ReadViewOptions(
             return draw.exit();
         options.draw = *draw;
     }
-    if (view.options & optionSlot && parser.isSet(QStringLiteral("slot"))) {
+    if (taken & optionSlot && parser.isSet(QStringLiteral("slot"))) {
         const CliResult<int> slot = ParseInteger(
             parser.value(QStringLiteral("slot")), 1, 209, QStringLiteral("--slot"), command);
         if (slot.ends())
             return slot.exit();
         options.slot = *slot;
-    } else if (view.options & optionSlot) {
+    } else if (taken & optionSlot) {
         options.slot = 208;
     }
     if (parser.isSet(QStringLiteral("numbers"))) {
@@ -199,7 +238,7 @@ CliResult<ViewOptions> ReadViewOptions(
             options.numbers.push_back(*number);
         }
     }
-    if (view.options & optionSize) {
+    if (taken & optionSize) {
         const QString size = parser.isSet(QStringLiteral("size"))
             ? parser.value(QStringLiteral("size"))
             : QStringLiteral("2");

@@ -76,7 +76,10 @@ CliExit Render(const QStringList& arguments)
     const CliResult<const CliView*> view = ChosenView(parser, command);
     if (view.ends())
         return view.exit();
-    const CliResult<ViewOptions> options = ReadViewOptions(parser, **view, command);
+    if (std::optional<CliExit> refused = RefuseOptionsThatDoNotApply(
+            parser, (*view)->name, (*view)->options, HistoryUse::Reads, command))
+        return *refused;
+    const CliResult<ViewOptions> options = ReadViewOptions(parser, (*view)->options, command);
     if (options.ends())
         return options.exit();
     if (!parser.isSet(QStringLiteral("out")))

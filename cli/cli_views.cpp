@@ -5,18 +5,6 @@
 #include "conjunction.h"
 #include "draw_history.h"
 #include "entry_grid.h"
-#include "frequency.h"
-#include "json_calendar.h"
-#include "json_conjunction.h"
-#include "json_entry.h"
-#include "json_frequency_chart.h"
-#include "json_overdue.h"
-#include "json_patterns.h"
-#include "json_random.h"
-#include "json_regression.h"
-#include "json_skip_table.h"
-#include "json_trend_graph.h"
-#include "json_support.h"
 #include "patterns.h"
 #include "random_numbers.h"
 #include "selection.h"
@@ -25,32 +13,11 @@
 
 #include <QJsonArray>
 
-namespace {
-
-QJsonObject MainJson(const Selections&, const DrawHistory& history)
-{
-    return {
-        { "totalDraws", history.totalDraws() },
-        { "ringPosition", history.ringPosition() },
-        { "ringCycles", history.ringCycles() },
-    };
-}
-
-QJsonObject FrequencyJson(const Selections& selections, const DrawHistory& history)
-{
-    const FrequencyResult result = AnalyzeFrequencyFor(selections, history);
-    return {
-        { "drawsToTest", result.drawsToTest },
-        { "spanDraws", spanTable[result.drawsToTest].spanLength },
-        { "drawCounts", PerNumber(result.drawCounts) },
-        { "greatestCount", result.greatestCount },
-        { "leastCount", result.leastCount },
-        { "pixelsPerDraw", result.pixelsPerDraw },
-        { "labelStep", result.labelStep },
-    };
-}
-
-} // namespace
+// Every view's JSON, as its row names it; each is defined in its own cli/json_*.cpp.
+#define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, ON_MAIN, MENU, FIRST, JSON, CSV, PICK, OPTIONS)  \
+    QJsonObject JSON(const Selections& selections, const DrawHistory& history);
+TG_VIEWS(TG_VIEW)
+#undef TG_VIEW
 
 // The table's empty CSV and PICK columns.
 constexpr std::nullopt_t NoTable = std::nullopt;
@@ -58,7 +25,7 @@ constexpr std::nullptr_t NoPick = nullptr;
 
 const std::vector<CliView>& CliViews()
 {
-#define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, JSON, CSV, PICK, OPTIONS)                        \
+#define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, ON_MAIN, MENU, FIRST, JSON, CSV, PICK, OPTIONS)  \
     CliView { NAME, BUTTON, VIEW_STATE, OPTIONS, JSON, CSV, PICK },
     static const std::vector<CliView> views { TG_VIEWS(TG_VIEW) };
 #undef TG_VIEW

@@ -13,7 +13,8 @@
 class DrawHistory;
 struct Selections;
 
-// The options that set the state a view is shown in.
+// The options that set the state a view is shown in, and those of the answers that have no
+// window (cli_answers.h).
 enum ViewOption : unsigned {
     optionSpan = 1u << 0, // --span 208|104|52|26|13
     optionSpanAll = 1u << 1, // --span all as well
@@ -23,7 +24,16 @@ enum ViewOption : unsigned {
     optionNumbers = 1u << 5,
     optionClick = 1u << 6,
     optionSize = 1u << 7, // --size 2|3, for pairs
+    // The wheel's, which no other VIEW takes.
+    optionPool = 1u << 8,
+    optionGuarantee = 1u << 9,
+    optionSeconds = 1u << 10,
+    optionSeed = 1u << 11,
+    optionCheck = 1u << 12,
+    optionAgainstHistory = 1u << 13,
 };
+inline constexpr unsigned wheelOptions = optionPool | optionGuarantee | optionSeconds | optionSeed
+    | optionCheck | optionAgainstHistory;
 
 struct ViewOptions {
     std::optional<std::int16_t> drawsToTest; // from --span

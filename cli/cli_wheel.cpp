@@ -1,14 +1,15 @@
 #include "cli_wheel.h"
 
+#include "cli_answers.h"
 #include "cli_options.h"
 #include "cli_history_source.h"
 #include "cli_support.h"
 #include "file_writer.h"
-#include "json_wheel.h"
+#include "ticket_file.h"
 #include "wheel.h"
+#include "wheel_search.h"
 
 #include <QCommandLineParser>
-#include <QJsonDocument>
 #include <QStringList>
 
 #include <algorithm>
@@ -17,9 +18,6 @@ namespace {
 
 // Far more than the largest useful file: 100000 tickets of five two-digit numbers.
 constexpr qint64 maxTicketFileBytes = 8 * 1024 * 1024;
-
-const char* const wheelOptions[]
-    = { "pool", "guarantee", "seconds", "seed", "check", "against-history" };
 
 CliResult<std::vector<std::uint8_t>> ReadPool(const QString& text, const QString& command)
 {
@@ -140,46 +138,16 @@ void AddWheelOptions(QCommandLineParser& parser)
                        "beside as many blind tickets.") });
 }
 
-std::optional<CliExit> RefuseWheelOptions(
-    const QCommandLineParser& parser, const QString& view, const QString& command)
+CliResult<WheelReport> AnswerWheelCommand(const AnswerCall& call)
 {
-    for (const char* option : wheelOptions) {
-        if (parser.isSet(QLatin1String(option)))
-            return UsageError(
-                QStringLiteral("--%1 does not apply to view '%2'").arg(QLatin1String(option), view),
-                command);
-    }
-    return std::nullopt;
-}
-
-CliExit AnalyzeWheel(const QCommandLineParser& parser, const QString& command)
-{
-    for (const char* option : { "span", "number", "draw", "slot", "numbers", "click", "size" }) {
-        if (parser.optionNames().contains(QLatin1String(option))
-            && parser.isSet(QLatin1String(option)))
-            return UsageError(
-                QStringLiteral("--%1 does not apply to view 'wheel'").arg(QLatin1String(option)),
-                command);
-    }
-    if (parser.positionalArguments().size() != 1)
-        return UsageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[1]),
-            command);
-    const QString format = parser.value(QStringLiteral("format"));
-    if (format != QLatin1String("json") && format != QLatin1String("csv"))
-        return UsageError(
-            QStringLiteral("--format must be json or csv, not '%1'").arg(format), command);
+    const QCommandLineParser& parser = call.parser;
+    const QString& command = call.command;
     const bool checking = parser.isSet(QStringLiteral("check"));
     const bool againstHistory = parser.isSet(QStringLiteral("against-history"));
-    if (againstHistory && format == QLatin1String("csv"))
+    if (againstHistory && call.csv)
         return UsageError(
             QStringLiteral("--against-history prints JSON only; --format csv prints the "
                            "tickets alone"),
-            command);
-    if (!againstHistory
-        && (parser.isSet(QStringLiteral("history")) || parser.isSet(QStringLiteral("builtin"))))
-        return UsageError(QStringLiteral("--history and --builtin apply to wheel only with "
-                                         "--against-history"),
             command);
     if (checking) {
         for (const char* option : { "seconds", "seed" }) {
@@ -252,25 +220,16 @@ CliExit AnalyzeWheel(const QCommandLineParser& parser, const QString& command)
     } else {
         tickets = BuildWheel(pool, *guarantee, search).tickets;
     }
-    const WheelAnswer answer = AnswerWheel(std::move(pool), guarantee, std::move(tickets));
+    WheelReport report { AnswerWheel(std::move(pool), guarantee, std::move(tickets)), checking,
+        std::nullopt };
     // Only a proven guarantee is printed for a wheel built here.
-    if (!checking && !answer.proof.Holds())
+    if (!checking && !report.answer.proof.Holds())
         return DataError(
             QStringLiteral("tallgrass-cli: the wheel built does not give %1-if-%2; this is "
                            "a fault of the companion, and nothing was printed")
                 .arg(guarantee->t)
                 .arg(guarantee->m));
-    if (format == QLatin1String("csv")) {
-        if (std::optional<CliExit> failed = PrintOut(WheelCsv(answer)))
-            return *failed;
-        PrintError(QString::fromUtf8(wheelNote) + QLatin1Char('\n'));
-        return Success();
-    }
-    std::optional<WheelHistory> played;
     if (history)
-        played = WheelAgainstHistory(*history, answer.tickets);
-    return PrintAndSucceed(
-        QString::fromUtf8(
-            QJsonDocument(WheelJson(answer, checking, played)).toJson(QJsonDocument::Compact))
-        + QLatin1Char('\n'));
+        report.history = WheelAgainstHistory(*history, report.answer.tickets);
+    return report;
 }

@@ -5,19 +5,15 @@
 
 #include "cli_support.h"
 
-#include <QString>
-
-#include <optional>
-
 class QCommandLineParser;
+struct AnswerCall;
+struct WheelReport;
 
 // Adds --pool, --guarantee, --seconds, --seed, --check and --against-history.
 void AddWheelOptions(QCommandLineParser& parser);
 
-// A usage error when one of the wheel's options is given for `view`, which is not the wheel.
-[[nodiscard]] std::optional<CliExit> RefuseWheelOptions(
-    const QCommandLineParser& parser, const QString& view, const QString& command);
-
-// Prints the wheel's answer; returns how the command ends. Bad options are usage errors (status
-// 2), a ticket file that cannot be read or holds a bad line is invalid data (status 1).
-CliExit AnalyzeWheel(const QCommandLineParser& parser, const QString& command);
+// The wheel's options read, the tickets built or read from the --check file, and the answer
+// proven. Bad options are usage errors (status 2); a ticket file that cannot be read or holds a
+// bad line is invalid data (status 1), and so is a wheel built here that does not give its
+// guarantee, which is a fault of the companion.
+CliResult<WheelReport> AnswerWheelCommand(const AnswerCall& call);

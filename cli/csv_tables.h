@@ -1,27 +1,19 @@
 #pragma once
 
+#include "figure_table.h"
+
 #include <QString>
 
 class DrawHistory;
+struct CliView;
 struct Selections;
-struct BacktestResult;
-struct FairnessResult;
-struct PairsResult;
-struct TicketResult;
 
-// The tables of `analyze --format csv`: a header row of column names, then one row per line,
-// LF line ends. Reals are written as JSON writes them (the shortest text that reads back the
-// same value), a value that does not exist as an empty cell.
+// The one writer of what `analyze --format csv` prints, the views' tables and the answers'
+// alike: the header row of column names, then a line per row, LF line ends. Reals are written as
+// JSON writes them (the shortest text that reads back the same value), a value that does not
+// exist as an empty cell. A cell holding a comma, a double quote, a CR or an LF is quoted as RFC
+// 4180 says: between double quotes, each of its double quotes doubled.
+QString CsvText(const FigureTable& table);
 
-// True for the VIEWs whose analysis is a table: frequency, conjunction, overdue and
-// frequency-chart (one row per number), regression (per span), skip-table (per skip length).
-bool HasCsvTable(const QString& view);
-// The table of `view` (one of those) for the state its window shows.
-QString CsvTable(const QString& view, const Selections& selections, const DrawHistory& history);
-
-QString TicketCsv(const TicketResult& result); // per match count 0..5, with the expected count
-QString BacktestCsv(const BacktestResult& result); // per strategy
-QString FairnessCsv(const FairnessResult& result); // per span: 208, 104, 52, 26, 13, all
-// per pair or triplet, in the result's order: number1, number2 (and number3), count, expected,
-// pValue, pValueAll
-QString PairsCsv(const PairsResult& result);
+// The table of `view`, which has one (CliView::csv), for the state its window shows.
+QString ViewCsv(const CliView& view, const Selections& selections, const DrawHistory& history);

@@ -8,14 +8,15 @@
 #include <QJsonArray>
 #include <QString>
 
-QJsonObject TicketJson(const TicketResult& result, const DrawHistory& history)
+QJsonObject TicketJson(const TicketResult& result)
 {
     QJsonArray hits;
-    for (const TicketHit& hit : result.draws3OrMore) {
-        QJsonObject row = DrawAndDate(history, hit.archiveIndex);
-        row.insert("matches", hit.matches);
-        hits.append(row);
-    }
+    for (const TicketHit& hit : result.draws3OrMore)
+        hits.append(QJsonObject {
+            { "draw", hit.drawNumber },
+            { "date", QString::fromStdString(hit.date) },
+            { "matches", hit.matches },
+        });
     return {
         { "numbers", InOrder(result.numbers.numbers) },
         { "totalDraws", result.totalDraws },

@@ -4,7 +4,6 @@
 #include "wheel.h"
 
 #include <QJsonArray>
-#include <QStringList>
 
 const char* const wheelNote = "A wheel changes no ticket's odds; it only arranges tickets.";
 
@@ -20,9 +19,9 @@ template <typename List> QJsonArray Numbers(const List& numbers)
 
 } // namespace
 
-QJsonObject WheelJson(
-    const WheelAnswer& answer, bool holes, const std::optional<WheelHistory>& history)
+QJsonObject WheelJson(const WheelReport& report)
 {
+    const WheelAnswer& answer = report.answer;
     QJsonArray tickets;
     for (const Draw& ticket : answer.tickets)
         tickets.append(Numbers(ticket.numbers));
@@ -62,9 +61,9 @@ QJsonObject WheelJson(
         { "also", also },
         { "note", QString::fromUtf8(wheelNote) },
     };
-    if (holes)
+    if (report.holes)
         object.insert("holes", missed);
-    if (history)
+    if (const std::optional<WheelHistory>& history = report.history)
         object.insert("history",
             QJsonObject {
                 { "draws", history->draws },
@@ -72,16 +71,4 @@ QJsonObject WheelJson(
                 { "blindMean", InOrder(history->blindMean) },
             });
     return object;
-}
-
-QString WheelCsv(const WheelAnswer& answer)
-{
-    QString text = QStringLiteral("number1,number2,number3,number4,number5\n");
-    for (const Draw& ticket : answer.tickets) {
-        QStringList row;
-        for (const std::uint8_t number : ticket.numbers)
-            row << QString::number(number);
-        text += row.join(QLatin1Char(',')) + QLatin1Char('\n');
-    }
-    return text;
 }

@@ -4,37 +4,41 @@
 #include "draw_history.h"
 #include "resources.h"
 #include "selection_moves.h"
-#include "view_table.h"
+#include "view_rows.h"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace {
 
-constexpr std::array<std::uint16_t, 11> mainWhileAnalysisOpen {
-    cmAbout,
-    cmFrequencyHelp,
-    cmRegressionHelp,
-    cmConjunctionHelp,
-    cmOverdueHelp,
-    cmFrequencyChartMainHelp,
-    cmPatternsHelp,
-    cmEnterDataHelp,
-    cmArchivesHelp,
-    cmSkipTableHelp,
-    cmRandomHelp,
-};
+// The main window's About and the main menu's help items, one for each of its buttons.
+constexpr auto mainWhileAnalysisOpen = [] {
+    std::array<std::uint16_t, mainButtonCount + 1> ids { cmAbout };
+    std::size_t count = 1;
+    for (const ViewRow& row : ViewRows()) {
+        if (row.onMain.helpId != 0)
+            ids[count++] = row.onMain.helpId;
+    }
+    return ids;
+}();
 
-// An archive date window's Go Back and Go Forward items and its help item `helpItem`.
-constexpr std::array<std::uint16_t, 9> ArchiveDateItems(std::uint16_t helpItem)
-{
-    return { cmGoBack100, cmGoBack200, cmGoBack500, cmGoBack1000, cmGoForward100, cmGoForward200,
-        cmGoForward500, cmGoForward1000, helpItem };
-}
-
-constexpr auto chartDateWhileChartOpen = ArchiveDateItems(cmChartDateHelp);
-constexpr auto graphDateWhileGraphOpen = ArchiveDateItems(cmGraphDateHelp);
-constexpr std::array<std::uint16_t, 1> entryDateWhileEntryOpen { cmEntryDateHelp };
+// A date window's items greyed while its second-level window is open: its Go Back and Go
+// Forward items, if its menu has them, and its help item.
+template <std::int16_t dateView>
+constexpr auto dateWindowItems = [] {
+    constexpr const ViewMenuRow& menu = FindViewRow(dateView)->menu;
+    constexpr bool goes = (menu.popups & popupGoBackAndForward) != 0;
+    std::array<std::uint16_t, goes ? 9 : 1> ids {};
+    std::size_t count = 0;
+    if constexpr (goes) {
+        for (const std::uint16_t id : { cmGoBack100, cmGoBack200, cmGoBack500, cmGoBack1000,
+                 cmGoForward100, cmGoForward200, cmGoForward500, cmGoForward1000 })
+            ids[count++] = id;
+    }
+    ids[count] = menu.helpId;
+    return ids;
+}();
 
 // A date window, the second-level window it opens, and the items of the date window greyed
 // while that one is open.
@@ -55,12 +59,12 @@ bool InRange(std::uint16_t id, std::uint16_t first, std::uint16_t last)
     return id >= first && id <= last;
 }
 
+// A help item of some window: a main-window button's in the main menu, or a window's own.
 bool IsHelpCommand(std::uint16_t id)
 {
-    return InRange(id, cmFirstMainHelp, cmLastMainHelp)
-        || InRange(id, cmChartDateHelp, cmFrequencyChartHelp)
-        || InRange(id, cmEntryDateHelp, cmEntryHelp)
-        || InRange(id, cmGraphDateHelp, cmTrendGraphHelp);
+    return id != 0 && std::ranges::any_of(ViewRows(), [id](const ViewRow& row) {
+        return row.onMain.helpId == id || row.menu.helpId == id;
+    });
 }
 
 // The commands a date window's view answers: its calendar buttons, Go Back and Go Forward.
@@ -90,32 +94,29 @@ CommandOutcome SelectionChanged(const Selections& state)
                                             : Answer(state, Effect::RepaintAnalysisArea);
 }
 
-// What a first-level window starts from: the views with a span show the last 208 draws, the
-// frequency chart's date window the newest draw, the trend graph's the first, and the entry
-// date window the last entered draw.
+// What a first-level window starts from, as its row says: the views with a span show the last
+// 208 draws, the frequency chart's date window the newest draw, the trend graph's the first, and
+// the entry date window the last entered draw.
 void StartFirstLevel(Selections& next, const DrawHistory& history)
 {
-    switch (next.viewState) {
-    case viewFrequency:
-    case viewRegression:
-    case viewConjunction:
-    case viewOverdue:
-    case viewPatterns:
-    case viewSkipTable:
+    const ViewRow* row = FindViewRow(next.viewState);
+    switch (row ? row->first : FirstSelection::None) {
+    case FirstSelection::Span:
         next.drawsToTest = 1;
         break;
-    case viewChartDate:
+    case FirstSelection::NewestDraw:
         next.selectedDraw = static_cast<std::int16_t>(history.totalDraws() - 1);
         break;
-    case viewGraphDate:
+    case FirstSelection::FirstDraw:
         next.selectedDraw = 0;
         break;
-    case viewEntryDate:
-        next.entrySlot = 208;
+    case FirstSelection::LastEnteredSlot:
+        next.entrySlot = ringSize;
         next.entryTotalDraws = static_cast<std::int16_t>(history.totalDraws());
-        next.selectedDraw = static_cast<std::int16_t>(EntrySlotDraw(next.entryTotalDraws, 208));
+        next.selectedDraw
+            = static_cast<std::int16_t>(EntrySlotDraw(next.entryTotalDraws, ringSize));
         break;
-    default:
+    case FirstSelection::None:
         break;
     }
 }
@@ -215,11 +216,11 @@ std::span<const std::uint16_t> MenuItemIds(MenuItems items)
     case MenuItems::MainWhileAnalysisOpen:
         return mainWhileAnalysisOpen;
     case MenuItems::ChartDateWhileChartOpen:
-        return chartDateWhileChartOpen;
+        return dateWindowItems<viewChartDate>;
     case MenuItems::GraphDateWhileGraphOpen:
-        return graphDateWhileGraphOpen;
+        return dateWindowItems<viewGraphDate>;
     case MenuItems::EntryDateWhileEntryOpen:
-        return entryDateWhileEntryOpen;
+        return dateWindowItems<viewEntryDate>;
     case MenuItems::None:
         break;
     }
@@ -228,11 +229,10 @@ std::span<const std::uint16_t> MenuItemIds(MenuItems items)
 
 std::int16_t FirstLevelViewOf(std::uint16_t buttonId)
 {
-#define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, JSON, CSV, PICK, OPTIONS)                        \
-    if (IsFirstLevelView(VIEW_STATE) && buttonId == (BUTTON))                                      \
-        return VIEW_STATE;
-    TG_VIEWS(TG_VIEW)
-#undef TG_VIEW
+    for (const ViewRow& row : ViewRows()) {
+        if (IsFirstLevelView(row.viewState) && buttonId == row.button)
+            return row.viewState;
+    }
     return viewMain;
 }
 
@@ -266,7 +266,7 @@ CommandOutcome AnswerCommand(
         next.drawsToTest = static_cast<std::int16_t>(id - idSpan208 + 1);
         return Answer(next, Effect::RepaintAnalysisArea);
     }
-    if (InRange(id, idFrequency, idRandom))
+    if (FirstLevelViewOf(id) != viewMain)
         return OpenFirstLevel(state, history, id);
     if (id == idExitProgram)
         return state.viewState == viewMain && windowView == viewMain

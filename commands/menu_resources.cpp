@@ -1,8 +1,11 @@
 #include "resources.h"
 
 #include "command_ids.h"
+#include "view_rows.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <iterator>
 
 namespace {
@@ -107,73 +110,66 @@ constexpr MenuEntry goForwardItems[] = {
 constexpr MenuEntry goBack = Popup("Go Back", goBackItems);
 constexpr MenuEntry goForward = Popup("Go Forward", goForwardItems);
 
-// The main menu: the About box, and every first-level window's help.
+// The main menu's "About" popup; its "Help" holds the item of every main-window button.
 constexpr MenuEntry aboutItems[] = {
     Item("About Tallgrass Lottery Analyzer", cmAbout),
 };
-constexpr MenuEntry mainHelpItems[] = {
-    Item("Frequency Analyzer Help", cmFrequencyHelp),
-    Item("Regression Analyzer Help", cmRegressionHelp),
-    Item("Conjunction Analyzer Help", cmConjunctionHelp),
-    Item("'OVERDUE' Chart Help", cmOverdueHelp),
-    Item("Frequency Chart Help", cmFrequencyChartMainHelp),
-    Item("'Patterns' Help", cmPatternsHelp),
-    Item("Skipping Habit Table Help", cmSkipTableHelp),
-    Item("Archives and Trend Graph Help", cmArchivesHelp),
-    Item("Enter New or Change Old Data Help", cmEnterDataHelp),
-    Item("Random Generator Help", cmRandomHelp),
-};
-constexpr MenuEntry menum[] = {
-    Popup("About", aboutItems),
-    Popup("Help", mainHelpItems),
+constexpr MenuEntry about = Popup("About", aboutItems);
+
+constexpr auto mainHelpItems = [] {
+    std::array<MenuEntry, mainButtonCount> items {};
+    std::size_t count = 0;
+    for (const ViewRow* row : MainButtonRows())
+        items[count++] = Item(row->onMain.helpText, row->onMain.helpId);
+    return items;
+}();
+
+constexpr std::size_t viewCount = ViewRows().size();
+
+// Each window's own help item, the one item of its "Help" (the main window's are the buttons').
+constexpr auto helpItems = [] {
+    std::array<MenuEntry, viewCount> items {};
+    for (std::size_t view = 0; view < viewCount; ++view)
+        items[view] = Item(ViewRows()[view].menu.helpText, ViewRows()[view].menu.helpId);
+    return items;
+}();
+
+// A window's popups: the shared ones its row names, then "Help".
+struct ViewPopups {
+    std::array<MenuEntry, 6> popups {};
+    std::size_t count = 0;
 };
 
-// The analysis windows' menus: their shared popups, then "Help" with the window's own help.
-constexpr MenuEntry help1[] = { Item("Frequency Analyzer Help", cmFrequencyHelp) };
-constexpr MenuEntry help2[] = { Item("Regression Analyzer Help", cmRegressionHelp) };
-constexpr MenuEntry help3[] = { Item("Conjunction Analyzer Help", cmConjunctionHelp) };
-constexpr MenuEntry help4[] = { Item("'OVERDUE Chart Help", cmOverdueHelp) };
-constexpr MenuEntry help5[] = { Item("Frequency Chart - Select Date Help", cmChartDateHelp) };
-constexpr MenuEntry help6[] = { Item("Patterns Help", cmPatternsHelp) };
-constexpr MenuEntry help7[] = { Item("Entering New or Changing Old Data Help", cmEntryDateHelp) };
-constexpr MenuEntry help8[]
-    = { Item("Archives and Trend Graph - Select Date Help", cmGraphDateHelp) };
-constexpr MenuEntry help9[] = { Item("Skipping Habit Table Help", cmSkipTableHelp) };
-constexpr MenuEntry help0[] = { Item("Random Number Generator Help", cmRandomHelp) };
-constexpr MenuEntry helpChart[] = { Item("Frequency Chart Help", cmFrequencyChartHelp) };
-constexpr MenuEntry helpTrend[] = { Item("Trend Graph Help", cmTrendGraphHelp) };
-constexpr MenuEntry helpEntry[] = { Item("Enter New or Change Old Data Help", cmEntryHelp) };
+constexpr auto viewPopups = [] {
+    std::array<ViewPopups, viewCount> menus {};
+    for (std::size_t view = 0; view < viewCount; ++view) {
+        const ViewMenuRow& menu = ViewRows()[view].menu;
+        ViewPopups& built = menus[view];
+        if (menu.popups & popupAbout)
+            built.popups[built.count++] = about;
+        if (menu.popups & popupGoBackAndForward) {
+            built.popups[built.count++] = goBack;
+            built.popups[built.count++] = goForward;
+        }
+        if (menu.popups & popupNumberToTest)
+            built.popups[built.count++] = numberToTest;
+        if (menu.popups & popupDrawsToTest)
+            built.popups[built.count++] = drawsToTest;
+        built.popups[built.count++] = menu.helpId == 0
+            ? Popup("Help", mainHelpItems)
+            : Popup("Help", std::span<const MenuEntry>(&helpItems[view], 1));
+    }
+    return menus;
+}();
 
-constexpr MenuEntry menu1[] = { Popup("Help", help1) };
-constexpr MenuEntry menu2[] = { numberToTest, Popup("Help", help2) };
-constexpr MenuEntry menu3[] = { Popup("Help", help3) };
-constexpr MenuEntry menu4[] = { Popup("Help", help4) };
-constexpr MenuEntry menu5[] = { goBack, goForward, Popup("Help", help5) };
-constexpr MenuEntry menu6[] = { Popup("Help", help6) };
-constexpr MenuEntry menu7[] = { Popup("Help", help7) };
-constexpr MenuEntry menu8[] = { goBack, goForward, Popup("Help", help8) };
-constexpr MenuEntry menu9[] = { numberToTest, drawsToTest, Popup("Help", help9) };
-constexpr MenuEntry menu0[] = { Popup("Help", help0) };
-constexpr MenuEntry menuChart[] = { Popup("Help", helpChart) };
-constexpr MenuEntry menuTrend[] = { numberToTest, Popup("Help", helpTrend) };
-constexpr MenuEntry menuEntry[] = { Popup("Help", helpEntry) };
-
-constexpr MenuResource menus[] = {
-    { "menum", menum },
-    { "menu1", menu1 },
-    { "menu2", menu2 },
-    { "menu3", menu3 },
-    { "menu4", menu4 },
-    { "menu5", menu5 },
-    { "menu6", menu6 },
-    { "menu7", menu7 },
-    { "menu8", menu8 },
-    { "menu9", menu9 },
-    { "menu0", menu0 },
-    { "menu_1", menuChart },
-    { "menu_2", menuTrend },
-    { "menu_3", menuEntry },
-};
+// In the order of the views' table.
+constexpr auto menus = [] {
+    std::array<MenuResource, viewCount> resources {};
+    for (std::size_t view = 0; view < viewCount; ++view)
+        resources[view] = MenuResource { ViewRows()[view].menu.resource,
+            std::span<const MenuEntry>(viewPopups[view].popups.data(), viewPopups[view].count) };
+    return resources;
+}();
 
 } // namespace
 
@@ -184,6 +180,12 @@ std::span<const MenuResource> MenuResources()
 
 const MenuResource* FindMenuResource(std::string_view name)
 {
-    const auto* found = std::ranges::find(menus, name, &MenuResource::name);
-    return found == std::end(menus) ? nullptr : found;
+    const auto found = std::ranges::find(menus, name, &MenuResource::name);
+    return found == menus.end() ? nullptr : &*found;
+}
+
+const MenuResource* ViewMenuResource(std::int16_t viewState)
+{
+    const ViewRow* row = FindViewRow(viewState);
+    return row ? FindMenuResource(row->menu.resource) : nullptr;
 }

@@ -28,6 +28,10 @@ std::span<const MenuResource> MenuResources();
 // The menu resource called `name`, or nullptr.
 const MenuResource* FindMenuResource(std::string_view name);
 
+// The menu resource that the window of the view whose ViewState is `viewState` loads, as its
+// row in the views' table names it; nullptr for a ViewState no view has.
+const MenuResource* ViewMenuResource(std::int16_t viewState);
+
 // One row of a help dialog: one text, or several texts side by side (columns).
 struct DialogRow {
     std::span<const std::string_view> texts;

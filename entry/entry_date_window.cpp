@@ -17,12 +17,13 @@ constexpr ButtonLayout entryDateButtons[] = {
 };
 
 constexpr WindowLayout entryDateWindowLayout { viewEntryDate,
-    "Enter New or Change Old Data - Select Date", "menu7", entryDateButtons };
+    "Enter New or Change Old Data - Select Date", entryDateButtons };
 
 } // namespace
 
 EntryDateWindow::EntryDateWindow(Shell& shell, QWidget* parent)
-    : DateWindow(shell, entryDateWindowLayout, parent)
+    : DateWindow(shell, entryDateWindowLayout,
+        "Pick on the draw calendar the draw to enter or change", parent)
 { }
 
 CalendarPageResult EntryDateWindow::CurrentPage() const

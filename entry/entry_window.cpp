@@ -16,7 +16,7 @@ constexpr ButtonLayout entryButtons[] = {
     { idExitToDate, "Exit without Saving", 353, 356, 279, 80 },
 };
 
-constexpr WindowLayout entryWindowLayout { viewEntry, "Enter New Data", "menu_3", entryButtons };
+constexpr WindowLayout entryWindowLayout { viewEntry, "Enter New Data", entryButtons };
 
 } // namespace
 

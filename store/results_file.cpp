@@ -53,6 +53,16 @@ ResultsReadResult ReadText(const std::string& text, const ResultsOptions& option
     return ReadResults(text, options);
 }
 
+// The names of hidden tables, for a sentence: the first few and how many more.
+QString HiddenNames(const QStringList& hidden)
+{
+    constexpr qsizetype shown = 3;
+    QString names = hidden.mid(0, shown).join(QStringLiteral(", "));
+    if (hidden.size() > shown)
+        names += QStringLiteral(" and %1 more").arg(hidden.size() - shown);
+    return names;
+}
+
 // The table with the most draws, read; on a tie the first. Where no table holds a draw, the
 // first whose lines are wrong in some other way than holding none, so that its errors say what
 // is wrong.
@@ -63,8 +73,13 @@ void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, R
         file.problem = tables.problem;
         return;
     }
+    file.hiddenTables = tables.hidden;
     if (tables.tables.empty()) {
-        file.problem = QStringLiteral("it holds no table of draws");
+        file.problem = tables.hidden.isEmpty()
+            ? QStringLiteral("it holds no table of draws")
+            : QStringLiteral("it holds no table of draws that it shows: %1, hidden, is passed "
+                             "over")
+                  .arg(HiddenNames(tables.hidden));
         return;
     }
     int best = -1;
@@ -195,6 +210,9 @@ QString ReadingNotes(const ResultsFile& file, bool optionNames)
     QStringList notes;
     if (!file.kind.isEmpty())
         notes << QStringLiteral("read as %1").arg(file.kind);
+    if (!file.hiddenTables.isEmpty())
+        notes << QStringLiteral("passed over %1, which the file hides")
+                     .arg(HiddenNames(file.hiddenTables));
     for (const std::string& note :
         { DateOrderNote(file.read, optionNames), PassedOverNote(file.read.passedOver) }) {
         if (!note.empty())

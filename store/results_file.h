@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -31,6 +32,9 @@ struct ResultsFile {
     // CSV or as a workbook"); `read` is then empty. Empty otherwise.
     QString problem;
     ResultsReadResult read;
+    // The tables the file hides ("sheet \"Old\""), passed over unread: never chosen, however
+    // many draws they hold.
+    QStringList hiddenTables;
 };
 
 // The month and weekday names of the languages results files come in, from the locale data.
@@ -47,8 +51,9 @@ ResultsFile ReadResultsOfBytes(
 ResultsFile ReadResultsOfClipboard(
     const QString& name, const QString& html, const QString& text, ResultsOptions options);
 
-// How the file was read, for a summary: its kind, how its dates were read and which lines were
-// passed over, a sentence a line; empty when there is nothing to say.
+// How the file was read, for a summary: its kind, the hidden tables passed over, how its dates
+// were read and which lines were passed over, a sentence a line; empty when there is nothing to
+// say.
 QString ReadingNotes(const ResultsFile& file, bool optionNames);
 
 // Plans the merge of `file` onto `ours`.

@@ -1,5 +1,6 @@
 // How a ticket would have done, whether following a chart beats chance, and whether the numbers
 // come up equally often: each rule on a small history worked by hand, and the CLI's answers.
+#include "answer_tables.h"
 #include "backtest.h"
 #include "csv_tables.h"
 #include "draw_history.h"
@@ -107,7 +108,7 @@ TEST(AnalyzeTicket, CountsEveryDrawByItsMatchesAndListsThreeOrMore)
     EXPECT_NEAR(std::accumulate(result.expectedCounts.begin(), result.expectedCounts.end(), 0.0),
         210, 1e-9);
 
-    const QJsonObject json = TicketJson(result, history);
+    const QJsonObject json = TicketJson(result);
     EXPECT_EQ(json["numbers"].toArray(), (QJsonArray { 1, 31, 32, 33, 34 }));
     EXPECT_EQ(json["draws3OrMore"].toArray()[1].toObject(),
         (QJsonObject { { "draw", 209 }, { "date", "1995-08-09" }, { "matches", 5 } }));
@@ -205,7 +206,7 @@ TEST(Backtest, HistoryOf208DrawsTestsNothing)
     const QJsonObject cold = BacktestJson(result)["strategies"].toArray()[2].toObject();
     EXPECT_TRUE(cold["meanMatches"].isNull());
     EXPECT_TRUE(cold["zScore"].isNull());
-    EXPECT_EQ(BacktestCsv(result).split('\n')[3], "cold,0,0,,0,0,0,0,0,0,");
+    EXPECT_EQ(CsvText(BacktestTable(result)).split('\n')[3], "cold,0,0,,0,0,0,0,0,0,");
 }
 
 // Over the whole built-in history: the picks moved on draw by draw are those made afresh, and
@@ -303,7 +304,39 @@ TEST(Fairness, EverySpanOfAHandWorkedHistory)
         EXPECT_NEAR(same.spans[row].chiSquare, 34.0 * draws[row], 1e-9);
         EXPECT_LT(same.spans[row].pValue, 1e-70); // 442 for the last 13
     }
-    EXPECT_EQ(FairnessCsv(same).split('\n')[5].left(9), "13,13,442");
+    EXPECT_EQ(CsvText(FairnessTable(same)).split('\n')[5].left(9), "13,13,442");
+}
+
+// The one writer of every table `analyze --format csv` prints.
+TEST(CsvText, QuotesAsRfc4180AndWritesRealsShortest)
+{
+    struct Case {
+        Figure cell;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 7, "7" },
+        { -4, "-4" },
+        { 0.1, "0.1" },
+        { 1.0 / 3, "0.3333333333333333" },
+        { 1e-300, "1e-300" },
+        { Figure(), "" }, // a value that does not exist
+        { std::string("99+"), "99+" },
+        { std::string(""), "" },
+        { std::string("a,b"), "\"a,b\"" },
+        { std::string("say \"hi\""), "\"say \"\"hi\"\"\"" },
+        { std::string("\""), "\"\"\"\"" },
+        { std::string("two\nlines"), "\"two\nlines\"" },
+        { std::string("cr\rhere"), "\"cr\rhere\"" },
+        { std::string(" blank and ; kept "), " blank and ; kept " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FigureTable table { { { "first" }, { "second" } }, { { c.cell, 1 } } };
+        EXPECT_EQ(CsvText(table), QStringLiteral("first,second\n%1,1\n").arg(c.text));
+    }
+    // The header is quoted by the same rule, and an empty table is its header alone.
+    EXPECT_EQ(CsvText({ { { "a,b" }, { "c" } }, {} }), "\"a,b\",c\n");
 }
 
 TEST(Answers, CliPrintsJsonOrCsvAndRefusesWhatDoesNotApply)
@@ -347,7 +380,7 @@ TEST(Answers, CliPrintsJsonOrCsvAndRefusesWhatDoesNotApply)
     }
     const CliRun ticket = RunCli({ "analyze", "ticket", "--numbers", "1,2,3,4,5", "--builtin" });
     EXPECT_EQ(QJsonDocument::fromJson(ticket.out).object(),
-        TicketJson(AnalyzeTicket(BuiltInHistory(), Run5(1)), BuiltInHistory()));
+        TicketJson(AnalyzeTicket(BuiltInHistory(), Run5(1))));
 
     const QStringList refused[] = {
         { "ticket" }, // no random default

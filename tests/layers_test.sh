@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The layers keep their direction: commands/ and history/ include no Qt header (the file store,
-# built on Qt Core, has a folder of its own, store/), and the folders' includes form no cycle.
-# The composition root, which puts every view's window into the shell, is the one file allowed
-# to include from above.
+# The layers keep their direction: commands/, history/ and answers/ include no Qt header (the
+# file store, built on Qt Core, has a folder of its own, store/), and the folders' includes form
+# no cycle. answers/ stands on the history and on the views' computations it follows (and the
+# FigureTable its tables are), and no folder here includes it: the companion does. The
+# composition root, which puts every view's window into the shell, is the one file allowed to
+# include from above.
 set -euo pipefail
 root=${1:?usage: layers_test.sh SOURCE_DIR}
 cd "$root"
-folders=(history store canvas commands views entry app)
+folders=(history store fetch canvas commands views entry answers app)
 compositionRoot=app/window_factory.cpp
 status=0
 
-qt=$(grep -l '#include <Q' commands/* history/* || true)
+qt=$(grep -l '#include <Q' commands/* history/* answers/* || true)
 if [ -n "$qt" ]; then
     echo "FAIL: Qt headers in a layer without Qt: $qt"
     status=1
@@ -31,7 +33,18 @@ edges=$(
         done
     done
 )
-# A cycle exists when some folder reaches itself; the closure of seven folders is small.
+# What answers/ may include from, and that nothing includes from it.
+answers=$(echo "$edges" | awk '
+    NF && $1 == "answers" && $2 != "history" && $2 != "views" && !($2 == "canvas" && $4 == "figure_table.h") {
+        print $3 " includes " $4 " of " $2 "/"
+    }
+    NF && $2 == "answers" { print $3 " includes " $4 " of answers/" }')
+if [ -n "$answers" ]; then
+    echo "FAIL: answers/ stands on the history and the views' computations, and only the companion stands on it:"
+    echo "$answers"
+    status=1
+fi
+# A cycle exists when some folder reaches itself; the closure of eight folders is small.
 cycle=$(echo "$edges" | awk '
     NF { reach[$1 SUBSEP $2] = 1; node[$1]; node[$2]; via[$1 SUBSEP $2] = $3 " includes " $4 }
     END {

@@ -3,6 +3,7 @@
 // conjunction analyzer's, and the CLI's answer.
 #include "pairs.h"
 
+#include "answer_tables.h"
 #include "cli_run.h"
 #include "conjunction.h"
 #include "csv_tables.h"
@@ -280,7 +281,7 @@ TEST(AnalyzePairs, CliPrintsTheTableAndRefusesWhatDoesNotApply)
         EXPECT_TRUE(lines.last().isEmpty());
     }
     EXPECT_EQ(RunCli({ "analyze", "pairs", "--span", "13", "--builtin", "--format", "csv" }).out,
-        PairsCsv(AnalyzePairs(BuiltInHistory(), 5, 2)).toUtf8());
+        CsvText(PairsTable(AnalyzePairs(BuiltInHistory(), 5, 2))).toUtf8());
 
     const QStringList refused[] = {
         { "pairs", "--size", "4" },

@@ -2,6 +2,7 @@
 // against the companion's CSV for the same state, the texts, the announcements of a change and
 // the menu bars.
 #include "app_state.h"
+#include "cli_views.h"
 #include "command_ids.h"
 #include "csv_tables.h"
 #include "entry_grid.h"
@@ -121,7 +122,8 @@ TEST_P(ViewTableTest, TableIsTheCsvOfTheWindowsState)
     QAccessibleInterface* table = Part(window, QAccessible::Table);
     ASSERT_NE(table, nullptr);
     const TableLines heard = ReadTable(table);
-    EXPECT_EQ(heard, HeardCsv(CsvTable(params.view, session.state, session.state.history), heard));
+    EXPECT_EQ(heard,
+        HeardCsv(ViewCsv(*FindCliView(params.view), session.state, session.state.history), heard));
     EXPECT_TRUE(RealsHaveFourDecimals(heard));
     // The buttons stay children of the canvas, after the view's own parts.
     EXPECT_EQ(canvas->child(canvas->childCount() - 1)->role(), QAccessible::Button);

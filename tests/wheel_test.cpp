@@ -5,6 +5,7 @@
 #include "draw_history.h"
 #include "ticket.h"
 #include "wheel.h"
+#include "wheel_search.h"
 
 #include <QDir>
 #include <QFile>

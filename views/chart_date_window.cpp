@@ -1,23 +1,15 @@
 #include "chart_date_window.h"
 
-#include "app_state.h"
-#include "command_ids.h"
 #include "frequency_chart_window.h"
 
 namespace {
 
-constexpr auto chartDateButtons = ArchiveDateButtons("View Chart");
-
-constexpr WindowLayout chartDateWindowLayout { viewChartDate, "Frequency Chart - Select Date",
-    "menu5", chartDateButtons };
+constexpr ArchiveDateView chartDateView { viewChartDate, "Frequency Chart - Select Date",
+    "View Chart", "Pick on the draw calendar the last draw that the frequency chart counts",
+    CreateWindowOf<FrequencyChartWindow> };
 
 } // namespace
 
 ChartDateWindow::ChartDateWindow(Shell& shell, QWidget* parent)
-    : ArchiveDateWindow(shell, chartDateWindowLayout, parent)
+    : ArchiveDateWindow(shell, chartDateView, parent)
 { }
-
-CommandWindow* ChartDateWindow::CreateSecondLevel()
-{
-    return new FrequencyChartWindow(shell(), this);
-}

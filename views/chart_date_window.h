@@ -6,6 +6,4 @@
 class ChartDateWindow final : public ArchiveDateWindow {
 public:
     ChartDateWindow(Shell& shell, QWidget* parent);
-
-    CommandWindow* CreateSecondLevel() override;
 };

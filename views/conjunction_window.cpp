@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr WindowLayout conjunctionWindowLayout { viewConjunction, "Conjunction Analyzer", "menu3",
+constexpr WindowLayout conjunctionWindowLayout { viewConjunction, "Conjunction Analyzer",
     spanButtonRow };
 
 } // namespace

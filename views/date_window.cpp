@@ -7,19 +7,6 @@
 
 namespace {
 
-// What each date window asks the user to pick.
-std::string DateWindowPurpose(std::int16_t viewState)
-{
-    switch (viewState) {
-    case viewChartDate:
-        return "Pick on the draw calendar the last draw that the frequency chart counts";
-    case viewEntryDate:
-        return "Pick on the draw calendar the draw to enter or change";
-    default:
-        return "Pick on the draw calendar the first draw of the trend graph";
-    }
-}
-
 std::string NumbersText(const Draw& draw)
 {
     std::string text;
@@ -30,12 +17,13 @@ std::string NumbersText(const Draw& draw)
 
 } // namespace
 
-DateWindow::DateWindow(Shell& shell, const WindowLayout& layout, QWidget* parent)
+DateWindow::DateWindow(
+    Shell& shell, const WindowLayout& layout, const char* purpose, QWidget* parent)
     : AnalysisWindow(shell, layout, parent, Level::First)
 {
-    ExposeView(canvasWidget(), [this] {
+    ExposeView(canvasWidget(), [this, purpose] {
         const CalendarPageResult page = CurrentPage();
-        return ViewReading { DateWindowPurpose(viewState()), {},
+        return ViewReading { purpose, {},
             { { "Selected date", page.selectedDateText }, { "Page", page.pageCaption },
                 { "Span", page.spanCaption },
                 { "Numbers of the draw", NumbersText(page.shownDraw) } } };
@@ -56,7 +44,19 @@ void DateWindow::DirectRedraw(std::uint16_t command)
     canvasWidget().DrawDirect([&page](Canvas& canvas) { CalendarPage(canvas, page); });
 }
 
+ArchiveDateWindow::ArchiveDateWindow(Shell& shell, const ArchiveDateView& view, QWidget* parent)
+    : DateWindow(shell,
+        WindowLayout { view.viewState, view.title, ArchiveDateButtons(view.viewButtonCaption) },
+        view.purpose, parent)
+    , m_view(view)
+{ }
+
 CalendarPageResult ArchiveDateWindow::CurrentPage() const
 {
     return AnalyzeArchiveDateFor(state(), state().history);
+}
+
+CommandWindow* ArchiveDateWindow::CreateSecondLevel()
+{
+    return m_view.createSecondLevel(shell(), this);
 }

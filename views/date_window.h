@@ -12,17 +12,20 @@
 // every navigation command moves the selection by the command rules and then draws the page
 // directly (cmDrawCalendar), also when the selection did not change.
 //
-// A new date window plugs in by deriving from DateWindow, passing its WindowLayout (ViewState,
-// caption, menu, buttons), and supplying:
+// A date window over the whole archive is an ArchiveDateWindow given its ArchiveDateView; one
+// with another selection derives from DateWindow, passing its WindowLayout (ViewState, caption,
+// buttons) and what it asks the user to pick, and supplying:
 //  - CurrentPage(): its Analyze...For, the page of selectedDraw with the five numbers for the
 //    boxes;
 //  - CreateSecondLevel(): `new ItsWindow(shell(), this)`.
-// The command rules set its selection when it opens, move it (only while no second-level window
-// is in front), and open the second level (with the items they grey meanwhile) only from the
-// window in front; a new date window adds its route and its moves to them.
+// Its menu and the draw it opens on are its row's in the views' table (view_table.h). The
+// command rules set its selection when it opens, move it (only while no second-level window is
+// in front), and open the second level (with the items they grey meanwhile) only from the
+// window in front.
 class DateWindow : public AnalysisWindow {
 public:
-    DateWindow(Shell& shell, const WindowLayout& layout, QWidget* parent);
+    // `purpose` is what the window asks the user to pick, as a screen reader tells it.
+    DateWindow(Shell& shell, const WindowLayout& layout, const char* purpose, QWidget* parent);
 
     void Paint(Canvas& canvas) final;
     void DirectRedraw(std::uint16_t command) final;
@@ -31,14 +34,36 @@ public:
     virtual CalendarPageResult CurrentPage() const = 0;
 };
 
+// What tells one archive date window from another: its ViewState, caption, the caption of its
+// view button (idViewSecondLevel), what it asks the user to pick, and the second-level window
+// that button opens, made as the date window's child.
+struct ArchiveDateView {
+    std::int16_t viewState;
+    const char* title;
+    const char* viewButtonCaption;
+    const char* purpose;
+    CommandWindow* (*createSecondLevel)(Shell& shell, QWidget* parent);
+};
+
 // A date window whose selection ranges over the whole archive, 0..totalDraws - 1, with every
-// navigation command and the selected archive draw in the boxes.
+// navigation command and the selected archive draw in the boxes: the frequency chart's and the
+// trend graph's.
 class ArchiveDateWindow : public DateWindow {
 public:
-    using DateWindow::DateWindow;
+    ArchiveDateWindow(Shell& shell, const ArchiveDateView& view, QWidget* parent);
 
-    CalendarPageResult CurrentPage() const override;
+    CalendarPageResult CurrentPage() const final;
+    CommandWindow* CreateSecondLevel() final;
+
+private:
+    const ArchiveDateView& m_view;
 };
+
+// Makes the second-level window `Window` as a child of `parent`, for ArchiveDateView.
+template <typename Window> CommandWindow* CreateWindowOf(Shell& shell, QWidget* parent)
+{
+    return new Window(shell, parent);
+}
 
 // The buttons of an archive date window, in creation order; `viewCaption` names its view
 // button (idViewSecondLevel).

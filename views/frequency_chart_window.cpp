@@ -13,7 +13,7 @@ constexpr ButtonLayout frequencyChartButtons[] = {
     { idExitToDate, "Exit", 403, 396, 230, 40 },
 };
 
-constexpr WindowLayout frequencyChartWindowLayout { viewFrequencyChart, "Frequency Chart", "menu_1",
+constexpr WindowLayout frequencyChartWindowLayout { viewFrequencyChart, "Frequency Chart",
     frequencyChartButtons };
 
 } // namespace

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr WindowLayout frequencyWindowLayout { viewFrequency, "Frequency Analyzer", "menu1",
-    spanButtonRow };
+constexpr WindowLayout frequencyWindowLayout { viewFrequency, "Frequency Analyzer", spanButtonRow };
 
 } // namespace
 

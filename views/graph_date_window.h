@@ -6,6 +6,4 @@
 class GraphDateWindow final : public ArchiveDateWindow {
 public:
     GraphDateWindow(Shell& shell, QWidget* parent);
-
-    CommandWindow* CreateSecondLevel() override;
 };

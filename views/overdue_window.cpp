@@ -12,8 +12,7 @@ constexpr ButtonLayout overdueButtons[] = {
     { idExit, "Exit", 7, 395, 625, 40 },
 };
 
-constexpr WindowLayout overdueWindowLayout { viewOverdue, "'OVERDUE' Chart", "menu4",
-    overdueButtons };
+constexpr WindowLayout overdueWindowLayout { viewOverdue, "'OVERDUE' Chart", overdueButtons };
 
 } // namespace
 

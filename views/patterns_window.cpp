@@ -14,7 +14,7 @@ constexpr ButtonLayout patternsButtons[] = {
     { idExit, "Exit", 7, 395, 625, 40 },
 };
 
-constexpr WindowLayout patternsWindowLayout { viewPatterns, "Patterns", "menu6", patternsButtons };
+constexpr WindowLayout patternsWindowLayout { viewPatterns, "Patterns", patternsButtons };
 
 } // namespace
 

@@ -12,8 +12,7 @@ constexpr ButtonLayout randomButtons[] = {
     { idExit, "Exit", 417, 386, 215, 50 },
 };
 
-constexpr WindowLayout randomWindowLayout { viewRandom, "Random Numbers Generator", "menu0",
-    randomButtons };
+constexpr WindowLayout randomWindowLayout { viewRandom, "Random Numbers Generator", randomButtons };
 
 } // namespace
 

@@ -15,7 +15,7 @@ constexpr ButtonLayout regressionButtons[] = {
     { idExit, "Exit", 423, 395, 209, 40 },
 };
 
-constexpr WindowLayout regressionWindowLayout { viewRegression, "Regression Analyzer", "menu2",
+constexpr WindowLayout regressionWindowLayout { viewRegression, "Regression Analyzer",
     regressionButtons };
 
 } // namespace

@@ -14,7 +14,7 @@ constexpr ButtonLayout skipTableButtons[] = {
     { idExit, "Exit", 423, 395, 209, 40 },
 };
 
-constexpr WindowLayout skipTableWindowLayout { viewSkipTable, "Skipping Habit Table", "menu9",
+constexpr WindowLayout skipTableWindowLayout { viewSkipTable, "Skipping Habit Table",
     skipTableButtons };
 
 } // namespace

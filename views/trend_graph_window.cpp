@@ -13,8 +13,7 @@ constexpr ButtonLayout trendGraphButtons[] = {
     { idExitToDate, "Exit", 423, 395, 209, 40 },
 };
 
-constexpr WindowLayout trendGraphWindowLayout { viewTrendGraph, "Trend Graph", "menu_2",
-    trendGraphButtons };
+constexpr WindowLayout trendGraphWindowLayout { viewTrendGraph, "Trend Graph", trendGraphButtons };
 
 } // namespace
 

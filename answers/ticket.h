@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class DrawHistory;
@@ -12,6 +13,8 @@ class DrawHistory;
 struct TicketHit {
     int archiveIndex = 0; // 0 is the first draw
     int matches = 0; // 3..5
+    int drawNumber = 0; // the game's own number of the draw, as the history file's draw column
+    std::string date; // YYYY-MM-DD
 };
 
 // How a ticket of five numbers would have done in every draw of the history.

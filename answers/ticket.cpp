@@ -1,5 +1,6 @@
 #include "ticket.h"
 
+#include "draw_calendar.h"
 #include "draw_history.h"
 
 #include <bit>
@@ -31,7 +32,9 @@ TicketResult AnalyzeTicket(const DrawHistory& history, const Draw& ticket)
         const int matches = SharedNumbers(result.numbers, archive[index]);
         ++result.matchCounts[matches];
         if (matches >= 3)
-            result.draws3OrMore.push_back({ static_cast<int>(index), matches });
+            result.draws3OrMore.push_back(
+                { static_cast<int>(index), matches, history.DrawNumber(static_cast<int>(index)),
+                    IsoDrawDate(history.ScheduleIndex(static_cast<int>(index))) });
     }
     for (int k = 0; k <= 5; ++k)
         result.expectedCounts[k]
