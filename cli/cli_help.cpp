@@ -105,8 +105,8 @@ window's canvas holds after the window is first shown (cleared to the background
 painted), followed by each --click. With --window it writes the whole window instead, menu bar
 and buttons included, as Qt draws it off screen. FILE.png is replaced atomically; - writes
 stdout, and a FIFO or a character device is written into. A name that does not end in .png,
-a folder, the history being read, the user's history file, its backup, its lock and the names
-of its temporaries are usage errors.
+a folder, the history being read, the user's history file, its backup, its lock, its versions
+and the names of its temporaries are usage errors.
 )",
         true, true,
         R"(  0  the PNG was written
@@ -173,8 +173,8 @@ pairs (per pair or triplet, the highest count first); for wheel it prints the ti
     { "history export", "history export [--out FILE] [--history FILE | --builtin]",
         R"(Writes the draw history in the history file format, to stdout (also for FILE -) or to
 FILE, replaced atomically; a FIFO or a character device is written into. A folder, the history
-being read, the user's history file, its backup, its lock and the names of its temporaries are
-usage errors as FILE.
+being read, the user's history file, its backup, its lock, its versions and the names of its
+temporaries are usage errors as FILE.
 )",
         false, true,
         R"(  0  the history was written
@@ -206,8 +206,9 @@ FILE atomically, holding draws.csv.lock while it writes; then prints what it did
 is renamed into place, so a failure leaves the history and its backup as they were and says
 "nothing changed"; should only the last rename fail, the message says that the backup was
 renewed. An invalid FILE changes nothing, and nothing is written while the analyzer runs and
-holds the lock (the message names the lock file and the process); a lock that no live process
-holds is taken over. The user's history file is $XDG_DATA_HOME/tallgrass/draws.csv, or
+holds the lock (the message names the lock file and the process); another tallgrass-cli
+command that holds it is waited for, up to 5 s. A lock that no live process holds is taken
+over. A symbolic link at draws.csv.bak or at versions is never followed: the change is refused. The user's history file is $XDG_DATA_HOME/tallgrass/draws.csv, or
 ~/.local/share/tallgrass/draws.csv when XDG_DATA_HOME is unset, empty or relative.
 )",
         false, false,

@@ -207,7 +207,7 @@ ResultsMergeEnd MergeResults(const ResultsMerge& merge)
     std::unique_ptr<HistoryLock> lock;
     if (!dryRun && planned.plan.merged) {
         lock = std::make_unique<HistoryLock>(location.path);
-        if (const HistoryLock::Result taken = lock->TryLock();
+        if (const HistoryLock::Result taken = lock->LockWaiting(companionLockPatience);
             taken != HistoryLock::Result::Acquired) {
             if (taken == HistoryLock::Result::HeldByAnother
                 && merge.lockHeldStatus != exitInvalidData)

@@ -49,8 +49,10 @@ protected:
     QDialog* Opened(const char* name) const
     {
         QDialog* dialog = nullptr;
-        // The fetch runs on its thread; the window's events go on meanwhile.
-        for (int waited = 0; waited < 200 && (dialog == nullptr || !dialog->isVisible());
+        // The fetch runs on its thread, and the merge dialog reads what it fetched on another;
+        // the window's events go on meanwhile.
+        for (int waited = 0; waited < 200
+             && (dialog == nullptr || !dialog->isVisible() || dialog->property("reading").toBool());
              ++waited) {
             QTest::qWait(50);
             dialog = Find(name);

@@ -20,6 +20,7 @@
 #include "history_versions.h"
 #include "main_window.h"
 #include "merge_drop.h"
+#include "merge_dialog_wait.h"
 #include "resources.h"
 #include "startup_dialog.h"
 #include "view_zoom.h"
@@ -702,6 +703,7 @@ TEST_F(OnTheWindowManager, EnterOnAConflictKeepsOurDraw)
     for (const bool tabToReplace : { false, true }) {
         SCOPED_TRACE(tabToReplace ? "Tab to Replace ours, then Enter" : "Enter");
         OfferMerge(main, path);
+        ASSERT_TRUE(WaitForMergePlan(main));
         QDialog* dialog = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
             dialog = main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
@@ -827,7 +829,7 @@ TEST_F(OnTheWindowManager, CtrlVPastesACopiedTableIntoTheMergeDialog)
     QDialog* dialog = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         dialog = main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
-        return dialog != nullptr && dialog->isVisible();
+        return dialog != nullptr && dialog->isVisible() && !dialog->property("reading").toBool();
     }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     QApplication::processEvents();
@@ -869,6 +871,7 @@ TEST_F(OnTheWindowManager, CtrlZUndoesAMergeOnlyWhenUndoIsChosen)
         file.write("Date,Numbers\n1997-03-01,5 7 24 27 35\n1997-03-05,2 11 19 30 33\n");
     }
     OfferMerge(main, results);
+    ASSERT_TRUE(WaitForMergePlan(main));
     auto* merge = main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
     ASSERT_NE(merge, nullptr);
     for (QPushButton* button : merge->findChildren<QPushButton*>()) {
@@ -877,8 +880,14 @@ TEST_F(OnTheWindowManager, CtrlZUndoesAMergeOnlyWhenUndoIsChosen)
             break;
         }
     }
+    // The dialog has been shown while it read the file; it is gone, and the main window has
+    // the keyboard again, before Ctrl+Z.
+    const QPointer<QDialog> shown(merge);
     merge->accept();
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown.isNull();
+    }));
     const DrawHistory merged = state.history;
     ASSERT_EQ(merged.totalDraws(), 373);
     const auto file = [&historyPath] {
