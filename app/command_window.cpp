@@ -54,9 +54,6 @@ const AppState& CommandWindow::state() const
 void CommandWindow::LeftButtonPress(int, int)
 { }
 
-void CommandWindow::HandedCommand(std::uint16_t)
-{ }
-
 void CommandWindow::DirectRedraw(std::uint16_t)
 { }
 

@@ -55,9 +55,6 @@ public:
     virtual void Paint(Canvas& canvas) = 0;
     // A left-button press at a client pixel; only a few views answer it.
     virtual void LeftButtonPress(int x, int y);
-    // A command that the command rules hand to the view of this window (Effect::HandToView):
-    // the entry window's save. Other windows pass them over.
-    virtual void HandedCommand(std::uint16_t id);
     // An internal redraw command (cmDrawCalendar .. cmDrawEntryGrid): draws one part of the view
     // at once through canvasWidget().DrawDirect. Other windows pass them over.
     virtual void DirectRedraw(std::uint16_t command);

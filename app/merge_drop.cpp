@@ -7,7 +7,6 @@
 #include "history_versions.h"
 #include "keyboard.h"
 #include "results_file.h"
-#include "session_save.h"
 #include "shell.h"
 #include "store_messages.h"
 
@@ -176,7 +175,8 @@ public:
     MergeDialog(CommandWindow& window, ResultsSource source, std::function<void()> noTable = {})
         : QDialog(&window,
             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-        , m_state(window.shell().session())
+        , m_shell(window.shell())
+        , m_state(window.state())
         , m_source(std::move(source))
         , m_noTable(std::move(noTable))
         , m_text(new QLabel(this))
@@ -222,16 +222,17 @@ private:
     {
         ClearButtons();
         setProperty("reading", true);
-        m_behind->setText(QString::fromStdString(HistoryBehindText(m_state.history, LocalToday())));
+        m_behind->setText(
+            QString::fromStdString(HistoryBehindText(m_state.history(), LocalToday())));
         Show(m_source.reading, {}, {});
         Finish(Close(QStringLiteral("Cancel")));
-        m_plannedOnto = m_state.history;
+        m_plannedOnto = m_state.history();
         auto* watcher = new QFutureWatcher<Reading>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, order] {
             Reading reading = watcher->future().takeResult();
             watcher->deleteLater();
             // Planned onto a history that has changed since: plan again.
-            if (m_state.history != *m_plannedOnto) {
+            if (m_state.history() != *m_plannedOnto) {
                 if (reading.bytes)
                     m_source.bytes = std::move(reading.bytes);
                 Read(order);
@@ -240,7 +241,7 @@ private:
             Plan(std::move(reading));
         });
         watcher->setFuture(QtConcurrent::run(
-            &ResultsReaders(), [source = m_source, ours = m_state.history, order] {
+            &ResultsReaders(), [source = m_source, ours = m_state.history(), order] {
                 return ReadAndPlan(source, ours, order);
             }));
     }
@@ -358,7 +359,7 @@ private:
     QString NewHistoryText(const MergePlan& fresh, bool sayWhyNot = false) const
     {
         if (fresh.merged) {
-            const DrawHistory& ours = m_state.history;
+            const DrawHistory& ours = m_state.history();
             return QStringLiteral(" With \"Start a New History from These Draws\" %1; the current "
                                   "history of %2 (%3 .. %4) is kept as a version, and Ctrl+Z in "
                                   "the main window brings it back.")
@@ -457,17 +458,16 @@ private:
         MergePlan& plan = newHistory ? m_newHistory : m_plan;
         // "Replace ours" and a new history drop draws the user may have entered by hand, so the
         // file as it was is kept, as history merge keeps it.
-        const Outcome save = SaveSessionHistory(m_state, *plan.merged, MergeChange(plan));
+        const Outcome save = m_shell.CommitHistory(*plan.merged, MergeChange(plan));
         // The plans are spent; the dialog now only says what happened and can be closed.
         ClearButtons();
         const QString merged = QStringLiteral("%1: %2.").arg(
             m_source.name, QString::fromStdString(MergeSummary(plan, false)));
         Show(MergeSaveMessage(save, merged), {}, {});
-        if (save.written())
-            m_state.history = std::move(*plan.merged);
         m_plan = {};
         m_newHistory = {};
-        m_behind->setText(QString::fromStdString(HistoryBehindText(m_state.history, LocalToday())));
+        m_behind->setText(
+            QString::fromStdString(HistoryBehindText(m_state.history(), LocalToday())));
         Finish(Close(QStringLiteral("OK")));
     }
 
@@ -516,7 +516,8 @@ private:
         setFixedSize(width, layout()->totalHeightForWidth(width));
     }
 
-    SessionData& m_state;
+    Shell& m_shell;
+    const AppState& m_state;
     ResultsSource m_source;
     std::function<void()> m_noTable;
     std::optional<DrawHistory> m_plannedOnto; // the history the worker plans onto

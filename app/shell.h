@@ -1,16 +1,18 @@
 #pragma once
 
 #include "command_rules.h"
+#include "draw_history.h"
+#include "outcome.h"
 #include "shell_dialogs.h"
 
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
 
 class CommandWindow;
 class MainWindow;
 struct AppState;
-struct SessionData;
 
 // Carries out the command rules on the windows. Every button, menu item, pick and internal
 // command of every window comes here (Deliver, DeliverPick, DeliverToFront); the shell asks the
@@ -28,9 +30,12 @@ public:
     Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialogs = ProgramDialogs());
 
     const AppState& state() const { return m_state; }
-    // The history and its file, for a save or a merge.
-    SessionData& session() const;
+    // The one change of the session's history (HistorySession::Commit): a merge, an undo.
+    Outcome CommitHistory(DrawHistory updated, const QString& change);
     Dialogs& dialogs() const { return m_dialogs; }
+    // Why the entry window's last save failed, as the user was told; empty when it did not fail
+    // or the entry window opened since.
+    const QString& lastEntrySaveProblem() const { return m_lastEntrySaveProblem; }
 
     void SetMainWindow(MainWindow* window);
     MainWindow* mainWindow() const;
@@ -60,6 +65,10 @@ private:
     void Store(const Selections& selections);
     // Reseeds the generator from the time of day and draws a set, in the order drawn.
     EntryNumbers DrawnRandomSet();
+    // Effect::SaveEntry: saves the entry window's draw through the session's one commit. Saved,
+    // the window leaves as its exit does (cmEntrySaved); refused, it stays, so the user can try
+    // again or leave without saving. What the save has to say is shown over the window.
+    void SaveEntry(CommandWindow& target);
     void ChangeMenu(const MenuChange& change);
     void Show(CommandWindow& window);
     void LeaveFirstLevel(CommandWindow& window);
@@ -71,4 +80,5 @@ private:
     QPointer<CommandWindow> m_main;
     QPointer<CommandWindow> m_firstLevel;
     QPointer<CommandWindow> m_secondLevel;
+    QString m_lastEntrySaveProblem;
 };

@@ -250,9 +250,11 @@ std::int16_t FirstLevelViewOf(std::uint16_t buttonId)
 CommandOutcome AnswerCommand(
     const Selections& state, const DrawHistory& history, std::int16_t windowView, std::uint16_t id)
 {
-    // The entry window's save shares its id with the main window's first button.
+    // The entry window's save shares its id with the main window's first button. A grid with
+    // an empty box is not saved.
     if (windowView == viewEntry && id == idSaveEntry)
-        return Answer(state, Effect::HandToView, id);
+        return IsEntryValid(state.entryNumbers) ? Answer(state, Effect::SaveEntry, id)
+                                                : Answer(state, Effect::None);
 
     Selections next = state;
     if (id == cmAbout)

@@ -22,8 +22,8 @@ enum class Effect {
     LeaveFirstLevel, // closes the first-level window and uncovers the main window
     LeaveSecondLevel, // closes the second-level window and uncovers its date window
     ShowDialog, // the About box (cmAbout) or the help dialog of help item `command`, modal
-    HandToView, // the view of the window the command reached answers `command` itself: the
-    // entry window's save
+    SaveEntry, // the shell saves the entry window's draw (entryNumbers as the draw of
+    // entrySlot) through the session's one commit; saved, it delivers cmEntrySaved to the window
     DrawRandomSet, // the shell draws a new random set and stores AnswerRandomSet's answer
     EndProgram, // closes the main window, which ends the program
 };

@@ -63,6 +63,9 @@ struct Selections {
     bool operator==(const Selections&) const = default;
 };
 
+// True when no box of the entry grid is empty: the draw can be saved.
+bool IsEntryValid(const EntryNumbers& numbers);
+
 // The tested number one up and one down: 35 wraps to 1 and 1 to 35.
 std::int16_t NextTestedNumber(std::int16_t testedNumber);
 std::int16_t PreviousTestedNumber(std::int16_t testedNumber);

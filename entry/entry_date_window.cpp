@@ -28,7 +28,7 @@ EntryDateWindow::EntryDateWindow(Shell& shell, QWidget* parent)
 
 CalendarPageResult EntryDateWindow::CurrentPage() const
 {
-    return AnalyzeEntryDateFor(state(), state().history);
+    return AnalyzeEntryDateFor(state(), state().history());
 }
 
 CommandWindow* EntryDateWindow::CreateSecondLevel()

@@ -47,10 +47,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        session.state.historyPath = historyPath.toStdString();
+        session.state.session.file.path = historyPath.toStdString();
         // As the program holds it while it runs.
         ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
-        session.state.historyLock = &lock;
+        session.state.session.file.lock = &lock;
     }
     void TearDown() override
     {
@@ -197,7 +197,7 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
         "long_dates_quoted_bom_crlf.csv: 3 new draws would be appended, 1997-03-01 .. "
         "1997-03-08; 1 already there.");
     EXPECT_EQ(DialogButtons(), (QStringList { "Cancel", "Merge" }));
-    EXPECT_EQ(session.state.history.totalDraws(), 371); // nothing changes before the click
+    EXPECT_EQ(session.state.history().totalDraws(), 371); // nothing changes before the click
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
     WindowSession::Settle();
     // What the merge did; with no history file before it, no backup to name.
@@ -210,7 +210,7 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
     WindowSession::Settle();
     EXPECT_EQ(Dialog(), nullptr);
 
-    const DrawHistory& merged = session.state.history;
+    const DrawHistory& merged = session.state.history();
     ASSERT_EQ(merged.totalDraws(), 374);
     EXPECT_EQ(merged.RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
     EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(merged));
@@ -224,7 +224,7 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
 TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     const QByteArray ours = HistoryFile();
     ASSERT_TRUE(Drop(Fixture("conflict.csv")));
     ASSERT_NE(Dialog(), nullptr);
@@ -244,9 +244,9 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
         "file's numbers. The previous history is kept as "
             + historyPath + ".bak.");
     EXPECT_EQ(DialogButtons(), QStringList { "OK" });
-    ASSERT_EQ(session.state.history.totalDraws(), 372);
-    EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
-    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
+    ASSERT_EQ(session.state.history().totalDraws(), 372);
+    EXPECT_EQ(session.state.history().Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history()));
     // Our numbers are not lost: the file as it was is kept, as history merge keeps it.
     QFile backup(historyPath + QStringLiteral(".bak"));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
@@ -259,7 +259,7 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
 TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     const QByteArray ours = HistoryFile();
 
     // A conflict: Enter keeps ours, wherever the focus is.
@@ -279,7 +279,7 @@ TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
         PressKey(Qt::Key_Return);
         EXPECT_EQ(Dialog(), nullptr);
         EXPECT_EQ(HistoryFile(), ours);
-        EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 29 } }));
+        EXPECT_EQ(session.state.history().Archive()[370], (Draw { { 8, 17, 19, 28, 29 } }));
     }
     // Space on "Replace ours", or Alt+R, replaces.
     for (const bool space : { true, false }) {
@@ -299,13 +299,14 @@ TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
         EXPECT_TRUE(DialogText().startsWith("conflict.csv: 1 new draw appended"))
             << DialogText().toStdString();
         EXPECT_EQ(Highlighted(), "OK");
-        EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
+        EXPECT_EQ(session.state.history().Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
         PressKey(Qt::Key_Return);
         EXPECT_EQ(Dialog(), nullptr);
         // Back to our numbers for the next round.
-        session.state.history = BuiltInHistory();
         ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-        session.state.historyStamp = StampHistoryFile(historyPath);
+        SessionFile file = session.state.session.file;
+        file.stamp = StampHistoryFile(historyPath);
+        session.state.session = HistorySession(BuiltInHistory(), file);
     }
 
     // New draws alone: Enter merges, and Enter closes what the merge did.
@@ -313,7 +314,7 @@ TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
     EXPECT_EQ(Highlighted(), "Merge");
     PressKey(Qt::Key_Return);
     ASSERT_NE(Dialog(), nullptr);
-    EXPECT_EQ(session.state.history.totalDraws(), 374);
+    EXPECT_EQ(session.state.history().totalDraws(), 374);
     EXPECT_EQ(Highlighted(), "OK");
     PressKey(Qt::Key_Enter);
     EXPECT_EQ(Dialog(), nullptr);
@@ -333,7 +334,7 @@ TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
 TEST_F(MergeDropTest, AFileThatDoesNotJoinOffersANewHistory)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     const QByteArray ours = HistoryFile();
 
     // Too few draws for a new history: says so, offers only "OK".
@@ -384,7 +385,7 @@ TEST_F(MergeDropTest, AFileThatDoesNotJoinOffersANewHistory)
         "two-years.csv: the history is now the file's 208 draws, draw 3279, 2025-01-08 .. draw "
         "3486, 2027-01-02. The previous history is kept as "
             + historyPath + ".bak.");
-    const DrawHistory& now = session.state.history;
+    const DrawHistory& now = session.state.history();
     EXPECT_EQ(now.firstIndex(), 3278);
     EXPECT_EQ(now.totalDraws(), 208);
     EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(now));
@@ -467,7 +468,7 @@ TEST_F(MergeDropTest, RefusedFilesSayWhyAndOfferNoMerge)
         EXPECT_EQ(DialogButtons(), QStringList { "OK" });
         QTest::mouseClick(DialogButton(QStringLiteral("OK")), Qt::LeftButton);
         WindowSession::Settle();
-        EXPECT_EQ(session.state.history.totalDraws(), 371);
+        EXPECT_EQ(session.state.history().totalDraws(), 371);
     }
     EXPECT_FALSE(QFile::exists(historyPath));
 }
@@ -475,19 +476,20 @@ TEST_F(MergeDropTest, RefusedFilesSayWhyAndOfferNoMerge)
 // Where a save of a draw would be refused, so is the merge, with the same reason.
 TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
 {
-    session.state.historySaveRefusal = "Changes cannot be saved: the history file is in the way.";
+    session.state.session.file.saveRefusal
+        = "Changes cannot be saved: the history file is in the way.";
     ASSERT_TRUE(Drop(Fixture("iso_no_header.csv")));
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
     ASSERT_NE(Dialog(), nullptr);
-    EXPECT_EQ(DialogText().toStdString(), session.state.historySaveRefusal);
+    EXPECT_EQ(DialogText().toStdString(), session.state.session.file.saveRefusal);
     EXPECT_EQ(DialogButton(QStringLiteral("Merge")), nullptr);
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
     EXPECT_FALSE(QFile::exists(historyPath));
 
     // A history file made on disk since the session read it: applying would write over it.
     Dialog()->reject();
     WindowSession::Settle();
-    session.state.historySaveRefusal.clear();
+    session.state.session.file.saveRefusal.clear();
     {
         QFile made(historyPath);
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
@@ -499,7 +501,7 @@ TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(DialogText().contains(QLatin1String("has been changed on disk")))
         << DialogText().toStdString();
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
     EXPECT_EQ(HistoryFile(), made);
 
     // A history file that cannot be written: a folder where the file should be.
@@ -507,13 +509,13 @@ TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
     WindowSession::Settle();
     ASSERT_TRUE(QFile::remove(historyPath));
     ASSERT_TRUE(QDir().mkdir(historyPath));
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     ASSERT_TRUE(Drop(Fixture("iso_no_header.csv")));
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(DialogText().startsWith(QLatin1String("The merge could not be saved: ")))
         << DialogText().toStdString();
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
 }
 
 // Where the file leaves open whether 3/1/1997 is March 1 or January 3, a button reads it the
@@ -543,9 +545,9 @@ TEST_F(MergeDropTest, TheDayAndMonthButtonsReadTheDatesAgain)
     ClickButton(QStringLiteral("Read dates day first"));
     EXPECT_EQ(DialogNotes(), "dates such as 3/1/1997 read day first, as asked");
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
-    ASSERT_EQ(session.state.history.totalDraws(), 374);
-    EXPECT_EQ(session.state.history.Archive()[371], (Draw { { 5, 7, 24, 27, 35 } }));
-    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
+    ASSERT_EQ(session.state.history().totalDraws(), 374);
+    EXPECT_EQ(session.state.history().Archive()[371], (Draw { { 5, 7, 24, 27, 35 } }));
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history()));
     Dialog()->reject();
     WindowSession::Settle();
 
@@ -617,7 +619,7 @@ TEST_F(MergeDropTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
         workers.Release();
         WindowSession::Settle();
         EXPECT_EQ(Dialog(), nullptr);
-        EXPECT_EQ(session.state.history.totalDraws(), 371);
+        EXPECT_EQ(session.state.history().totalDraws(), 371);
         EXPECT_FALSE(QFile::exists(historyPath));
     }
 
@@ -650,7 +652,7 @@ TEST_F(MergeDropTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
 TEST_F(MergeDropTest, ALinkAtTheBackupStopsTheMerge)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     const QByteArray ours = HistoryFile();
     const QString victim = folder.filePath(QStringLiteral("notes.txt"));
     {
@@ -664,7 +666,7 @@ TEST_F(MergeDropTest, ALinkAtTheBackupStopsTheMerge)
     EXPECT_EQ(DialogText(),
         "The merge could not be saved: " + historyPath + ".bak is a symbolic link (to " + victim
             + "); it is not followed: remove it and try again; nothing changed.");
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
     EXPECT_EQ(HistoryFile(), ours);
     QFile notes(victim);
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
@@ -684,8 +686,8 @@ TEST_F(MergeDropTest, CtrlVOffersTheClipboardsTable)
     EXPECT_EQ(DialogNotes(),
         "lines 1-2, 8-9 passed over: no draw, before the first draw or after the last");
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
-    EXPECT_EQ(session.state.history.totalDraws(), 374);
-    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
+    EXPECT_EQ(session.state.history().totalDraws(), 374);
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history()));
 }
 
 // A table copied from a browser comes as HTML, with or without its text beside it.
@@ -771,7 +773,7 @@ TEST_F(MergeDropTest, NothingIsTakenWhileAnAnalysisWindowIsOpen)
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(session.main.findChild<QFileDialog*>(), nullptr);
     EXPECT_EQ(session.dialogs.lastWarning, "");
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
 }
 
 } // namespace

@@ -28,13 +28,13 @@ ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
         return ViewReading { "How often each other number was drawn together with number "
                 + std::to_string(state().testedNumber) + " over the last "
                 + std::to_string(spanTable[state().drawsToTest].spanLength) + " draws",
-            BuildViewTable(TableView::Conjunction, state().history, state()), {} };
+            BuildViewTable(TableView::Conjunction, state().history(), state()), {} };
     });
 }
 
 void ConjunctionWindow::Paint(Canvas& canvas)
 {
-    PaintConjunction(canvas, AnalyzeConjunctionFor(state(), state().history));
+    PaintConjunction(canvas, AnalyzeConjunctionFor(state(), state().history()));
 }
 
 void ConjunctionWindow::LeftButtonPress(int x, int y)

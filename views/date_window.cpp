@@ -67,7 +67,7 @@ void DateWindow::GoToDate()
 {
     if (state().viewState != viewState())
         return;
-    const DrawHistory& history = state().history;
+    const DrawHistory& history = state().history();
     const DrawRange range = DateWindowRange(state(), history, viewState());
     // The last text confirmed in the dialog, as a date and the draw it picks.
     std::optional<std::chrono::year_month_day> date;
@@ -97,7 +97,7 @@ ArchiveDateWindow::ArchiveDateWindow(Shell& shell, const ArchiveDateView& view, 
 
 CalendarPageResult ArchiveDateWindow::CurrentPage() const
 {
-    return AnalyzeArchiveDateFor(state(), state().history);
+    return AnalyzeArchiveDateFor(state(), state().history());
 }
 
 CommandWindow* ArchiveDateWindow::CreateSecondLevel()

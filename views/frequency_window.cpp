@@ -19,11 +19,11 @@ FrequencyWindow::FrequencyWindow(Shell& shell, QWidget* parent)
     ExposeView(canvasWidget(), [this] {
         return ViewReading { "How often each number was drawn over the last "
                 + std::to_string(spanTable[state().drawsToTest].spanLength) + " draws",
-            BuildViewTable(TableView::Frequency, state().history, state()), {} };
+            BuildViewTable(TableView::Frequency, state().history(), state()), {} };
     });
 }
 
 void FrequencyWindow::Paint(Canvas& canvas)
 {
-    PaintFrequency(canvas, AnalyzeFrequencyFor(state(), state().history));
+    PaintFrequency(canvas, AnalyzeFrequencyFor(state(), state().history()));
 }

@@ -27,13 +27,13 @@ PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
     ExposeView(canvasWidget(), [this] {
         return ViewReading { "The last 208 draws, the oldest first, and whether each holds number "
                 + std::to_string(state().testedNumber),
-            PatternsTable(state().history, state().testedNumber), {} };
+            PatternsTable(state().history(), state().testedNumber), {} };
     });
 }
 
 void PatternsWindow::Paint(Canvas& canvas)
 {
-    PaintPatterns(canvas, AnalyzePatternsFor(state(), state().history));
+    PaintPatterns(canvas, AnalyzePatternsFor(state(), state().history()));
 }
 
 void PatternsWindow::LeftButtonPress(int x, int y)
@@ -46,6 +46,6 @@ void PatternsWindow::DirectRedraw(std::uint16_t command)
 {
     if (command == cmDrawPatterns)
         canvasWidget().DrawDirect([this](Canvas& canvas) {
-            PaintPatternStrip(canvas, AnalyzePatternsFor(state(), state().history));
+            PaintPatternStrip(canvas, AnalyzePatternsFor(state(), state().history()));
         });
 }

@@ -29,7 +29,7 @@ RegressionWindow::RegressionWindow(Shell& shell, QWidget* parent)
                 + std::to_string(state().testedNumber)
                 + " over the last 208, 104, 52, 26 and 13 draws, with its regression factor, "
                   "correlation and frequency",
-            BuildViewTable(TableView::Regression, state().history, state()), {} };
+            BuildViewTable(TableView::Regression, state().history(), state()), {} };
     });
 }
 
@@ -43,5 +43,5 @@ void RegressionWindow::InvalidateAnalysisArea()
 
 void RegressionWindow::Paint(Canvas& canvas)
 {
-    PaintRegression(canvas, AnalyzeRegressionFor(state(), state().history));
+    PaintRegression(canvas, AnalyzeRegressionFor(state(), state().history()));
 }
