@@ -13,7 +13,7 @@
 class QAction;
 class QMenuBar;
 class QPushButton;
-class Shell;
+class CommandDesk;
 class WindowKeyboard;
 struct AppState;
 
@@ -38,11 +38,12 @@ struct WindowLayout {
 // The common window of the program: a captioned top-level window with its menu bar above the
 // client area, its buttons in the client area, and every button and menu command delivered to
 // the shell, which asks the command rules what it must do.
-class CommandWindow : public QMainWindow {
+class CommandWindow : public QMainWindow, public CanvasView {
 public:
-    CommandWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
+    CommandWindow(
+        CommandDesk& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
 
-    Shell& shell() const { return m_shell; }
+    CommandDesk& shell() const { return m_shell; }
     // The selections and the history, as the shell keeps them: a window reads them, and changes
     // them only through commands to the shell.
     const AppState& state() const;
@@ -51,10 +52,10 @@ public:
     // The window's keys (keyboard.h).
     WindowKeyboard& keyboard() const { return *m_keyboard; }
 
-    // The view's drawing: every paint draws the whole view, the canvas clips it.
-    virtual void Paint(Canvas& canvas) = 0;
-    // A left-button press at a client pixel; only a few views answer it.
-    virtual void LeftButtonPress(int x, int y);
+    // The view's drawing (CanvasView): every paint draws the whole view, the canvas clips it.
+    void Paint(Canvas& canvas) override = 0;
+    // A left-button press at a client pixel (CanvasView); only a few views answer it.
+    void LeftButtonPress(int x, int y) override;
     // An internal redraw command (cmDrawCalendar .. cmDrawEntryGrid): draws one part of the view
     // at once through canvasWidget().DrawDirect. Other windows pass them over.
     virtual void DirectRedraw(std::uint16_t command);
@@ -89,7 +90,7 @@ protected:
 private:
     void BuildMenuBar(const MenuResource& resource);
 
-    Shell& m_shell;
+    CommandDesk& m_shell;
     std::int16_t m_viewState;
     CanvasWidget* m_canvas;
     WindowKeyboard* m_keyboard = nullptr;

@@ -1,11 +1,11 @@
 #include "history_undo.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_window.h"
 #include "dialogs.h"
 #include "history_versions.h"
 #include "keyboard.h"
-#include "shell.h"
 #include "shell_dialogs.h"
 #include "store_messages.h"
 

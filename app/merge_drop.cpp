@@ -1,5 +1,6 @@
 #include "merge_drop.h"
 
+#include "command_desk.h"
 #include "command_window.h"
 #include "app_state.h"
 #include "dialogs.h"
@@ -7,7 +8,6 @@
 #include "history_versions.h"
 #include "keyboard.h"
 #include "results_file.h"
-#include "shell.h"
 #include "store_messages.h"
 
 #include <QApplication>
@@ -516,7 +516,7 @@ private:
         setFixedSize(width, layout()->totalHeightForWidth(width));
     }
 
-    Shell& m_shell;
+    CommandDesk& m_shell;
     const AppState& m_state;
     ResultsSource m_source;
     std::function<void()> m_noTable;

@@ -40,6 +40,11 @@ CommandWindow* Shell::secondLevelWindow() const
     return m_secondLevel.data();
 }
 
+std::array<CommandWindow*, 3> Shell::OpenWindows() const
+{
+    return { m_main.data(), m_firstLevel.data(), m_secondLevel.data() };
+}
+
 CommandWindow* Shell::FrontWindow() const
 {
     if (m_secondLevel)

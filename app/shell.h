@@ -1,25 +1,21 @@
 #pragma once
 
+#include "command_desk.h"
 #include "command_rules.h"
-#include "draw_history.h"
-#include "outcome.h"
 #include "shell_dialogs.h"
 
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
-class CommandWindow;
-class MainWindow;
-struct AppState;
-
 // Carries out the command rules on the windows. Every button, menu item, pick and internal
-// command of every window comes here (Deliver, DeliverPick, DeliverToFront); the shell asks the
-// rules what must happen, stores the selections they answer and turns the effect into window calls.
-// It is the one writer of the selections. It keeps track of the windows that are open: the main
-// window, at most one first-level and one second-level window.
-class Shell {
+// command of every window comes here (Deliver, DeliverPick, DeliverDate, DeliverToFront); the shell
+// asks the rules what must happen, stores the selections they answer and turns the effect into
+// window calls. It is the one writer of the selections. It keeps track of the windows that are
+// open: the main window, at most one first-level and one second-level window.
+class Shell final : public CommandDesk {
 public:
     // Makes the first-level window that main-window button `buttonId` (idFrequency..idRandom)
     // opens, as a child of `parent`; nullptr for a view the program does not have.
@@ -29,29 +25,21 @@ public:
     // Draws the first random set into `state`.
     Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialogs = ProgramDialogs());
 
-    const AppState& state() const { return m_state; }
-    // The one change of the session's history (HistorySession::Commit): a merge, an undo.
-    Outcome CommitHistory(DrawHistory updated, const QString& change);
-    Dialogs& dialogs() const { return m_dialogs; }
-    // Why the entry window's last save failed, as the user was told; empty when it did not fail
-    // or the entry window opened since.
-    const QString& lastEntrySaveProblem() const { return m_lastEntrySaveProblem; }
+    // What the windows see (command_desk.h).
+    const AppState& state() const override { return m_state; }
+    Dialogs& dialogs() const override { return m_dialogs; }
+    void Deliver(std::uint16_t id, CommandWindow& target) override;
+    void DeliverPick(int number, CommandWindow& target) override;
+    void DeliverDate(const std::chrono::year_month_day& date, CommandWindow& target) override;
+    Outcome CommitHistory(DrawHistory updated, const QString& change) override;
+    const QString& lastEntrySaveProblem() const override { return m_lastEntrySaveProblem; }
+    CommandWindow* FrontWindow() const override;
+    std::array<CommandWindow*, 3> OpenWindows() const override;
+    void SetMainWindow(MainWindow* window) override;
 
-    void SetMainWindow(MainWindow* window);
     MainWindow* mainWindow() const;
     CommandWindow* firstLevelWindow() const;
     CommandWindow* secondLevelWindow() const;
-    // The window in front: the second-level window if one is open, else the first-level one,
-    // else the main window.
-    CommandWindow* FrontWindow() const;
-
-    // Delivers a button or menu command (or a key's command) to `target`, the window that owns
-    // the button or menu; it has been carried out when this returns.
-    void Deliver(std::uint16_t id, CommandWindow& target);
-    // Delivers a press or typed number of `target`'s view that picked `number` (AnswerPick).
-    void DeliverPick(int number, CommandWindow& target);
-    // Delivers a date typed in "Go to Date" of date window `target` (AnswerGoToDate).
-    void DeliverDate(const std::chrono::year_month_day& date, CommandWindow& target);
     // Delivers an internal command to the front window.
     void DeliverToFront(std::uint16_t id);
 

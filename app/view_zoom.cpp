@@ -1,9 +1,9 @@
 #include "view_zoom.h"
 
+#include "command_desk.h"
 #include "command_window.h"
 #include "file_writer.h"
 #include "outcome_text.h"
-#include "shell.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "window_actions.h"
 
+#include "command_desk.h"
 #include "command_window.h"
 #include "png_file.h"
-#include "shell.h"
 #include "view_zoom.h"
 
 #include <QApplication>

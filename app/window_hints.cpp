@@ -1,7 +1,7 @@
 #include "window_hints.h"
 
+#include "command_desk.h"
 #include "command_window.h"
-#include "shell.h"
 #include "main_window.h"
 
 #include <QEvent>
@@ -110,15 +110,16 @@ void Unshade(QWidget& window)
 // How deep `window` stands among the program's windows: 0 for the main window, 1 for the
 // first-level window, 2 for the second-level one; -1 for a window that is none of these (one
 // being closed).
-int Depth(const Shell& shell, const CommandWindow* window)
+int Depth(const CommandDesk& shell, const CommandWindow* window)
 {
     if (window == nullptr)
         return -1;
-    if (window == shell.mainWindow())
-        return 0;
-    if (window == shell.firstLevelWindow())
-        return 1;
-    return window == shell.secondLevelWindow() ? 2 : -1;
+    const std::array<CommandWindow*, 3> open = shell.OpenWindows();
+    for (std::size_t level = 0; level < open.size(); ++level) {
+        if (window == open[level])
+            return static_cast<int>(level);
+    }
+    return -1;
 }
 
 } // namespace
@@ -177,26 +178,25 @@ bool WindowHints::eventFilter(QObject* watched, QEvent* event)
 
 bool WindowHints::IsCovered() const
 {
-    const Shell& shell = m_window.shell();
+    const CommandDesk& shell = m_window.shell();
     const int depth = Depth(shell, &m_window);
     return depth >= 0 && Depth(shell, shell.FrontWindow()) > depth;
 }
 
 void WindowHints::BringBackFrontWindow()
 {
-    const Shell& shell = m_window.shell();
+    const CommandDesk& shell = m_window.shell();
     CommandWindow* front = shell.FrontWindow();
     if (front == nullptr || Depth(shell, front) <= 0)
         return;
     // From the bottom up, so that each window comes back above the one it covers.
-    CommandWindow* const windows[]
-        = { shell.mainWindow(), shell.firstLevelWindow(), shell.secondLevelWindow() };
+    const std::array<CommandWindow*, 3> windows = shell.OpenWindows();
     for (CommandWindow* window : windows) {
         if (window == nullptr)
             continue;
         if (window->isMinimized())
             window->showNormal();
-        if (window != shell.mainWindow())
+        if (window != windows[0])
             Unshade(*window);
     }
     front->raise();

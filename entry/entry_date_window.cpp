@@ -21,7 +21,7 @@ constexpr WindowLayout entryDateWindowLayout { viewEntryDate,
 
 } // namespace
 
-EntryDateWindow::EntryDateWindow(Shell& shell, QWidget* parent)
+EntryDateWindow::EntryDateWindow(CommandDesk& shell, QWidget* parent)
     : DateWindow(shell, entryDateWindowLayout,
         "Pick on the draw calendar the draw to enter or change", parent)
 { }

@@ -1,11 +1,11 @@
 #include "entry_window.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_ids.h"
 #include "draw_calendar.h"
 #include "entry_grid.h"
 #include "keyboard.h"
-#include "shell.h"
 #include "view_accessibility.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr WindowLayout entryWindowLayout { viewEntry, "Enter New Data", entryBut
 
 } // namespace
 
-EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
+EntryWindow::EntryWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, entryWindowLayout, parent, Level::Second)
 {
     // A typed number is a click on its cell, so that it selects or clears it in the same way.

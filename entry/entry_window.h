@@ -13,7 +13,7 @@ class EntryWindow final : public AnalysisWindow {
 public:
     // Opens on the numbers of RecentDraws record entrySlot: an existing draw with its five
     // numbers chosen, the next draw (209) with five empty boxes.
-    EntryWindow(Shell& shell, QWidget* parent);
+    EntryWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
     // A press inside the grid's band picks the number under it, and the grid redraws at once.

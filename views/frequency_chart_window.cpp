@@ -18,7 +18,7 @@ constexpr WindowLayout frequencyChartWindowLayout { viewFrequencyChart, "Frequen
 
 } // namespace
 
-FrequencyChartWindow::FrequencyChartWindow(Shell& shell, QWidget* parent)
+FrequencyChartWindow::FrequencyChartWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, frequencyChartWindowLayout, parent, Level::Second)
 {
     ExposeView(canvasWidget(), [this] {

@@ -13,7 +13,7 @@ constexpr WindowLayout frequencyWindowLayout { viewFrequency, "Frequency Analyze
 
 } // namespace
 
-FrequencyWindow::FrequencyWindow(Shell& shell, QWidget* parent)
+FrequencyWindow::FrequencyWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, frequencyWindowLayout, parent, Level::First)
 {
     ExposeView(canvasWidget(), [this] {

@@ -16,7 +16,7 @@ constexpr WindowLayout overdueWindowLayout { viewOverdue, "'OVERDUE' Chart", ove
 
 } // namespace
 
-OverdueWindow::OverdueWindow(Shell& shell, QWidget* parent)
+OverdueWindow::OverdueWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, overdueWindowLayout, parent, Level::First)
 {
     // The view never reads the span, but opening it resets the span like every recent view.

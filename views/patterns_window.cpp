@@ -1,10 +1,10 @@
 #include "patterns_window.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_ids.h"
 #include "keyboard.h"
 #include "patterns.h"
-#include "shell.h"
 #include "view_accessibility.h"
 #include "view_tables.h"
 
@@ -18,7 +18,7 @@ constexpr WindowLayout patternsWindowLayout { viewPatterns, "Patterns", patterns
 
 } // namespace
 
-PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
+PatternsWindow::PatternsWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, patternsWindowLayout, parent, Level::First)
 {
     // A typed number is a click on its row.

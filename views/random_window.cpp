@@ -16,7 +16,7 @@ constexpr WindowLayout randomWindowLayout { viewRandom, "Random Numbers Generato
 
 } // namespace
 
-RandomWindow::RandomWindow(Shell& shell, QWidget* parent)
+RandomWindow::RandomWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, randomWindowLayout, parent, Level::First)
 {
     ExposeView(canvasWidget(), [this] {

@@ -20,7 +20,7 @@ constexpr WindowLayout regressionWindowLayout { viewRegression, "Regression Anal
 
 } // namespace
 
-RegressionWindow::RegressionWindow(Shell& shell, QWidget* parent)
+RegressionWindow::RegressionWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, regressionWindowLayout, parent, Level::First)
 {
     // The view never reads the span, but opening it resets the span like every recent view.

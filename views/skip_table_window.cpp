@@ -19,7 +19,7 @@ constexpr WindowLayout skipTableWindowLayout { viewSkipTable, "Skipping Habit Ta
 
 } // namespace
 
-SkipTableWindow::SkipTableWindow(Shell& shell, QWidget* parent)
+SkipTableWindow::SkipTableWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, skipTableWindowLayout, parent, Level::First)
 {
     ExposeView(canvasWidget(), [this] {

@@ -17,7 +17,7 @@ constexpr WindowLayout trendGraphWindowLayout { viewTrendGraph, "Trend Graph", t
 
 } // namespace
 
-TrendGraphWindow::TrendGraphWindow(Shell& shell, QWidget* parent)
+TrendGraphWindow::TrendGraphWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, trendGraphWindowLayout, parent, Level::Second)
 {
     ExposeView(canvasWidget(), [this] {
