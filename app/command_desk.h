@@ -12,6 +12,7 @@
 
 class CommandWindow;
 class MainWindow;
+class QMainWindow;
 struct AppState;
 
 // The shell as the windows see it: the state to read, as const, and where to send their
@@ -36,12 +37,9 @@ public:
     // or the entry window opened since.
     virtual const QString& lastEntrySaveProblem() const = 0;
 
-    // The window in front: the second-level window if one is open, else the first-level one,
-    // else the main window.
-    virtual CommandWindow* FrontWindow() const = 0;
     // The main window, the first-level and the second-level window, bottom up; null for one
     // not open.
-    virtual std::array<CommandWindow*, 3> OpenWindows() const = 0;
+    virtual std::array<QMainWindow*, 3> OpenWindows() const = 0;
     // The main window registers itself as it is made.
     virtual void SetMainWindow(MainWindow* window) = 0;
 

@@ -42,8 +42,8 @@ CommandWindow::CommandWindow(
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
     if (ProgramScale() != automaticScale)
         ApplyScale();
-    m_keyboard = new WindowKeyboard(*this);
-    new WindowHints(*this);
+    m_keyboard = new WindowKeyboard(*this, *m_canvas, m_shell.dialogs());
+    new WindowHints(*this, m_shell);
 }
 
 const AppState& CommandWindow::state() const

@@ -2,6 +2,7 @@
 
 #include "canvas_widget.h"
 #include "resources.h"
+#include "view_zoom.h"
 
 #include <QMainWindow>
 
@@ -38,7 +39,7 @@ struct WindowLayout {
 // The common window of the program: a captioned top-level window with its menu bar above the
 // client area, its buttons in the client area, and every button and menu command delivered to
 // the shell, which asks the command rules what it must do.
-class CommandWindow : public QMainWindow, public CanvasView {
+class CommandWindow : public QMainWindow, public CanvasView, public ScaledWindow {
 public:
     CommandWindow(
         CommandDesk& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
@@ -76,7 +77,7 @@ public:
 
     // Sizes the window, its client area and its buttons to the program's scale (view_zoom.h) on
     // the screen it is on; the window stays fixed in size.
-    void ApplyScale();
+    void ApplyScale() override;
 
     // Closes the window on behalf of a command; a close asked for by the window manager goes
     // through the window's exit command instead.

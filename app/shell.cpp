@@ -40,7 +40,7 @@ CommandWindow* Shell::secondLevelWindow() const
     return m_secondLevel.data();
 }
 
-std::array<CommandWindow*, 3> Shell::OpenWindows() const
+std::array<QMainWindow*, 3> Shell::OpenWindows() const
 {
     return { m_main.data(), m_firstLevel.data(), m_secondLevel.data() };
 }

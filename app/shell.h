@@ -33,13 +33,15 @@ public:
     void DeliverDate(const std::chrono::year_month_day& date, CommandWindow& target) override;
     Outcome CommitHistory(DrawHistory updated, const QString& change) override;
     const QString& lastEntrySaveProblem() const override { return m_lastEntrySaveProblem; }
-    CommandWindow* FrontWindow() const override;
-    std::array<CommandWindow*, 3> OpenWindows() const override;
+    std::array<QMainWindow*, 3> OpenWindows() const override;
     void SetMainWindow(MainWindow* window) override;
 
     MainWindow* mainWindow() const;
     CommandWindow* firstLevelWindow() const;
     CommandWindow* secondLevelWindow() const;
+    // The window in front: the second-level window if one is open, else the first-level one,
+    // else the main window.
+    CommandWindow* FrontWindow() const;
     // Delivers an internal command to the front window.
     void DeliverToFront(std::uint16_t id);
 
