@@ -62,5 +62,9 @@ ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file
 // Plans a new history of exactly the draws of `file` in place of `ours` (PlanNewHistory).
 ResultsFilePlan PlanNewHistoryOfFile(const DrawHistory& ours, const ResultsFile& file);
 
+// The change a merge makes, as the history's versions name it: "5 draws merged", "2 draws
+// replaced", ..., "new history from draw 3401".
+QString MergeChange(const MergePlan& plan);
+
 // Today's date on the local clock, for how far behind the schedule a history is.
 std::chrono::year_month_day LocalToday();

@@ -287,3 +287,19 @@ std::chrono::year_month_day LocalToday()
     const QDate today = QDate::currentDate();
     return std::chrono::year { today.year() } / today.month() / today.day();
 }
+
+QString MergeChange(const MergePlan& plan)
+{
+    if (plan.newHistory && plan.merged)
+        return QStringLiteral("new history from draw %1").arg(plan.merged->DrawNumber(0));
+    const auto draws = [](int count) {
+        return QStringLiteral("%1 draw%2").arg(count).arg(count == 1 ? "" : "s");
+    };
+    if (plan.appended > 0 && plan.replaced > 0)
+        return QStringLiteral("%1 merged, %2 replaced")
+            .arg(draws(plan.appended))
+            .arg(plan.replaced);
+    if (plan.replaced > 0)
+        return QStringLiteral("%1 replaced").arg(draws(plan.replaced));
+    return QStringLiteral("%1 merged").arg(draws(plan.appended));
+}
