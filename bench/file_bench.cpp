@@ -25,6 +25,10 @@
 
 namespace {
 
+// The companion's names for the orders of dates; the benchmark shows no reading.
+const DateOrderWords benchWords { "--day-first", "--month-first", "was given",
+    "give --day-first or --month-first", true };
+
 constexpr Target loadTarget { .maxMilliseconds = 10 };
 // Merging a downloaded results file of the same size is held to four times the load's target.
 constexpr Target mergeTarget { .maxMilliseconds = 40 };
@@ -114,7 +118,7 @@ void MergeResultsBytes(benchmark::State& state, const QByteArray& bytes)
     LocaleDateWords(); // made once per process, as in the program
     for (auto _ : state) {
         const ResultsFile file = ReadResultsOfBytes(QStringLiteral("bench"), bytes, {});
-        ResultsFilePlan planned = PlanMergeOfFile(first208, file, false);
+        ResultsFilePlan planned = PlanMergeOfFile(first208, file, false, benchWords);
         if (!planned.plan.merged || planned.plan.merged->totalDraws() != maxTotalDraws) {
             state.SkipWithError(planned.problem.left(200).toStdString().c_str());
             break;
@@ -195,7 +199,7 @@ private:
 bool MergesInFull(const DrawHistory& first208, const QByteArray& bytes)
 {
     const ResultsFile file = ReadResultsOfBytes(QStringLiteral("bench"), bytes, {});
-    const ResultsFilePlan planned = PlanMergeOfFile(first208, file, false);
+    const ResultsFilePlan planned = PlanMergeOfFile(first208, file, false, benchWords);
     benchmark::DoNotOptimize(planned);
     return planned.plan.merged && planned.plan.merged->totalDraws() == maxTotalDraws;
 }

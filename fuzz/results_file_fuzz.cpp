@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(message.toStdString() == error.message, "a message that is not UTF-8", message);
         Require(IsReadableText(message), "an unreadable message", message);
     }
-    Require(IsReadableText(ReadingNotes(file, true).remove(QLatin1Char('\n'))), "unreadable notes",
-        ReadingNotes(file, true));
+    const DateOrderWords words { "--day-first", "--month-first", "was given",
+        "give --day-first or --month-first", true };
+    Require(IsReadableText(ReadingNotes(file, words).remove(QLatin1Char('\n'))), "unreadable notes",
+        ReadingNotes(file, words));
     return 0;
 }

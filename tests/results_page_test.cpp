@@ -1,6 +1,7 @@
 #include "results_tables.h"
 
 #include "results_file.h"
+#include "test_date_order_words.h"
 
 #include <gtest/gtest.h>
 
@@ -311,7 +312,7 @@ TEST(ReadPageTables, ReadsTheShownTableOverAHiddenOneWithMoreDraws)
     ASSERT_EQ(file.problem.toStdString(), "");
     ASSERT_EQ(file.read.draws.size(), 1U);
     EXPECT_EQ(file.read.draws[0].draw.numbers, (std::array<std::uint8_t, 5> { 5, 7, 24, 27, 35 }));
-    EXPECT_EQ(ReadingNotes(file, false).toStdString(),
+    EXPECT_EQ(ReadingNotes(file, testWords).toStdString(),
         "read as a web page, table 2\npassed over table 1, which the file hides");
 
     const ResultsFile onlyHidden = ReadResultsOfBytes(
