@@ -89,8 +89,11 @@ DateOrderWords DialogDateOrderWords()
     const auto quoted = [](const QString& caption) {
         return QStringLiteral("\"%1\"").arg(caption).toStdString();
     };
-    return { quoted(dayFirstCaption), quoted(monthFirstCaption), "was chosen",
-        "choose how to read them", false };
+    return { .dayFirst = quoted(dayFirstCaption),
+        .monthFirst = quoted(monthFirstCaption),
+        .asked = "was chosen",
+        .choose = "choose how to read them",
+        .chooseInError = false };
 }
 
 // What the dialog offers to merge: a file, whose bytes are read once and kept for reading them

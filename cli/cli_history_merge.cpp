@@ -20,8 +20,11 @@ namespace {
 // The orders of dates as the companion names them: by the options that give them.
 DateOrderWords CompanionDateOrderWords()
 {
-    return { "--day-first", "--month-first", "was given", "give --day-first or --month-first",
-        true };
+    return { .dayFirst = "--day-first",
+        .monthFirst = "--month-first",
+        .asked = "was given",
+        .choose = "give --day-first or --month-first",
+        .chooseInError = true };
 }
 
 QString DateText(int index)

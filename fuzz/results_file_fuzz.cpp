@@ -5,6 +5,8 @@
 // or errors, never two of them; every message is printable UTF-8 text, never raw bytes.
 #include "results_file.h"
 
+#include "test_date_order_words.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -54,9 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(message.toStdString() == error.message, "a message that is not UTF-8", message);
         Require(IsReadableText(message), "an unreadable message", message);
     }
-    const DateOrderWords words { "--day-first", "--month-first", "was given",
-        "give --day-first or --month-first", true };
-    Require(IsReadableText(ReadingNotes(file, words).remove(QLatin1Char('\n'))), "unreadable notes",
-        ReadingNotes(file, words));
+    Require(IsReadableText(ReadingNotes(file, testWords).remove(QLatin1Char('\n'))),
+        "unreadable notes", ReadingNotes(file, testWords));
     return 0;
 }

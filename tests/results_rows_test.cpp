@@ -325,10 +325,16 @@ TEST(ReadResults, SaysWhyThereAreNoDrawsAsAFact)
 // words, in the errors and in the notes.
 TEST(ReadErrorsInWords, NamesTheOrdersAsEachCallerDoes)
 {
-    const DateOrderWords companion { "--day-first", "--month-first", "was given",
-        "give --day-first or --month-first", true };
-    const DateOrderWords dialog { "\"Read dates day first\"", "\"Read dates month first\"",
-        "was chosen", "choose how to read them", false };
+    const DateOrderWords companion { .dayFirst = "--day-first",
+        .monthFirst = "--month-first",
+        .asked = "was given",
+        .choose = "give --day-first or --month-first",
+        .chooseInError = true };
+    const DateOrderWords dialog { .dayFirst = "\"Read dates day first\"",
+        .monthFirst = "\"Read dates month first\"",
+        .asked = "was chosen",
+        .choose = "choose how to read them",
+        .chooseInError = false };
     const auto worded = [](const ResultsReadResult& read, const DateOrderWords& words) {
         const std::vector<HistoryFileError> errors = ReadErrorsInWords(read, read.errors, words);
         return errors.size() == 1 ? std::to_string(errors[0].line) + ": " + errors[0].message
