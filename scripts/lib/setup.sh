@@ -24,10 +24,11 @@ tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # type with xdotool and try the dialogs with the DejaVu fonts. The accessibility test reads the
 # views as a screen reader does, through libatspi on the AT-SPI bus of at-spi2-core, in a D-Bus
 # session of its own (dbus-run-session). The update's tests run a web server of their own in
-# python3, with certificates made by openssl.
+# python3, with certificates made by openssl. The tests of the binomial and chi-square tails check
+# them against Boost.Math (libboost-math-dev, header-only).
 tg_test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils dpkg-dev lintian appstream
     clang-format xvfb xauth openbox xfwm4 x11-utils xdotool fonts-dejavu-core at-spi2-core
-    libatspi2.0-dev dbus-bin dbus-daemon python3 openssl)
+    libatspi2.0-dev dbus-bin dbus-daemon python3 openssl libboost-math-dev)
 
 tg_missing_packages() {
     local package
