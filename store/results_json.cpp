@@ -276,13 +276,29 @@ private:
     QString m_name;
 };
 
+// The cells of a row as they cost, each with its characters. False once past the budget.
+bool TakeRow(const QStringList& cells, ResultsBudget& budget)
+{
+    for (const QString& cell : cells)
+        if (!budget.TakeCells(1, cell.size()))
+            return false;
+    return true;
+}
+
 // Every row as wide as the header, so that the row reader reads each by the header's columns.
-void PadRows(ResultsTable& table)
+// The empty cells count too: a wide first record and a hundred thousand small ones after it
+// would otherwise be a hundred million cells out of a file of a megabyte.
+bool PadRows(ResultsTable& table, ResultsBudget& budget)
 {
     const qsizetype width = table.rows.front().size();
-    for (QStringList& row : table.rows)
-        if (!row.isEmpty() && row.size() < width)
+    for (QStringList& row : table.rows) {
+        if (!row.isEmpty() && row.size() < width) {
+            if (!budget.TakeCells(width - row.size(), 0))
+                return false;
             row.resize(width);
+        }
+    }
+    return true;
 }
 
 void PutCell(QStringList& cells, qsizetype column, QString text)
@@ -296,7 +312,7 @@ void PutCell(QStringList& cells, qsizetype column, QString text)
 // a row a record. A record inside a record is flattened, its keys after the outer key's
 // ("draw": {"date": ...} is the column "draw date"), as deep as it goes: a column is a node of
 // a tree of keys, so that no key's path is ever written out more than once.
-QString ReadRecords(const JsonValue& records, ResultsTable& table)
+QString ReadRecords(const JsonValue& records, ResultsTable& table, ResultsBudget& budget)
 {
     const TableProblems problems(table.name);
     const qsizetype entries = static_cast<qsizetype>(records.Size());
@@ -364,10 +380,15 @@ QString ReadRecords(const JsonValue& records, ResultsTable& table)
                 return problems.CellTooLong(entry, text.size());
             PutCell(cells, column.column, std::move(text));
         }
+        if (!TakeRow(cells, budget))
+            return budget.problem();
         table.rows.push_back(std::move(cells));
     }
+    if (!TakeRow(header, budget))
+        return budget.problem();
     table.rows.front() = std::move(header);
-    PadRows(table);
+    if (!PadRows(table, budget))
+        return budget.problem();
     return {};
 }
 
@@ -375,7 +396,8 @@ QString ReadRecords(const JsonValue& records, ResultsTable& table)
 // them comes first, and the portal's own bookkeeping (":sid", ":created_at", ":updated_at",
 // whose words the row reader would take for a second date) is left out; without, the rows are
 // the cells alone.
-QString ReadRows(const JsonValue& rows, const JsonValue* columns, ResultsTable& table)
+QString ReadRows(
+    const JsonValue& rows, const JsonValue* columns, ResultsTable& table, ResultsBudget& budget)
 {
     const TableProblems problems(table.name);
     const qsizetype entries = static_cast<qsizetype>(rows.Size());
@@ -418,10 +440,12 @@ QString ReadRows(const JsonValue& rows, const JsonValue* columns, ResultsTable& 
                 return problems.CellTooLong(entry, text.size());
             cells.append(std::move(text));
         }
+        if (!TakeRow(cells, budget))
+            return budget.problem();
         table.rows.push_back(std::move(cells));
     }
-    if (names > 0)
-        PadRows(table);
+    if (names > 0 && !(TakeRow(table.rows.front(), budget) && PadRows(table, budget)))
+        return budget.problem();
     return {};
 }
 
@@ -509,11 +533,12 @@ std::vector<FoundList> FindLists(const JsonValue& root)
 ResultsTables TablesOf(const std::vector<FoundList>& lists)
 {
     ResultsTables result;
+    ResultsBudget budget; // for all the tables together
     for (const FoundList& found : lists) {
         ResultsTable table { found.name, {} };
         result.problem = found.kind == ListKind::Records
-            ? ReadRecords(*found.list, table)
-            : ReadRows(*found.list, found.columns, table);
+            ? ReadRecords(*found.list, table, budget)
+            : ReadRows(*found.list, found.columns, table, budget);
         if (!result.problem.isEmpty())
             break;
         result.tables.push_back(std::move(table));
