@@ -1,11 +1,11 @@
 #include "results_xls.h"
 
 #include "workbook_cells.h"
+#include "xls_stream.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-
-#include <freexl.h>
+#include <QProcess>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,17 +13,22 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
 
-// FreeXL parses the whole file when it opens it and makes room for every cell a sheet's
-// DIMENSION record declares, so a file of a few kilobytes can ask for gigabytes. It is opened
-// twice: first for its metadata only (freexl_open_info reads the sheets' declared sizes without
-// making room for their cells), and only when every sheet fits the budget for its cells.
+// FreeXL runs in a process of its own, tallgrass-xls-reader (xls_reader_main.cpp), found at
+// TG_XLS_READER_FROM_BIN from the folder of the running program, in the build as in the
+// installation. What it writes back is read here as untrusted input, within the budget.
 
 namespace {
 
 using namespace workbook;
+
+// Far past the stream of the largest file the reader accepts, and past the time it takes.
+constexpr qsizetype maxStreamBytes = 256 * 1024 * 1024;
+constexpr int readerMilliseconds = 20'000;
 
 QString SystemError(int error)
 {
@@ -98,202 +103,142 @@ private:
     std::string m_file;
 };
 
-// A FreeXL handle, closed however the reading ends (FreeXL asks for a close after a failed
-// open too).
-class XlsHandle {
-public:
-    XlsHandle() = default;
-    ~XlsHandle()
-    {
-        if (m_handle != nullptr)
-            freexl_close(m_handle);
-    }
-    XlsHandle(const XlsHandle&) = delete;
-    XlsHandle& operator=(const XlsHandle&) = delete;
-
-    const void** out() { return &m_handle; }
-    const void* get() const { return m_handle; }
-
-private:
-    const void* m_handle = nullptr;
-};
-
-QString ProblemOf(int code)
+QString ReaderPath()
 {
-    switch (code) {
-    case FREEXL_INSUFFICIENT_MEMORY:
-        return QStringLiteral("memory ran out while reading the workbook");
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-        return QStringLiteral("this is an old binary Office file that holds no workbook (such as "
-                              "a Word document, or a workbook protected by a password): save it "
-                              "as CSV or as a workbook (.xlsx, .ods)");
-    case FREEXL_INVALID_CHARACTER:
-    case FREEXL_UNSUPPORTED_CHARSET:
-        return QStringLiteral("the old Excel workbook (.xls) holds text in a character set that "
-                              "cannot be read: save it as CSV or as a workbook (.xlsx, .ods)");
-    default:
-        return QStringLiteral("the old Excel workbook (.xls) is damaged and cannot be read "
-                              "(FreeXL error %1)")
-            .arg(code);
-    }
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return QString::fromStdString(
+        (self.parent_path() / TG_XLS_READER_FROM_BIN).lexically_normal().string());
 }
 
-struct SheetSize {
-    QString name;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-};
-
-// The sheets' names and declared sizes, from the metadata alone; each within the limits, and
-// all of their cells together within the budget's.
-QString SizesOf(const char* path, std::vector<SheetSize>& sheets)
+// Runs the reader on the staged file; its stream, or why there is none.
+QString RunReader(const char* path, QByteArray& stream)
 {
-    XlsHandle info;
-    if (const int code = freexl_open_info(path, info.out()); code != FREEXL_OK)
-        return ProblemOf(code);
-    unsigned int value = 0;
-    if (freexl_get_info(info.get(), FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK
-        && value == FREEXL_BIFF_OBFUSCATED)
-        return QStringLiteral("the old Excel workbook (.xls) is protected by a password: save it "
-                              "without one, as CSV or as a workbook (.xlsx, .ods)");
-    unsigned int count = 0;
-    if (const int code = freexl_get_info(info.get(), FREEXL_BIFF_SHEET_COUNT, &count);
-        code != FREEXL_OK)
-        return ProblemOf(code);
-    if (count > static_cast<unsigned int>(maxSheets))
-        return QStringLiteral("the workbook has %1 sheets, more than the %2 of any results file")
-            .arg(count)
-            .arg(maxSheets);
-    qint64 cells = 0;
-    for (unsigned int index = 0; index < count; ++index) {
-        SheetSize sheet;
-        const char* name = nullptr;
-        if (const int code
-            = freexl_get_worksheet_name(info.get(), static_cast<unsigned short>(index), &name);
-            code != FREEXL_OK)
-            return ProblemOf(code);
-        sheet.name = QString::fromUtf8(name != nullptr ? name : "");
-        if (const int code
-            = freexl_select_active_worksheet(info.get(), static_cast<unsigned short>(index));
-            code != FREEXL_OK)
-            return ProblemOf(code);
-        if (const int code = freexl_worksheet_dimensions(info.get(), &sheet.rows, &sheet.columns);
-            code != FREEXL_OK)
-            return ProblemOf(code);
-        if (sheet.rows > static_cast<unsigned int>(maxResultsRows))
-            return QStringLiteral("%1 declares %2 rows, past the %3 rows of any results table")
-                .arg(SheetName(sheet.name))
-                .arg(sheet.rows)
-                .arg(maxResultsRows);
-        if (sheet.columns > maxColumns)
-            return QStringLiteral("%1 declares %2 columns, past the %3 of any results table")
-                .arg(SheetName(sheet.name))
-                .arg(sheet.columns)
-                .arg(maxColumns);
-        cells += static_cast<qint64>(sheet.rows) * sheet.columns;
-        if (cells > ResultsBudget::maxCells)
-            return QStringLiteral("the workbook declares more than %1 cells in its sheets, far "
-                                  "more than any results file")
-                .arg(ResultsBudget::maxCells);
-        sheets.push_back(std::move(sheet));
-    }
-    return {};
-}
-
-// A cell's text as the sheet shows it; false for a cell FreeXL cannot give.
-bool TextOf(const FreeXL_CellValue& value, QString& text)
-{
-    switch (value.type) {
-    case FREEXL_CELL_NULL:
-        text.clear();
-        return true;
-    case FREEXL_CELL_INT:
-        text = QString::number(value.value.int_value);
-        return true;
-    case FREEXL_CELL_DOUBLE:
-        text = PlainNumber(value.value.double_value);
-        return true;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        text = QString::fromUtf8(value.value.text_value);
-        MakeOneLine(text);
-        return true;
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-        // yyyy-MM-dd, from the serial in the workbook's date system; a date's time of day is
-        // left out, as the other workbooks' readers leave it.
-        text = QString::fromLatin1(value.value.text_value).left(10);
-        return true;
-    case FREEXL_CELL_TIME:
-        // hh:mm:ss; a time on the hour or minute without its seconds, as a sheet shows it.
-        text = QString::fromLatin1(value.value.text_value);
-        if (text.size() == 8 && text.endsWith(QLatin1StringView(":00")))
-            text.chop(3);
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString ReadSheet(const void* handle, unsigned short index, const SheetSize& size,
-    ResultsBudget& budget, ResultsTable& table)
-{
-    if (const int code = freexl_select_active_worksheet(handle, index); code != FREEXL_OK)
-        return ProblemOf(code);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (const int code = freexl_worksheet_dimensions(handle, &rows, &columns); code != FREEXL_OK)
-        return ProblemOf(code);
-    // The full parse must declare what the metadata did; a sheet that grew would escape the
-    // budget's check.
-    if (rows > size.rows || columns > size.columns)
-        return ProblemOf(FREEXL_CRAFTED_FILE);
-    SheetRows sheet(size.name, budget);
-    QStringList cells;
-    QString text;
-    for (unsigned int row = 0; row < rows; ++row) {
-        cells.clear();
-        for (unsigned short column = 0; column < columns; ++column) {
-            FreeXL_CellValue value;
-            if (const int code = freexl_get_cell_value(handle, row, column, &value);
-                code != FREEXL_OK)
-                return ProblemOf(code);
-            if (!TextOf(value, text))
-                return ProblemOf(FREEXL_CRAFTED_FILE);
-            if (text.size() > maxResultsCellCharacters)
-                return sheet.CellTooLong(row, text.size());
-            if (!text.isEmpty())
-                PutCell(cells, column, text);
+    const QString reader = ReaderPath();
+    if (reader.isEmpty())
+        return QStringLiteral("the reader of .xls workbooks cannot be found (/proc/self/exe "
+                              "cannot be read)");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(reader, { QString::fromLocal8Bit(path) });
+    if (!process.waitForStarted())
+        return QStringLiteral("the reader of .xls workbooks (%1) cannot be started: %2")
+            .arg(reader, process.errorString());
+    const QDeadlineTimer deadline(readerMilliseconds);
+    while (process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired() || stream.size() > maxStreamBytes) {
+            process.kill();
+            process.waitForFinished();
+            return QStringLiteral("the old Excel workbook (.xls) could not be read: its reader "
+                                  "took too long or wrote too much");
         }
-        if (const QString problem = sheet.Add(row, cells); !problem.isEmpty())
-            return problem;
+        process.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 200)));
+        stream += process.readAllStandardOutput();
     }
-    table = sheet.Take();
+    stream += process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("the old Excel workbook (.xls) is damaged and cannot be read: its "
+                              "reader failed on it");
     return {};
 }
+
+struct StreamReader {
+    const QByteArray& stream;
+    qsizetype place = 0;
+
+    // The next record; false at the end, or for a record cut short (`broken` is then set).
+    bool Next(xls::Record& kind, QString& text, bool& broken)
+    {
+        if (place >= stream.size())
+            return false;
+        if (stream.size() - place < 5) {
+            broken = true;
+            return false;
+        }
+        kind = static_cast<xls::Record>(stream[place]);
+        quint32 length = 0;
+        for (int byte = 0; byte < 4; ++byte)
+            length |= static_cast<quint32>(static_cast<unsigned char>(stream[place + 1 + byte]))
+                << (8 * byte);
+        place += 5;
+        if (length > static_cast<quint32>(stream.size() - place)) {
+            broken = true;
+            return false;
+        }
+        text = QString::fromUtf8(stream.constData() + place, static_cast<qsizetype>(length));
+        place += length;
+        return true;
+    }
+};
 
 } // namespace
+
+namespace xls {
+
+ResultsTables Decode(const QByteArray& stream, ResultsBudget& budget)
+{
+    ResultsTables result;
+    const QString broken = QStringLiteral("the reader of .xls workbooks gave back a broken answer");
+    StreamReader reader { stream };
+    Record kind {};
+    QString text;
+    bool cut = false;
+    while (result.problem.isEmpty() && reader.Next(kind, text, cut)) {
+        switch (kind) {
+        case Record::Problem:
+            result.problem = text.isEmpty() ? broken : text;
+            MakeOneLine(result.problem);
+            break;
+        case Record::Table:
+            if (result.tables.size() >= static_cast<std::size_t>(maxSheets))
+                result.problem = broken;
+            else
+                result.tables.push_back({ text, {} });
+            break;
+        case Record::Row:
+            if (result.tables.empty() || !text.isEmpty()
+                || result.tables.back().rows.size() >= static_cast<std::size_t>(maxResultsRows))
+                result.problem = broken;
+            else
+                result.tables.back().rows.emplace_back();
+            break;
+        case Record::Cell:
+            MakeOneLine(text);
+            if (result.tables.empty() || result.tables.back().rows.empty()
+                || text.size() > maxResultsCellCharacters)
+                result.problem = broken;
+            else if (!budget.TakeCells(1, text.size()))
+                result.problem = budget.problem();
+            else
+                result.tables.back().rows.back().push_back(text);
+            break;
+        default:
+            result.problem = broken;
+        }
+    }
+    if (cut && result.problem.isEmpty())
+        result.problem = broken;
+    if (!result.problem.isEmpty())
+        result.tables.clear();
+    return result;
+}
+
+} // namespace xls
 
 ResultsTables ReadXlsTables(const QByteArray& bytes)
 {
     ResultsTables result;
     try {
         StagedXls staged;
-        std::vector<SheetSize> sizes;
+        QByteArray stream;
         if ((result.problem = staged.Stage(bytes)).isEmpty()
-            && (result.problem = SizesOf(staged.path(), sizes)).isEmpty()) {
-            XlsHandle handle;
+            && (result.problem = RunReader(staged.path(), stream)).isEmpty()) {
             ResultsBudget budget;
-            if (const int code = freexl_open(staged.path(), handle.out()); code != FREEXL_OK)
-                result.problem = ProblemOf(code);
-            for (std::size_t index = 0; index < sizes.size() && result.problem.isEmpty(); ++index) {
-                ResultsTable table;
-                result.problem = ReadSheet(
-                    handle.get(), static_cast<unsigned short>(index), sizes[index], budget, table);
-                result.tables.push_back(std::move(table));
-            }
-            if (result.problem.isEmpty())
-                result.problem = budget.problem();
+            result = xls::Decode(stream, budget);
         }
     } catch (const std::bad_alloc&) {
         result = {};

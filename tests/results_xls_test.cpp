@@ -1,9 +1,10 @@
-// Old Excel workbooks (.xls) through FreeXL. The fixtures are written by
-// tests/make_xls_fixtures.py (no .xls writer comes with the system); the damaged and oversized
+// Old Excel workbooks (.xls) through FreeXL, in the reader's own process. The fixtures are written
+// by tests/make_xls_fixtures.py (no .xls writer comes with the system); the damaged and oversized
 // cases are made from them here, a few bytes changed.
 #include "results_xls.h"
 
 #include "results_file.h"
+#include "xls_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,55 @@ TEST_F(XlsReader, ADamagedFileOrAnotherOfficeFileIsRefusedInWords)
             << read.problem.toStdString();
         EXPECT_TRUE(read.tables.empty());
     }
+}
+
+QByteArray Record(char kind, const QByteArray& text = {}, qsizetype length = -1)
+{
+    const auto size = static_cast<quint32>(length < 0 ? text.size() : length);
+    QByteArray record(1, kind);
+    for (int shift = 0; shift < 32; shift += 8)
+        record.append(static_cast<char>((size >> shift) & 0xFF));
+    return record + text;
+}
+
+// What the reader's process writes back is read as untrusted input: whatever the process did
+// on a hostile file, the tables keep every limit, and a broken answer refuses the file.
+TEST(XlsStream, TheReadersAnswerIsReadWithinTheLimits)
+{
+    const QByteArray table = Record('T', "sheet \"Draws\"");
+    const QByteArray row = Record('R');
+    const QByteArray broken = "the reader of .xls workbooks gave back a broken answer";
+    QByteArray manyRows = table;
+    for (int count = 0; count <= maxResultsRows; ++count)
+        manyRows += row;
+    struct Case {
+        const char* what;
+        QByteArray stream;
+        QByteArray problem; // empty for a stream that is read
+    };
+    const Case cases[] = {
+        { "a table", table + row + Record('C', "1997-03-01") + Record('C', "5"), {} },
+        { "its problem", Record('P', "the workbook is damaged"), "the workbook is damaged" },
+        { "cut short", table + row + Record('C', "5").chopped(1), broken },
+        { "a length past the end", table + Record('C', "5", 1 << 30), broken },
+        { "a cell outside a row", table + Record('C', "5"), broken },
+        { "a row outside a table", row, broken },
+        { "an unknown record", table + Record('X'), broken },
+        { "a cell too long", table + row + Record('C', QByteArray(5000, 'x')), broken },
+        { "too many rows", manyRows, broken },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ResultsBudget budget;
+        const ResultsTables read = xls::Decode(test.stream, budget);
+        EXPECT_EQ(read.problem.toStdString(), test.problem.toStdString());
+        EXPECT_EQ(read.tables.empty(), !test.problem.isEmpty());
+    }
+    ResultsBudget budget;
+    const ResultsTables read = xls::Decode(table + row + Record('C', "a\tb"), budget);
+    ASSERT_EQ(read.tables.size(), 1U);
+    EXPECT_EQ(Rows(read.tables[0]), "a b\n");
+    EXPECT_EQ(budget.cells(), 1);
 }
 
 } // namespace
