@@ -79,24 +79,21 @@ QString MissingList(const MergePlan& plan)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The reader words its error for dates that read both ways for the companion, whose options
-// settle them; here the dialog's buttons do, so the options are left out.
-QString WithoutOptionAdvice(QString problem)
-{
-    const QString advice = QStringLiteral("; give --day-first or --month-first");
-    if (problem.endsWith(advice))
-        problem.chop(advice.size());
-    return problem;
-}
+const QString dayFirstCaption = QStringLiteral("Read dates day first");
+const QString monthFirstCaption = QStringLiteral("Read dates month first");
 
-// Results that hold nothing like a table of draws: no table at all, or none of whose lines is a
-// draw or wrong as one.
-bool HoldsNoTable(const ResultsFile& file)
+// The orders of dates as the dialog names them: by its buttons, which stand beside the error of
+// dates that read both ways and so say themselves what to do.
+DateOrderWords DialogDateOrderWords()
 {
-    if (!file.problem.isEmpty())
-        return file.problem == QLatin1String("it holds no table of draws");
-    return file.read.draws.empty() && file.read.errors.size() == 1
-        && file.read.errors.front().message == "the file holds no draws";
+    const auto quoted = [](const QString& caption) {
+        return QStringLiteral("\"%1\"").arg(caption).toStdString();
+    };
+    return { .dayFirst = quoted(dayFirstCaption),
+        .monthFirst = quoted(monthFirstCaption),
+        .asked = "was chosen",
+        .choose = "choose how to read them",
+        .chooseInError = false };
 }
 
 // What the dialog offers to merge: a file, whose bytes are read once and kept for reading them
@@ -147,11 +144,12 @@ Reading ReadAndPlan(const ResultsSource& source, const DrawHistory& ours, DateOr
             reading.results = ReadResultsOfBytes(source.name, *reading.bytes, { order, nullptr });
         }
         reading.holdsNoTable = HoldsNoTable(reading.results);
-        reading.merge = PlanMergeOfFile(ours, reading.results, false);
+        const DateOrderWords words = DialogDateOrderWords();
+        reading.merge = PlanMergeOfFile(ours, reading.results, false, words);
         if (reading.merge.plan.refusal == MergeRefusal::Conflicts)
-            reading.replacing = PlanMergeOfFile(ours, reading.results, true).plan;
-        reading.fresh = PlanNewHistoryOfFile(ours, reading.results).plan;
-        reading.notes = ReadingNotes(reading.results, false);
+            reading.replacing = PlanMergeOfFile(ours, reading.results, true, words).plan;
+        reading.fresh = PlanNewHistoryOfFile(ours, reading.results, words).plan;
+        reading.notes = ReadingNotes(reading.results, words);
     } catch (const std::bad_alloc&) {
         // What escapes the readers' own limits is still only a file that cannot be read.
         reading = {};
@@ -280,7 +278,7 @@ private:
                     ? QStringLiteral("%1 cannot be merged until you choose how to read its dates.")
                           .arg(name)
                     : QStringLiteral("%1 cannot be merged: %2.").arg(name, m_source.unreadable),
-                notes, WithoutOptionAdvice(read.problem));
+                notes, read.problem);
             Finish(Close(QStringLiteral("OK")));
             return;
         case MergeRefusal::NotJoining: {
@@ -380,9 +378,9 @@ private:
             return;
         const bool open = read.dateOrder == DateOrderReading::Open;
         if (open || !read.dayFirst)
-            AddOrderButton(QStringLiteral("Read dates day first"), DateOrder::DayFirst);
+            AddOrderButton(dayFirstCaption, DateOrder::DayFirst);
         if (open || read.dayFirst)
-            AddOrderButton(QStringLiteral("Read dates month first"), DateOrder::MonthFirst);
+            AddOrderButton(monthFirstCaption, DateOrder::MonthFirst);
     }
 
     void AddOrderButton(const QString& caption, DateOrder order)

@@ -9,6 +9,7 @@
 #include "outcome_text.h"
 #include "results_file.h"
 #include "results_merge.h"
+#include "test_date_order_words.h"
 #include "web_fetch.h"
 #include "workbook_writer.h"
 
@@ -114,7 +115,7 @@ void MergeResultsBytes(benchmark::State& state, const QByteArray& bytes)
     LocaleDateWords(); // made once per process, as in the program
     for (auto _ : state) {
         const ResultsFile file = ReadResultsOfBytes(QStringLiteral("bench"), bytes, {});
-        ResultsFilePlan planned = PlanMergeOfFile(first208, file, false);
+        ResultsFilePlan planned = PlanMergeOfFile(first208, file, false, testWords);
         if (!planned.plan.merged || planned.plan.merged->totalDraws() != maxTotalDraws) {
             state.SkipWithError(planned.problem.left(200).toStdString().c_str());
             break;
@@ -195,7 +196,7 @@ private:
 bool MergesInFull(const DrawHistory& first208, const QByteArray& bytes)
 {
     const ResultsFile file = ReadResultsOfBytes(QStringLiteral("bench"), bytes, {});
-    const ResultsFilePlan planned = PlanMergeOfFile(first208, file, false);
+    const ResultsFilePlan planned = PlanMergeOfFile(first208, file, false, testWords);
     benchmark::DoNotOptimize(planned);
     return planned.plan.merged && planned.plan.merged->totalDraws() == maxTotalDraws;
 }

@@ -17,6 +17,16 @@
 
 namespace {
 
+// The orders of dates as the companion names them: by the options that give them.
+DateOrderWords CompanionDateOrderWords()
+{
+    return { .dayFirst = "--day-first",
+        .monthFirst = "--month-first",
+        .asked = "was given",
+        .choose = "give --day-first or --month-first",
+        .chooseInError = true };
+}
+
 QString DateText(int index)
 {
     return QString::fromStdString(IsoDrawDate(index));
@@ -188,8 +198,9 @@ ResultsMergeEnd MergeResults(const ResultsMerge& merge)
     const ResultsFile results
         = ReadResultsOfBytes(merge.source, merge.bytes, merge.options.reading);
     const auto planOnto = [&](const DrawHistory& ours) {
-        return newHistory ? PlanNewHistoryOfFile(ours, results)
-                          : PlanMergeOfFile(ours, results, merge.options.replace);
+        return newHistory
+            ? PlanNewHistoryOfFile(ours, results, CompanionDateOrderWords())
+            : PlanMergeOfFile(ours, results, merge.options.replace, CompanionDateOrderWords());
     };
     CliResult<DrawHistory> ours = UsersHistory(location.path);
     if (ours.ends())
@@ -224,7 +235,7 @@ ResultsMergeEnd MergeResults(const ResultsMerge& merge)
     }
     const MergePlan& plan = planned.plan;
     const std::vector<int>& passedOver = results.read.passedOver;
-    const QString notes = ReadingNotes(results, true);
+    const QString notes = ReadingNotes(results, CompanionDateOrderWords());
     if (plan.refusal == MergeRefusal::BadLines) {
         if (json) {
             if (std::optional<CliExit> printFailed

@@ -254,22 +254,6 @@ QString EntryChange(const DrawHistory& before, int archiveIndex)
                                                : QStringLiteral("draw %1 changed").arg(number);
 }
 
-QString MergeChange(const MergePlan& plan)
-{
-    if (plan.newHistory && plan.merged)
-        return QStringLiteral("new history from draw %1").arg(DrawNumberOf(*plan.merged, 0));
-    const auto draws = [](int count) {
-        return QStringLiteral("%1 draw%2").arg(count).arg(count == 1 ? "" : "s");
-    };
-    if (plan.appended > 0 && plan.replaced > 0)
-        return QStringLiteral("%1 merged, %2 replaced")
-            .arg(draws(plan.appended))
-            .arg(plan.replaced);
-    if (plan.replaced > 0)
-        return QStringLiteral("%1 replaced").arg(draws(plan.replaced));
-    return QStringLiteral("%1 merged").arg(draws(plan.appended));
-}
-
 QString ImportChange()
 {
     return QStringLiteral("history imported");

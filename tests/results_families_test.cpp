@@ -4,6 +4,7 @@
 
 #include "draw_calendar.h"
 #include "history_csv.h"
+#include "test_date_order_words.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         SCOPED_TRACE(c.file);
         const ResultsFile file
             = ReadResultsOfBytes(QStringLiteral("F"), Fixture(c.file), { c.order });
-        const ResultsFilePlan planned = PlanMergeOfFile(builtIn, file, false);
+        const ResultsFilePlan planned = PlanMergeOfFile(builtIn, file, false, testWords);
         const MergePlan& plan = planned.plan;
         EXPECT_EQ(plan.refusal, c.refusal) << planned.problem.toStdString();
         EXPECT_EQ(plan.appended, c.appended);

@@ -1,6 +1,7 @@
 #include "results_tables.h"
 
 #include "results_file.h"
+#include "test_date_order_words.h"
 
 #include <gtest/gtest.h>
 
@@ -311,13 +312,57 @@ TEST(ReadPageTables, ReadsTheShownTableOverAHiddenOneWithMoreDraws)
     ASSERT_EQ(file.problem.toStdString(), "");
     ASSERT_EQ(file.read.draws.size(), 1U);
     EXPECT_EQ(file.read.draws[0].draw.numbers, (std::array<std::uint8_t, 5> { 5, 7, 24, 27, 35 }));
-    EXPECT_EQ(ReadingNotes(file, false).toStdString(),
+    EXPECT_EQ(ReadingNotes(file, testWords).toStdString(),
         "read as a web page, table 2\npassed over table 1, which the file hides");
 
     const ResultsFile onlyHidden = ReadResultsOfBytes(
         QStringLiteral("F"), QByteArray::fromStdString("<html><body>" + hidden), {});
     EXPECT_EQ(onlyHidden.problem.toStdString(),
         "it holds no table of draws that it shows: table 1, hidden, is passed over");
+}
+
+// Whether results hold nothing like a table of draws, and which table of a page speaks for it,
+// are decided on the reading's facts: a table of lines that are no draws gives way to one whose
+// line of numbers says what is wrong with it.
+TEST(ReadPageTables, TellsResultsWithoutATableOfDrawsByTheFacts)
+{
+    const auto read = [](const std::string& bytes) {
+        return ReadResultsOfBytes(QStringLiteral("F"), QByteArray::fromStdString(bytes), {});
+    };
+    const std::string titles = "<table><tr><td>Results</td></tr><tr><td>Archive</td></tr></table>";
+    const std::string numbers = "<table><tr><td>5 7 24 27 35</td></tr></table>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ResultsFileProblem problem;
+        bool holdsNoTable;
+    };
+    const Case cases[] = {
+        { "an empty page", "<html><body></body></html>", ResultsFileProblem::NoTable, true },
+        // A page without tables is read as its lines of text.
+        { "a page of a sentence", "<html><body><p>No results today</p></body></html>",
+            ResultsFileProblem::None, true },
+        { "a page whose one table is hidden",
+            "<html><body><table hidden><tr><td>1997-03-01</td><td>5 7 24 27 35</td></tr></table>",
+            ResultsFileProblem::NoShownTable, false },
+        { "a page of titles", "<html><body>" + titles, ResultsFileProblem::None, true },
+        { "titles, then numbers without a date", "<html><body>" + titles + numbers,
+            ResultsFileProblem::None, false },
+        { "text of titles", "Shopping list\neggs 12\n", ResultsFileProblem::None, true },
+        { "text of numbers without a date", "5 7 24 27 35\n", ResultsFileProblem::None, false },
+        { "a binary", "%PDF-1.4\n", ResultsFileProblem::Refused, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ResultsFile file = read(c.bytes);
+        EXPECT_EQ(file.problemKind, c.problem) << file.problem.toStdString();
+        EXPECT_EQ(HoldsNoTable(file), c.holdsNoTable);
+    }
+    const ResultsFile second = read("<html><body>" + titles + numbers);
+    EXPECT_EQ(second.kind, QStringLiteral("a web page, table 2"));
+    ASSERT_EQ(second.read.errors.size(), 1U);
+    EXPECT_EQ(second.read.errors[0].message,
+        "the file holds no draws: line 1 holds numbers, but no date on the line");
 }
 
 // Readers run beside each other, off the program's event thread: each keeps its own parser and

@@ -3,6 +3,7 @@
 #include "results_reader.h"
 
 #include "draw_calendar.h"
+#include "results_words.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,101 @@ TEST(PassedOverNote, NamesTwentyRangesAndCountsTheRest)
         "more passed over: no draw, before the first draw or after the last");
     EXPECT_EQ(PassedOverNote({ 1, 2, 3, 9 }),
         "lines 1-3, 9 passed over: no draw, before the first draw or after the last");
+}
+
+// Why a text gives no draws is a fact, beside the errors that say it: the callers decide on it
+// (which table of a page to take, whether to tell of no table at all), never on the words.
+TEST(ReadResults, SaysWhyThereAreNoDrawsAsAFact)
+{
+    struct FactCase {
+        const char* name;
+        std::string text;
+        DateOrder order;
+        ResultsProblem problem;
+        int numbersLine;
+    };
+    const std::vector<FactCase> cases {
+        { "draws", "1997-03-01 5 7 24 27 35\n", DateOrder::Auto, ResultsProblem::None, 0 },
+        { "nothing", "\n", DateOrder::Auto, ResultsProblem::NoDraws, 0 },
+        { "titles only", "Results\nAll draws\n", DateOrder::Auto, ResultsProblem::NoDraws, 0 },
+        { "numbers without a date", "5 7 24 27 35\n", DateOrder::Auto, ResultsProblem::NoDraws, 1 },
+        { "a bad line", "1997-03-01 5 7 24 27 36\n", DateOrder::Auto, ResultsProblem::BadLines, 0 },
+        { "a draw twice, other numbers", "1997-03-01 5 7 24 27 35\n1997-03-01 1 2 3 4 5\n",
+            DateOrder::Auto, ResultsProblem::BadLines, 0 },
+        { "a sixth ball", "Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6\n", DateOrder::Auto,
+            ResultsProblem::BadHeader, 0 },
+        { "two ways", "22/02/1997 1 2 3 4 5\n2/26/1997 1 2 3 4 6\n", DateOrder::Auto,
+            ResultsProblem::DatesTwoWays, 0 },
+        { "against day first", "3/15/1997 1 2 3 4 5\n", DateOrder::DayFirst,
+            ResultsProblem::AgainstOrder, 0 },
+        { "against month first", "15/3/1997 1 2 3 4 5\n", DateOrder::MonthFirst,
+            ResultsProblem::AgainstOrder, 0 },
+        { "either way", "3/5/1997 2 11 19 30 33\n", DateOrder::Auto, ResultsProblem::OrderOpen, 0 },
+    };
+    for (const FactCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ResultsReadResult read = ReadResults(c.text, { c.order, nullptr });
+        EXPECT_EQ(read.problem, c.problem);
+        EXPECT_EQ(read.numbersLine, c.numbersLine);
+        EXPECT_EQ(read.draws.empty(), c.problem != ResultsProblem::None);
+    }
+}
+
+// The reader names no option and no button: each caller puts the order of dates into its own
+// words, in the errors and in the notes.
+TEST(ReadErrorsInWords, NamesTheOrdersAsEachCallerDoes)
+{
+    const DateOrderWords companion { .dayFirst = "--day-first",
+        .monthFirst = "--month-first",
+        .asked = "was given",
+        .choose = "give --day-first or --month-first",
+        .chooseInError = true };
+    const DateOrderWords dialog { .dayFirst = "\"Read dates day first\"",
+        .monthFirst = "\"Read dates month first\"",
+        .asked = "was chosen",
+        .choose = "choose how to read them",
+        .chooseInError = false };
+    const auto worded = [](const ResultsReadResult& read, const DateOrderWords& words) {
+        const std::vector<HistoryFileError> errors = ReadErrorsInWords(read, read.errors, words);
+        return errors.size() == 1 ? std::to_string(errors[0].line) + ": " + errors[0].message
+                                  : std::string("errors: ") + std::to_string(errors.size());
+    };
+
+    const ResultsReadResult against
+        = ReadResults("3/1/1997 5 7 24 27 35\n3/15/1997 1 2 3 4 5\n", { DateOrder::DayFirst });
+    EXPECT_EQ(against.errors.at(0).message, "\"3/15/1997\" has its month first");
+    EXPECT_EQ(worded(against, companion),
+        "2: --day-first was given, but \"3/15/1997\" has its month first");
+    EXPECT_EQ(worded(against, dialog),
+        "2: \"Read dates day first\" was chosen, but \"3/15/1997\" has its month first");
+    const ResultsReadResult againstMonth
+        = ReadResults("15/3/1997 1 2 3 4 5\n", { DateOrder::MonthFirst });
+    EXPECT_EQ(worded(againstMonth, companion),
+        "1: --month-first was given, but \"15/3/1997\" has its day first");
+
+    const ResultsReadResult open = ReadResults("3/5/1997 2 11 19 30 33\n", {});
+    const std::string bothWays = "1: the dates read both ways: \"3/5/1997\" is 1997-03-05 read "
+                                 "month first and 1997-05-03 read day first, and either way every "
+                                 "date is a draw date";
+    EXPECT_EQ(worded(open, companion), bothWays + "; give --day-first or --month-first");
+    EXPECT_EQ(worded(open, dialog), bothWays);
+    EXPECT_EQ(DateOrderNote(open, companion),
+        "the dates read both ways; give --day-first or --month-first");
+    EXPECT_EQ(DateOrderNote(open, dialog), "the dates read both ways; choose how to read them");
+
+    const ResultsReadResult bySchedule
+        = ReadResults("01/03/1997 5 7 24 27 35\n05/03/1997 2 11 19 30 33\n", {});
+    EXPECT_EQ(DateOrderNote(bySchedule, companion),
+        "dates such as 3/1/1997 read day first, the one way that makes them draw dates "
+        "(--month-first reads them the other way)");
+    EXPECT_EQ(DateOrderNote(bySchedule, dialog),
+        "dates such as 3/1/1997 read day first, the one way that makes them draw dates "
+        "(\"Read dates month first\" reads them the other way)");
+
+    // Other errors are the reader's as they are, one or many.
+    const ResultsReadResult bad = ReadResults("1997-03-01 5 7 24 27 36\nx\n1997-03-05 1 2\n", {});
+    EXPECT_EQ(worded(bad, companion), worded(bad, dialog));
+    EXPECT_EQ(ReadErrorsInWords(bad, bad.errors, companion).size(), bad.errors.size());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "hostile_workbooks.h"
 #include "results_file.h"
+#include "test_date_order_words.h"
 #include "workbook_writer.h"
 
 #include <gtest/gtest.h>
@@ -531,7 +532,7 @@ TEST(ReadWorkbookTables, PassesOverHiddenSheets)
         const ResultsFile file
             = ReadResultsOfBytes(QStringLiteral("F"), QByteArray::fromStdString(bytes), {});
         EXPECT_EQ(file.read.draws.size(), 1u);
-        EXPECT_EQ(ReadingNotes(file, true).split(QLatin1Char('\n')).mid(0, 2),
+        EXPECT_EQ(ReadingNotes(file, testWords).split(QLatin1Char('\n')).mid(0, 2),
             QStringList({ "read as a workbook, sheet \"Shown\"",
                 "passed over sheet \"Hidden\", sheet \"Out of sight\", which the file hides" }));
     }

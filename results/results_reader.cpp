@@ -1570,30 +1570,33 @@ std::string ReadDayFirst(bool dayFirst)
     return dayFirst ? "day first" : "month first";
 }
 
-// The one error of a file whose dates read two ways, or read against the order asked for; none
-// when the dates leave the order to be found.
-std::optional<HistoryFileError> OrderError(const OrderEvidence& evidence, DateOrder order)
+// The one error of a file whose dates read two ways, or read against the order asked for, in
+// `result`; false when the dates leave the order to be found.
+bool OrderError(const OrderEvidence& evidence, DateOrder order, ResultsReadResult& result)
 {
     if (evidence.dayFirstLine != 0 && evidence.monthFirstLine != 0) {
-        return HistoryFileError { std::max(evidence.dayFirstLine, evidence.monthFirstLine),
+        result.problem = ResultsProblem::DatesTwoWays;
+        result.errors.push_back({ std::max(evidence.dayFirstLine, evidence.monthFirstLine),
             "the dates read two ways: " + QuotedForMessage(evidence.dayFirstText) + " (line "
                 + std::to_string(evidence.dayFirstLine) + ") has its day first, but "
                 + QuotedForMessage(evidence.monthFirstText) + " (line "
-                + std::to_string(evidence.monthFirstLine) + ") its month first" };
+                + std::to_string(evidence.monthFirstLine) + ") its month first" });
+        return true;
     }
     // An order asked for against a date that can only be read the other way: one error that says
-    // so, not one per line blaming the file for what the option asked.
-    if (order == DateOrder::DayFirst && evidence.monthFirstLine != 0) {
-        return HistoryFileError { evidence.monthFirstLine,
-            "--day-first was given, but " + QuotedForMessage(evidence.monthFirstText)
-                + " has its month first" };
-    }
-    if (order == DateOrder::MonthFirst && evidence.dayFirstLine != 0) {
-        return HistoryFileError { evidence.dayFirstLine,
-            "--month-first was given, but " + QuotedForMessage(evidence.dayFirstText)
-                + " has its day first" };
-    }
-    return std::nullopt;
+    // so, not one per line blaming the file for what was asked. Whoever asked says how it was.
+    const bool dayFirstAgainst = order == DateOrder::DayFirst && evidence.monthFirstLine != 0;
+    const bool monthFirstAgainst = order == DateOrder::MonthFirst && evidence.dayFirstLine != 0;
+    if (!dayFirstAgainst && !monthFirstAgainst)
+        return false;
+    result.problem = ResultsProblem::AgainstOrder;
+    result.dayFirst = dayFirstAgainst;
+    result.errors.push_back(dayFirstAgainst
+            ? HistoryFileError { evidence.monthFirstLine,
+                QuotedForMessage(evidence.monthFirstText) + " has its month first" }
+            : HistoryFileError { evidence.dayFirstLine,
+                QuotedForMessage(evidence.dayFirstText) + " has its day first" });
+    return true;
 }
 
 // Reads the table in the order of day and month that the options, the file or the draw schedule
@@ -1628,6 +1631,7 @@ std::optional<Pass> ReadInOrder(TableReader& table, const LineTable& lines, cons
         // the order is asked for once the lines are draws.
         if (monthFirst.otherProblems > 0)
             return monthFirst;
+        result.problem = ResultsProblem::OrderOpen;
         const std::optional<NumericDate> numeric = SplitNumericDate(evidence.eitherWayText);
         const auto asDate = [&](bool dayFirstOrder) {
             const auto [a, b, c] = numeric->parts;
@@ -1637,8 +1641,7 @@ std::optional<Pass> ReadInOrder(TableReader& table, const LineTable& lines, cons
         result.errors.push_back({ evidence.eitherWayLine,
             "the dates read both ways: " + QuotedForMessage(evidence.eitherWayText) + " is "
                 + asDate(false) + " read month first and " + asDate(true)
-                + " read day first, and either way every date is a draw date; give "
-                  "--day-first or --month-first" });
+                + " read day first, and either way every date is a draw date" });
         return std::nullopt;
     }
     result.dateOrder = DateOrderReading::BySchedule;
@@ -1661,9 +1664,10 @@ std::optional<Pass> ReadInOrder(TableReader& table, const LineTable& lines, cons
 }
 
 // The error of a file that holds no draws. Lines of numbers that were passed over are draws in
-// a form not read: the first says why, so that the refusal names its cause.
+// a form not read: the first says why, so that the refusal names its cause, and is kept in
+// `numbersLine`.
 HistoryFileError NoDrawsError(TableReader& table, const LineTable& lines, const TableStart& start,
-    const std::vector<int>& passedOver, const DateWords& words)
+    const std::vector<int>& passedOver, const DateWords& words, int& numbersLine)
 {
     const int line = !passedOver.empty() ? passedOver.front()
         : start.first < lines.size()     ? static_cast<int>(start.first) + 1
@@ -1687,6 +1691,7 @@ HistoryFileError NoDrawsError(TableReader& table, const LineTable& lines, const 
             continue;
         error.message
             += ": line " + std::to_string(passed) + " holds numbers, but " + outcome.problem;
+        numbersLine = passed;
         break;
     }
     return error;
@@ -1741,6 +1746,7 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
     const DateWords& words = options.words != nullptr ? *options.words : EnglishDateWords();
     ResultsReadResult result;
     if (text.size() > LineTable::maxTextBytes) {
+        result.problem = ResultsProblem::TooLarge;
         result.errors.push_back({ 1,
             "the text is larger than 4 GiB, far larger than any "
             "results file" });
@@ -1758,14 +1764,13 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
     TableReader table(lines, words);
     const TableStart start = table.FindStart();
     if (!start.header.problem.empty()) {
+        result.problem = ResultsProblem::BadHeader;
         result.errors.push_back({ static_cast<int>(start.first), start.header.problem });
         return result;
     }
     const OrderEvidence evidence = FindOrderEvidence(lines, start.first);
-    if (std::optional<HistoryFileError> error = OrderError(evidence, options.order)) {
-        result.errors.push_back(std::move(*error));
+    if (OrderError(evidence, options.order, result))
         return result;
-    }
     std::optional<Pass> pass
         = ReadInOrder(table, lines, start, evidence, options, words, maxErrors, result);
     if (!pass)
@@ -1775,61 +1780,20 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
     result.passedOver.insert(
         result.passedOver.end(), pass->passedOver.begin(), pass->passedOver.end());
     if (!pass->errors.empty()) {
+        result.problem = ResultsProblem::BadLines;
         result.errors = std::move(pass->errors);
         return result;
     }
     result.draws = std::move(pass->draws);
     if (result.draws.empty()) {
-        result.errors.push_back(NoDrawsError(table, lines, start, result.passedOver, words));
+        result.problem = ResultsProblem::NoDraws;
+        result.errors.push_back(
+            NoDrawsError(table, lines, start, result.passedOver, words, result.numbersLine));
         result.passedOver.clear();
         return result;
     }
     DropRepeatedDraws(result, maxErrors);
+    if (!result.errors.empty())
+        result.problem = ResultsProblem::BadLines;
     return result;
-}
-
-std::string DateOrderNote(const ResultsReadResult& read, bool optionNames)
-{
-    const std::string order = ReadDayFirst(read.dayFirst);
-    const std::string other = optionNames
-        ? (read.dayFirst ? "--month-first" : "--day-first")
-        : (read.dayFirst ? "\"Read dates month first\"" : "\"Read dates day first\"");
-    switch (read.dateOrder) {
-    case DateOrderReading::NotNeeded:
-    case DateOrderReading::ByFile:
-        return {};
-    case DateOrderReading::Given:
-        return "dates such as 3/1/1997 read " + order + ", as asked";
-    case DateOrderReading::BySchedule:
-        return "dates such as 3/1/1997 read " + order + ", the one way that makes them draw dates ("
-            + other + " reads them the other way)";
-    case DateOrderReading::Open:
-        return optionNames ? "the dates read both ways; give --day-first or --month-first"
-                           : "the dates read both ways; choose how to read them";
-    }
-    return {};
-}
-
-std::string PassedOverNote(const std::vector<int>& lines)
-{
-    if (lines.empty())
-        return {};
-    // A note is read, not searched: past this many ranges the rest are counted.
-    constexpr int shownRanges = 20;
-    std::string ranges;
-    int shown = 0;
-    std::size_t place = 0;
-    for (; place < lines.size() && shown < shownRanges; ++shown) {
-        std::size_t end = place;
-        while (end + 1 < lines.size() && lines[end + 1] == lines[end] + 1)
-            ++end;
-        ranges += (ranges.empty() ? "" : ", ") + std::to_string(lines[place]);
-        if (end > place)
-            ranges += "-" + std::to_string(lines[end]);
-        place = end + 1;
-    }
-    if (place < lines.size())
-        ranges += " and " + std::to_string(lines.size() - place) + " more";
-    return std::string(lines.size() == 1 ? "line " : "lines ") + ranges
-        + " passed over: no draw, before the first draw or after the last";
 }
