@@ -47,6 +47,18 @@ const std::vector<TextShape>& HostileTextShapes()
                 return Repeated("Date,a,b,c,d,e,f,g,h,i,j\n", bytes - threeDraws.size())
                     + threeDraws;
             } },
+        // JSON lists in lists, past the parser's depth at once.
+        { "JsonNestedLists", [](std::size_t bytes) { return std::string(bytes, '['); } },
+        // A JSON list of four million numbers: the whole document held, no table in it.
+        { "JsonLongList", [](std::size_t bytes) { return Repeated("0,", bytes - 2, "[") + "0]"; } },
+        // A JSON record of 1000 keys, then records of one key, each padded to the 1000.
+        { "JsonWideThenNarrow",
+            [](std::size_t bytes) {
+                std::string wide = "[{\"k0\":1";
+                for (int key = 1; key < 1000; ++key)
+                    wide += ",\"k" + std::to_string(key) + "\":1";
+                return Repeated(",{\"k0\":1}", bytes - 1, wide + "}") + "]";
+            } },
         // Draws, every one the same: the reader's own work for a file of draws.
         { "Draws", [](std::size_t bytes) { return Repeated("1997-03-01 5 7 24 27 35\n", bytes); } },
     };

@@ -2,7 +2,8 @@
 # Writes seed pages for the fuzz targets of the page reader into the folder given: pages built to
 # exhaust a reader, each in a small form that still crosses the reader's limits (every one under
 # 64 KiB, the fuzzers' -max_len), beside an ordinary table of draws with comments between its
-# rows, and a page whose hidden table holds more draws than the one it shows. They are made, not
+# rows, and a page whose hidden table holds more draws than the one it shows; JSON exports of the
+# same kind, for the JSON reader. They are made, not
 # kept: scripts/fuzz writes them into build-fuzz/ before each run.
 #   fuzz/make_page_seeds.sh OUT-DIR
 set -euo pipefail
@@ -84,3 +85,27 @@ repeat() {
     repeat '<tr><td>1997-03-05</td><td>1 2 3 4 5</td></tr>' 2
     printf '</table></div><table><tr><td>1997-03-01</td><td>5 7 24 27 35</td></tr></table>'
 } >"$out/page-hidden-tables.html"
+
+# JSON exports built to exhaust the JSON reader, for it and the door of every file: lists nested
+# past the parser's depth, a wide first record whose 1000 columns every small record after it is
+# padded to (past the budget's cells), and one key written again and again, its last value a list.
+{
+    repeat '[' 2000
+} >"$out/json-nested-lists.json"
+
+{
+    printf '[{'
+    for ((key = 0; key < 1000; key++)); do
+        [ "$key" -gt 0 ] && printf ','
+        printf '"k%d":1' "$key"
+    done
+    printf '}'
+    repeat ',{"k0":1}' 5000
+    printf ']'
+} >"$out/json-wide-then-narrow.json"
+
+{
+    printf '{'
+    repeat '"draws":[{"n1":5}],' 2000
+    printf '"draws":[{"date":"1997-03-01","n1":5,"n2":7,"n3":24,"n4":27,"n5":35}]}'
+} >"$out/json-key-written-again.json"
