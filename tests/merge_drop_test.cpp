@@ -235,8 +235,8 @@ TEST_F(MergeDropTest, AnOldXlsWorkbookIsReadAndMerged)
     ASSERT_NE(DialogButton(QStringLiteral("OK")), nullptr);
     QTest::mouseClick(DialogButton(QStringLiteral("OK")), Qt::LeftButton);
     WindowSession::Settle();
-    ASSERT_EQ(session.state.history.totalDraws(), 374);
-    EXPECT_EQ(session.state.history.RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
+    ASSERT_EQ(session.state.history().totalDraws(), 374);
+    EXPECT_EQ(session.state.history().RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
 }
 
 TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
