@@ -22,7 +22,7 @@ enum class Effect {
     LeaveSecondLevel, // closes the second-level window and uncovers its date window
     ShowDialog, // the About box (cmAbout) or the help dialog of help item `command`, modal
     HandToView, // the view of the window the command reached answers `command` itself: the
-    // entry window's save
+    // entry window's save, the main window's History and Answers items
     DrawRandomSet, // the shell draws a new random set and stores AnswerRandomSet's answer
     EndProgram, // closes the main window, which ends the program
 };
@@ -30,7 +30,7 @@ enum class Effect {
 // The named sets of menu items that the rules grey and enable.
 enum class MenuItems {
     None,
-    MainWhileAnalysisOpen, // the main window's About and its ten help items
+    MainWhileAnalysisOpen, // the main window's About, History, Answers and its ten help items
     ChartDateWhileChartOpen, // the chart's date window: Go Back, Go Forward and its help item
     GraphDateWhileGraphOpen, // the graph's date window: the same with its own help item
     EntryDateWhileEntryOpen, // the entry date window: its help item
