@@ -18,9 +18,7 @@ constexpr std::size_t answerCount = cmLastAnswer - cmFirstAnswer + 1;
 // The main window's About, its History and Answers items and the main menu's help items, one
 // for each of its buttons.
 constexpr auto mainWhileAnalysisOpen = [] {
-    std::array<std::uint16_t, 1 + historyItemCount + answerCount + mainButtonCount> ids {
-        cmAbout
-    };
+    std::array<std::uint16_t, 1 + historyItemCount + answerCount + mainButtonCount> ids { cmAbout };
     std::size_t count = 1;
     for (std::uint16_t id = cmFirstHistoryItem; id <= cmLastHistoryItem; ++id)
         ids[count++] = id;
@@ -269,7 +267,8 @@ CommandOutcome AnswerCommand(
     if (IsHelpCommand(id))
         return FindHelpDialog(id) ? Answer(state, Effect::ShowDialog, id)
                                   : Answer(state, Effect::None);
-    if (InRange(id, cmFirstHistoryItem, cmLastHistoryItem) || InRange(id, cmFirstAnswer, cmLastAnswer))
+    if (InRange(id, cmFirstHistoryItem, cmLastHistoryItem)
+        || InRange(id, cmFirstAnswer, cmLastAnswer))
         return MainMenuCommand(state, windowView, id);
     if (InRange(id, cmPast208Draws, cmSinceFirstDraw)) {
         next.drawsToTest = static_cast<std::int16_t>(id - cmPast208Draws + 1);

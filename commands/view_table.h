@@ -31,8 +31,8 @@
 // OPTIONS     the ViewOption bits (cli/cli_views.h) the view takes
 #define TG_VIEWS(TG_VIEW)                                                                          \
     TG_VIEW("main", 0, viewMain, MainWindow, NotOnMain,                                            \
-        Menu("menum", popupAbout | popupHistory | popupAnswers, 0, ""),                            \
-        FirstSelection::None, MainJson, NoTable, NoPick, 0)                                        \
+        Menu("menum", popupAbout | popupHistory | popupAnswers, 0, ""), FirstSelection::None,      \
+        MainJson, NoTable, NoPick, 0)                                                              \
     TG_VIEW("frequency", idFrequency, viewFrequency, FrequencyWindow,                              \
         OnMain("Frequency Analyses", 0, 0, cmFrequencyHelp, "Frequency Analyzer Help"),            \
         Menu("menu1", 0, cmFrequencyHelp, "Frequency Analyzer Help"), FirstSelection::Span,        \

@@ -253,8 +253,7 @@ TEST(MenuResources, ItemCaptions)
                 { cmBacktestCharts, "&Backtest the Charts..." },
                 { cmFairnessOfDraws, "&Fairness of the Draws..." },
                 { cmPairsAndTriplets, "&Pairs and Triplets..." },
-                { cmBuildWheel, "Build a &Wheel..." },
-                { cmCheckMyTickets, "Check My &Tickets..." },
+                { cmBuildWheel, "Build a &Wheel..." }, { cmCheckMyTickets, "Check My &Tickets..." },
                 { cmFrequencyHelp, "Frequency Analyzer Help" },
                 { cmRegressionHelp, "Regression Analyzer Help" },
                 { cmConjunctionHelp, "Conjunction Analyzer Help" },
@@ -603,8 +602,8 @@ TEST(MenuResources, HistoryAndAnswersItemsHaveAcceleratorLettersOfTheirOwn)
 
 TEST(HistoryStatus, CountsTheDrawsAndDatesTheLast)
 {
-    EXPECT_EQ(HistoryStatusText(BuiltInHistory()),
-        "371 draws, the last on Wednesday, February 26, 1997");
+    EXPECT_EQ(
+        HistoryStatusText(BuiltInHistory()), "371 draws, the last on Wednesday, February 26, 1997");
     // 208 draws from the game's draw 1001 on: the last is draw 1208, a day of one digit.
     const DrawHistory built = BuiltInHistory();
     std::vector<Draw> archive(built.Archive().begin(), built.Archive().begin() + 208);
