@@ -49,6 +49,30 @@ void WindowKeyboard::SetUndoKey(std::function<bool()> taking, std::function<void
     m_undo = std::move(undo);
 }
 
+bool WindowKeyboard::PasteResults()
+{
+    if (!m_takingResults || !m_takingResults())
+        return false;
+    m_paste();
+    return true;
+}
+
+bool WindowKeyboard::OpenResultsFile()
+{
+    if (!m_takingResults || !m_takingResults())
+        return false;
+    m_open();
+    return true;
+}
+
+bool WindowKeyboard::UndoLastChange()
+{
+    if (!m_takingUndo || !m_takingUndo())
+        return false;
+    m_undo();
+    return true;
+}
+
 bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {

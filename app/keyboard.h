@@ -31,6 +31,12 @@ public:
     // The main window's undo of the last change of the history, only while `taking` says so.
     void SetUndoKey(std::function<bool()> taking, std::function<void()> undo);
 
+    // What Ctrl+V, Ctrl+O and Ctrl+Z do, for the menu items that stand for them: each calls what
+    // it was given, and returns false with nothing done where the key would be passed over.
+    bool PasteResults();
+    bool OpenResultsFile();
+    bool UndoLastChange();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

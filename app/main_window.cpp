@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "history_undo.h"
+#include "main_menu.h"
 #include "merge_drop.h"
 #include "shell.h"
 #include "view_rows.h"
@@ -46,6 +47,12 @@ MainWindow::MainWindow(Shell& shell)
     shell.SetMainWindow(this);
     AcceptResultsFiles(*this);
     AcceptUndo(*this);
+    AcceptMainMenu(*this);
+}
+
+void MainWindow::HandedCommand(std::uint16_t id)
+{
+    DoMainMenuItem(*this, id);
 }
 
 MainWindow::~MainWindow() = default;

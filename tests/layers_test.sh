@@ -2,7 +2,8 @@
 # The layers keep their direction: commands/, history/ and answers/ include no Qt header (the
 # file store, built on Qt Core, has a folder of its own, store/), and the folders' includes form
 # no cycle. answers/ stands on the history and on the views' computations it follows (and the
-# FigureTable its tables are), and no folder here includes it: the companion does. The
+# FigureTable its tables are), and of the folders here only the shell (app/) includes it, for
+# the answer windows: the companion does too. The
 # composition root, which puts every view's window into the shell, is the one file allowed to
 # include from above.
 set -euo pipefail
@@ -33,14 +34,14 @@ edges=$(
         done
     done
 )
-# What answers/ may include from, and that nothing includes from it.
+# What answers/ may include from, and that nothing but the shell includes from it.
 answers=$(echo "$edges" | awk '
     NF && $1 == "answers" && $2 != "history" && $2 != "views" && !($2 == "canvas" && $4 == "figure_table.h") {
         print $3 " includes " $4 " of " $2 "/"
     }
-    NF && $2 == "answers" { print $3 " includes " $4 " of answers/" }')
+    NF && $2 == "answers" && $1 != "app" { print $3 " includes " $4 " of answers/" }')
 if [ -n "$answers" ]; then
-    echo "FAIL: answers/ stands on the history and the views' computations, and only the companion stands on it:"
+    echo "FAIL: answers/ stands on the history and the views' computations, and only the shell and the companion stand on it:"
     echo "$answers"
     status=1
 fi

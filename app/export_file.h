@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+class QWidget;
+struct SessionData;
+
+// The files the program writes on the user's request besides the history and its pictures: the
+// answer windows' CSV and tickets, and the history's export. Each goes through the checked file
+// writer, and none may land on the history the program keeps.
+
+// Why `path` may not be written, or empty: it is (links followed) the session's history file,
+// its backup, its lock, a name of their temporaries, or a file of the versions kept beside it;
+// only the program's saves write those.
+QString RefusedExportTarget(const QString& path, const SessionData& session);
+
+// Writes `bytes` to `path` through the checked writer, unless RefusedExportTarget refuses it.
+// Empty when written, else what went wrong, as a sentence.
+QString WriteExportFile(const QString& path, std::string_view bytes, const SessionData& session);
+
+// A save dialog over `parent` (named `objectName`), in the documents folder (else the home
+// folder) with `fileName` offered, that adds `suffix` to a name typed without one. The path
+// chosen, or empty when the user cancelled.
+QString ChooseExportFile(QWidget& parent, const QString& caption, const QString& fileName,
+    const QString& filter, const QString& suffix, const QString& objectName);
