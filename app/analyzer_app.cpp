@@ -78,6 +78,7 @@ int AnalyzerApp::Run(const QString& resultsFile)
     state.historyStamp = opened.start.stamp;
     state.historyLock = opened.lock.get();
     Shell shell(state, CreateFirstLevelWindow);
+    shell.SetAnswerWindowFactory(CreateAnswerWindow);
     MainWindow main(shell);
     ExitAfterFirstPaint exitAfterFirstPaint;
     if (qEnvironmentVariableIntValue("TALLGRASS_EXIT_AFTER_FIRST_PAINT") == 1)

@@ -94,6 +94,7 @@ void CommandWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool
         if (QAction* action = MenuAction(id))
             action->setEnabled(enabled);
     }
+    MenuItemsChanged();
 }
 
 bool CommandWindow::IsMenuItemEnabled(std::uint16_t id) const

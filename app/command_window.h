@@ -81,6 +81,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // After SetMenuItemsEnabled: a window whose items also follow more than the rules (the main
+    // window's Undo and status line) brings them up to date.
+    virtual void MenuItemsChanged() { }
     // The command a close request from the window manager stands for; 0 to refuse the close.
     virtual std::uint16_t CloseRequestCommand() const { return 0; }
 

@@ -52,17 +52,54 @@ QString WriteExportFile(const QString& path, std::string_view bytes, const Sessi
     return sentence + QLatin1Char('.');
 }
 
-QString ChooseExportFile(QWidget& parent, const QString& caption, const QString& fileName,
-    const QString& filter, const QString& suffix, const QString& objectName)
+namespace {
+
+QString DocumentsFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    QFileDialog dialog(&parent, caption, QDir(folder).filePath(fileName), filter);
-    dialog.setObjectName(objectName);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() || !QDir(folder).exists() ? QDir::homePath() : folder;
+}
+
+void OpenFileDialog(QWidget& parent, QFileDialog::AcceptMode mode, const QString& caption,
+    const QString& start, const QString& filter, const QString& suffix, const QString& objectName,
+    std::function<void(const QString&)> chosen)
+{
+    if (auto* open = parent.findChild<QFileDialog*>(objectName, Qt::FindDirectChildrenOnly)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* dialog = new QFileDialog(&parent, caption, start, filter);
+    dialog->setObjectName(objectName);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own dialog, as the merge's: the same on every desktop, and never a nested loop.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    if (!suffix.isEmpty())
+        dialog->setDefaultSuffix(suffix);
+    QObject::connect(dialog, &QFileDialog::fileSelected, &parent,
+        [chosen = std::move(chosen)](const QString& path) {
+            if (!path.isEmpty())
+                chosen(path);
+        });
+    dialog->open();
+}
+
+} // namespace
+
+void ChooseExportFile(QWidget& parent, const QString& caption, const QString& fileName,
+    const QString& filter, const QString& suffix, const QString& objectName,
+    std::function<void(const QString&)> chosen)
+{
+    OpenFileDialog(parent, QFileDialog::AcceptSave, caption,
+        QDir(DocumentsFolder()).filePath(fileName), filter, suffix, objectName, std::move(chosen));
+}
+
+void ChooseFileToOpen(QWidget& parent, const QString& caption, const QString& filter,
+    const QString& objectName, std::function<void(const QString&)> chosen)
+{
+    OpenFileDialog(parent, QFileDialog::AcceptOpen, caption, DocumentsFolder(), filter, {},
+        objectName, std::move(chosen));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string_view>
 
 class QWidget;
@@ -20,8 +21,14 @@ QString RefusedExportTarget(const QString& path, const SessionData& session);
 // Empty when written, else what went wrong, as a sentence.
 QString WriteExportFile(const QString& path, std::string_view bytes, const SessionData& session);
 
-// A save dialog over `parent` (named `objectName`), in the documents folder (else the home
-// folder) with `fileName` offered, that adds `suffix` to a name typed without one. The path
-// chosen, or empty when the user cancelled.
-QString ChooseExportFile(QWidget& parent, const QString& caption, const QString& fileName,
-    const QString& filter, const QString& suffix, const QString& objectName);
+// A file dialog over `parent`, child of it named `objectName`, opened without blocking (one at a
+// time: a second call brings the open one to the front): a save dialog in the documents folder
+// (else the home folder) with `fileName` offered, which adds `suffix` to a name typed without
+// one; `chosen` gets the path once the user chose one.
+void ChooseExportFile(QWidget& parent, const QString& caption, const QString& fileName,
+    const QString& filter, const QString& suffix, const QString& objectName,
+    std::function<void(const QString&)> chosen);
+
+// The same to open an existing file, in the documents folder (else the home folder).
+void ChooseFileToOpen(QWidget& parent, const QString& caption, const QString& filter,
+    const QString& objectName, std::function<void(const QString&)> chosen);

@@ -1,6 +1,5 @@
 #include "main_menu.h"
 
-#include "answer_windows.h"
 #include "app_state.h"
 #include "command_ids.h"
 #include "command_window.h"
@@ -11,7 +10,6 @@
 #include "keyboard.h"
 #include "shell.h"
 #include "update_from_web.h"
-#include "wheel_windows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,37 +52,11 @@ void RefreshHistoryMenu(CommandWindow& mainWindow)
     undo->setEnabled(last.has_value());
 }
 
-AnswerWindow* OpenAnswerWindow(CommandWindow& mainWindow, std::uint16_t id)
+QWidget* OpenAnswerWindow(CommandWindow& mainWindow, std::uint16_t id)
 {
-    static constexpr const char* names[] = { "checkMyNumbers", "backtestTheCharts",
-        "fairnessOfTheDraws", "pairsAndTriplets", "buildAWheel", "checkMyTickets" };
-    if (id < cmFirstAnswer || id > cmLastAnswer)
+    QWidget* window = mainWindow.shell().MakeAnswerWindow(id, mainWindow);
+    if (window == nullptr)
         return nullptr;
-    const QString name = QString::fromLatin1(names[id - cmFirstAnswer]);
-    AnswerWindow* window = mainWindow.findChild<AnswerWindow*>(name, Qt::FindDirectChildrenOnly);
-    if (window == nullptr) {
-        Shell& shell = mainWindow.shell();
-        switch (id) {
-        case cmCheckMyNumbers:
-            window = new CheckNumbersWindow(shell, &mainWindow);
-            break;
-        case cmBacktestCharts:
-            window = new BacktestWindow(shell, &mainWindow);
-            break;
-        case cmFairnessOfDraws:
-            window = new FairnessWindow(shell, &mainWindow);
-            break;
-        case cmPairsAndTriplets:
-            window = new PairsWindow(shell, &mainWindow);
-            break;
-        case cmBuildWheel:
-            window = new WheelWindow(shell, &mainWindow);
-            break;
-        default:
-            window = new CheckTicketsWindow(shell, &mainWindow);
-            break;
-        }
-    }
     window->show();
     window->raise();
     window->activateWindow();
@@ -112,18 +84,17 @@ void DoMainMenuItem(CommandWindow& mainWindow, std::uint16_t id)
         if (UpdateFromWebAvailable())
             OpenUpdateFromWeb(mainWindow);
         return;
-    case cmExportHistory: {
-        const QString path = ChooseExportFile(mainWindow, QStringLiteral("Export the History"),
+    case cmExportHistory:
+        ChooseExportFile(mainWindow, QStringLiteral("Export the History"),
             QStringLiteral("tallgrass-history.csv"), QStringLiteral("CSV file (*.csv)"),
-            QStringLiteral("csv"), QStringLiteral("exportHistoryDialog"));
-        if (path.isEmpty())
-            return;
-        if (const QString problem = ExportHistoryTo(path, mainWindow.shell().session());
-            !problem.isEmpty())
-            mainWindow.shell().dialogs().ShowWarning(
-                mainWindow, QStringLiteral("Export the History"), problem);
+            QStringLiteral("csv"), QStringLiteral("exportHistoryDialog"),
+            [&mainWindow](const QString& path) {
+                if (const QString problem = ExportHistoryTo(path, mainWindow.shell().session());
+                    !problem.isEmpty())
+                    mainWindow.shell().dialogs().ShowWarning(
+                        mainWindow, QStringLiteral("Export the History"), problem);
+            });
         return;
-    }
     default:
         OpenAnswerWindow(mainWindow, id);
         return;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class AnswerWindow;
+class QWidget;
 class CommandWindow;
 struct SessionData;
 
@@ -27,9 +27,9 @@ void RefreshHistoryMenu(CommandWindow& mainWindow);
 // opens its window, or brings it to the front when it is open already.
 void DoMainMenuItem(CommandWindow& mainWindow, std::uint16_t id);
 
-// The answer window of Answers item `id` (cmFirstAnswer..cmLastAnswer), made and shown or
-// brought to the front; nullptr for another id.
-AnswerWindow* OpenAnswerWindow(CommandWindow& mainWindow, std::uint16_t id);
+// The answer window of Answers item `id` (cmFirstAnswer..cmLastAnswer), made by the shell's
+// factory and shown, or brought to the front; nullptr for another id or without a factory.
+QWidget* OpenAnswerWindow(CommandWindow& mainWindow, std::uint16_t id);
 
 // Writes the session's history to `path` as `tallgrass-cli history export` writes it, through
 // the checked writer, never over the history file itself. Empty when written, else why not.

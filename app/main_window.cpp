@@ -55,6 +55,11 @@ void MainWindow::HandedCommand(std::uint16_t id)
     DoMainMenuItem(*this, id);
 }
 
+void MainWindow::MenuItemsChanged()
+{
+    RefreshHistoryMenu(*this);
+}
+
 MainWindow::~MainWindow() = default;
 
 void MainWindow::Paint(Canvas& canvas)

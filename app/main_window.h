@@ -16,6 +16,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void MenuItemsChanged() override;
 
 private:
     QImage m_logoBitmap;

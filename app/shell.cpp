@@ -18,6 +18,11 @@ SessionData& Shell::session() const
     return m_state;
 }
 
+QWidget* Shell::MakeAnswerWindow(std::uint16_t id, QWidget& parent)
+{
+    return m_createAnswer ? m_createAnswer(id, *this, parent) : nullptr;
+}
+
 void Shell::SetMainWindow(MainWindow* window)
 {
     m_main = window;

@@ -9,6 +9,7 @@
 
 class CommandWindow;
 class MainWindow;
+class QWidget;
 struct AppState;
 struct SessionData;
 
@@ -24,6 +25,10 @@ public:
     using FirstLevelFactory
         = CommandWindow* (*)(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
 
+    // Finds the window of Answers item `id` (cmFirstAnswer..cmLastAnswer) among the children of
+    // `parent`, or makes it there, not yet shown; nullptr for an id it does not know.
+    using AnswerWindowFactory = QWidget* (*)(std::uint16_t id, Shell& shell, QWidget& parent);
+
     // Draws the first random set into `state`.
     Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialogs = ProgramDialogs());
 
@@ -31,6 +36,11 @@ public:
     // The history and its file, for a save or a merge.
     SessionData& session() const;
     Dialogs& dialogs() const { return m_dialogs; }
+
+    // The answer windows come from the composition root, as the views' windows do; without a
+    // factory the Answers items open nothing.
+    void SetAnswerWindowFactory(AnswerWindowFactory factory) { m_createAnswer = factory; }
+    QWidget* MakeAnswerWindow(std::uint16_t id, QWidget& parent);
 
     void SetMainWindow(MainWindow* window);
     MainWindow* mainWindow() const;
@@ -65,6 +75,7 @@ private:
 
     AppState& m_state;
     FirstLevelFactory m_createFirstLevel;
+    AnswerWindowFactory m_createAnswer = nullptr;
     Dialogs& m_dialogs;
     QPointer<CommandWindow> m_main;
     QPointer<CommandWindow> m_firstLevel;

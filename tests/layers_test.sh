@@ -2,14 +2,14 @@
 # The layers keep their direction: commands/, history/ and answers/ include no Qt header (the
 # file store, built on Qt Core, has a folder of its own, store/), and the folders' includes form
 # no cycle. answers/ stands on the history and on the views' computations it follows (and the
-# FigureTable its tables are), and of the folders here only the shell (app/) includes it, for
-# the answer windows: the companion does too. The
-# composition root, which puts every view's window into the shell, is the one file allowed to
-# include from above.
+# FigureTable its tables are), and of the folders here only the answer windows
+# (answer_windows/) include it: the companion does too. The composition root, which puts every
+# view's window and every answer window into the shell, is the one file allowed to include from
+# above.
 set -euo pipefail
 root=${1:?usage: layers_test.sh SOURCE_DIR}
 cd "$root"
-folders=(history store canvas commands views entry answers app)
+folders=(history store canvas commands views entry answers answer_windows app)
 compositionRoot=app/window_factory.cpp
 status=0
 
@@ -34,18 +34,18 @@ edges=$(
         done
     done
 )
-# What answers/ may include from, and that nothing but the shell includes from it.
+# What answers/ may include from, and that nothing but the answer windows include from it.
 answers=$(echo "$edges" | awk '
     NF && $1 == "answers" && $2 != "history" && $2 != "views" && !($2 == "canvas" && $4 == "figure_table.h") {
         print $3 " includes " $4 " of " $2 "/"
     }
-    NF && $2 == "answers" && $1 != "app" { print $3 " includes " $4 " of answers/" }')
+    NF && $2 == "answers" && $1 != "answer_windows" { print $3 " includes " $4 " of answers/" }')
 if [ -n "$answers" ]; then
-    echo "FAIL: answers/ stands on the history and the views' computations, and only the shell and the companion stand on it:"
+    echo "FAIL: answers/ stands on the history and the views' computations, and only the answer windows and the companion stand on it:"
     echo "$answers"
     status=1
 fi
-# A cycle exists when some folder reaches itself; the closure of eight folders is small.
+# A cycle exists when some folder reaches itself; the closure of nine folders is small.
 cycle=$(echo "$edges" | awk '
     NF { reach[$1 SUBSEP $2] = 1; node[$1]; node[$2]; via[$1 SUBSEP $2] = $3 " includes " $4 }
     END {

@@ -260,12 +260,12 @@ void AnswerWindow::ChooseCsvFile()
 {
     if (m_table.columns.empty())
         return;
-    const QString path = ChooseExportFile(*this, QStringLiteral("Save as CSV"), CsvFileName(),
-        QStringLiteral("CSV file (*.csv)"), QStringLiteral("csv"), QStringLiteral("saveCsvDialog"));
-    if (path.isEmpty())
-        return;
-    if (const QString problem = SaveCsvTo(path); !problem.isEmpty())
-        m_shell.dialogs().ShowWarning(*this, QStringLiteral("Save as CSV"), problem);
+    ChooseExportFile(*this, QStringLiteral("Save as CSV"), CsvFileName(),
+        QStringLiteral("CSV file (*.csv)"), QStringLiteral("csv"), QStringLiteral("saveCsvDialog"),
+        [this](const QString& path) {
+            if (const QString problem = SaveCsvTo(path); !problem.isEmpty())
+                m_shell.dialogs().ShowWarning(*this, QStringLiteral("Save as CSV"), problem);
+        });
 }
 
 void AnswerWindow::resizeEvent(QResizeEvent* event)

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +23,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -186,7 +184,7 @@ QString TicketFileText(const WheelAnswer& answer)
 
 WheelWindow::WheelWindow(Shell& shell, QWidget* parent)
     : AnswerWindow(
-        shell, parent, QStringLiteral("buildAWheel"), QStringLiteral("Build a Wheel"), wheelNote)
+        shell, parent, QString::fromLatin1(name), QStringLiteral("Build a Wheel"), wheelNote)
     , m_poolText(new QLineEdit(this))
     , m_guarantee(new QComboBox(this))
     , m_seconds(new QDoubleSpinBox(this))
@@ -404,13 +402,12 @@ void WheelWindow::ChooseTicketFile()
 {
     if (!m_answer)
         return;
-    const QString path = ChooseExportFile(*this, QStringLiteral("Save the Tickets"),
-        QStringLiteral("tickets.txt"), QStringLiteral("Tickets (*.txt)"), QStringLiteral("txt"),
-        QStringLiteral("saveTicketsDialog"));
-    if (path.isEmpty())
-        return;
-    if (const QString problem = SaveTicketsTo(path); !problem.isEmpty())
-        shell().dialogs().ShowWarning(*this, QStringLiteral("Save the Tickets"), problem);
+    ChooseExportFile(*this, QStringLiteral("Save the Tickets"), QStringLiteral("tickets.txt"),
+        QStringLiteral("Tickets (*.txt)"), QStringLiteral("txt"),
+        QStringLiteral("saveTicketsDialog"), [this](const QString& path) {
+            if (const QString problem = SaveTicketsTo(path); !problem.isEmpty())
+                shell().dialogs().ShowWarning(*this, QStringLiteral("Save the Tickets"), problem);
+        });
 }
 
 void WheelWindow::closeEvent(QCloseEvent* event)
@@ -421,8 +418,8 @@ void WheelWindow::closeEvent(QCloseEvent* event)
 }
 
 CheckTicketsWindow::CheckTicketsWindow(Shell& shell, QWidget* parent)
-    : AnswerWindow(shell, parent, QStringLiteral("checkMyTickets"),
-        QStringLiteral("Check My Tickets"), wheelNote)
+    : AnswerWindow(
+        shell, parent, QString::fromLatin1(name), QStringLiteral("Check My Tickets"), wheelNote)
     , m_tickets(new QPlainTextEdit(this))
     , m_pool(new QLineEdit(this))
     , m_guarantee(new QComboBox(this))
@@ -507,18 +504,12 @@ QString CheckTicketsWindow::OpenTicketFile(const QString& path)
 
 void CheckTicketsWindow::ChooseTicketFile()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    QFileDialog dialog(this, QStringLiteral("Open a Ticket File"), folder,
-        QStringLiteral("Tickets (*.txt *.csv);;Every file (*)"));
-    dialog.setObjectName(QStringLiteral("openTicketsDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    if (const QString problem = OpenTicketFile(dialog.selectedFiles().constFirst());
-        !problem.isEmpty())
-        shell().dialogs().ShowWarning(*this, QStringLiteral("Open a Ticket File"), problem);
+    ChooseFileToOpen(*this, QStringLiteral("Open a Ticket File"),
+        QStringLiteral("Tickets (*.txt *.csv);;Every file (*)"),
+        QStringLiteral("openTicketsDialog"), [this](const QString& path) {
+            if (const QString problem = OpenTicketFile(path); !problem.isEmpty())
+                shell().dialogs().ShowWarning(*this, QStringLiteral("Open a Ticket File"), problem);
+        });
 }
 
 void CheckTicketsWindow::Recompute()

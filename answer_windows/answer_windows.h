@@ -15,6 +15,7 @@ class QSpinBox;
 // --numbers A,B,C,D,E): a row per match count, and the draws that shared three or more below.
 class CheckNumbersWindow final : public AnswerWindow {
 public:
+    static constexpr const char* name = "checkMyNumbers";
     CheckNumbersWindow(Shell& shell, QWidget* parent);
 
     // Sets the five numbers, as typed into their boxes.
@@ -32,6 +33,7 @@ private:
 // on (analyze backtest).
 class BacktestWindow final : public AnswerWindow {
 public:
+    static constexpr const char* name = "backtestTheCharts";
     BacktestWindow(Shell& shell, QWidget* parent);
     void Recompute() override;
 };
@@ -39,6 +41,7 @@ public:
 // "Fairness of the Draws...": the chi-square test of every span (analyze fairness).
 class FairnessWindow final : public AnswerWindow {
 public:
+    static constexpr const char* name = "fairnessOfTheDraws";
     FairnessWindow(Shell& shell, QWidget* parent);
     void Recompute() override;
 };
@@ -47,6 +50,7 @@ public:
 // chance (analyze pairs --span S --size 2|3).
 class PairsWindow final : public AnswerWindow {
 public:
+    static constexpr const char* name = "pairsAndTriplets";
     PairsWindow(Shell& shell, QWidget* parent);
 
     // drawsToTest 1..6 (the last 208 .. 13 draws, every draw); size 2 or 3.

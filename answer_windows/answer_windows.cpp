@@ -45,8 +45,8 @@ constexpr const char* spanCaptions[] = { "Last 208 draws", "Last 104 draws", "La
 } // namespace
 
 CheckNumbersWindow::CheckNumbersWindow(Shell& shell, QWidget* parent)
-    : AnswerWindow(shell, parent, QStringLiteral("checkMyNumbers"),
-        QStringLiteral("Check My Numbers"), ticketNote)
+    : AnswerWindow(
+        shell, parent, QString::fromLatin1(name), QStringLiteral("Check My Numbers"), ticketNote)
     , m_hits(new QPlainTextEdit(this))
 {
     auto* row = new QHBoxLayout;
@@ -54,8 +54,7 @@ CheckNumbersWindow::CheckNumbersWindow(Shell& shell, QWidget* parent)
         auto* box = new QSpinBox(this);
         box->setRange(1, 35);
         box->setValue(static_cast<int>(place) + 1);
-        const QString name = QStringLiteral("Number %1").arg(place + 1);
-        box->setAccessibleName(name);
+        box->setAccessibleName(QStringLiteral("Number %1").arg(place + 1));
         auto* label = new QLabel(QStringLiteral("Number &%1:").arg(place + 1), this);
         label->setBuddy(box);
         row->addWidget(label);
@@ -116,8 +115,8 @@ QString CheckNumbersWindow::HitsText() const
 }
 
 BacktestWindow::BacktestWindow(Shell& shell, QWidget* parent)
-    : AnswerWindow(shell, parent, QStringLiteral("backtestTheCharts"),
-        QStringLiteral("Backtest the Charts"), backtestNote)
+    : AnswerWindow(shell, parent, QString::fromLatin1(name), QStringLiteral("Backtest the Charts"),
+        backtestNote)
 {
     Recompute();
 }
@@ -128,7 +127,7 @@ void BacktestWindow::Recompute()
 }
 
 FairnessWindow::FairnessWindow(Shell& shell, QWidget* parent)
-    : AnswerWindow(shell, parent, QStringLiteral("fairnessOfTheDraws"),
+    : AnswerWindow(shell, parent, QString::fromLatin1(name),
         QStringLiteral("Fairness of the Draws"), fairnessNote)
 {
     Recompute();
@@ -140,8 +139,8 @@ void FairnessWindow::Recompute()
 }
 
 PairsWindow::PairsWindow(Shell& shell, QWidget* parent)
-    : AnswerWindow(shell, parent, QStringLiteral("pairsAndTriplets"),
-        QStringLiteral("Pairs and Triplets"), pairsNote)
+    : AnswerWindow(
+        shell, parent, QString::fromLatin1(name), QStringLiteral("Pairs and Triplets"), pairsNote)
     , m_span(new QComboBox(this))
     , m_size(new QComboBox(this))
 {

@@ -42,6 +42,7 @@ QString TicketFileText(const WheelAnswer& answer);
 // read.
 class WheelWindow final : public AnswerWindow {
 public:
+    static constexpr const char* name = "buildAWheel";
     WheelWindow(Shell& shell, QWidget* parent);
     ~WheelWindow() override;
 
@@ -105,6 +106,7 @@ private:
 // covers and the first combinations it leaves uncovered.
 class CheckTicketsWindow final : public AnswerWindow {
 public:
+    static constexpr const char* name = "checkMyTickets";
     CheckTicketsWindow(Shell& shell, QWidget* parent);
 
     // The tickets, one a line, as pasted; the pool typed (empty: the numbers the tickets hold);
