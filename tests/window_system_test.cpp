@@ -6,6 +6,8 @@
 // tests/CMakeLists.txt runs this binary through run_on_xvfb.sh, once as it is and once for each
 // other default font and scale; each run also tries the dialogs with a few fonts of its own.
 #include "analysis_window.h"
+#include "answer_window.h"
+#include "wheel_windows.h"
 #include "command_window.h"
 #include "app_state.h"
 #include "command_ids.h"
@@ -40,8 +42,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -614,6 +618,66 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
         << ' ' << int { state.entryNumbers[3] } << ' ' << int { state.entryNumbers[4] };
     EXPECT_EQ(&dates, shell.firstLevelWindow());
     EXPECT_EQ(&entry, shell.FrontWindow());
+}
+
+// The main menu's new popups from the X keyboard, as the window manager passes the keys on: F10
+// and Right to "Answers", Down to "Pairs and Triplets..." and Enter open its window, resizable
+// and in front; Ctrl+C there copies its table as tab-separated text, and Escape closes it.
+TEST_F(OnTheWindowManager, F10AndTheArrowsOpenAnAnswerWindow)
+{
+    shell.SetAnswerWindowFactory(CreateAnswerWindow);
+    ASSERT_TRUE(WaitUntil([&] { return main.focusWidget() == main.Button(idFrequency); }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("F10"), QStringLiteral("Right") }));
+    ASSERT_TRUE(WaitUntil([&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return open && open->title() == QLatin1String("&History");
+    }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Right"), QStringLiteral("Down"),
+        QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return") }));
+    AnswerWindow* pairs = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        pairs = main.findChild<AnswerWindow*>(QStringLiteral("pairsAndTriplets"));
+        return pairs && pairs->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pairs));
+    ASSERT_TRUE(WaitUntilActive(*pairs));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(pairs->tableView().model()->rowCount(), 595);
+    EXPECT_LT(pairs->minimumWidth(), pairs->maximumWidth());
+
+    QApplication::clipboard()->clear();
+    pairs->tableView().setFocus();
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+c") }));
+    EXPECT_TRUE(WaitUntil([&] { return QApplication::clipboard()->text() == pairs->ShownTsv(); }));
+    QPointer<AnswerWindow> watch(pairs);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Escape") }));
+    EXPECT_TRUE(WaitUntil([&] { return watch.isNull(); }));
+}
+
+// The wheel's search runs off the GUI thread: the window answers while it runs, and Cancel, clicked
+// on the X server, ends it with nothing shown.
+TEST_F(OnTheWindowManager, TheWheelsCancelEndsTheSearch)
+{
+    WheelWindow wheel(shell, nullptr);
+    wheel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wheel));
+    // Far from its lower bound in the 600 s it may take.
+    wheel.SetPool({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 });
+    wheel.SetGuarantee({ 3, 3 });
+    wheel.SetSearch(600, 1);
+    wheel.Build();
+    ASSERT_TRUE(wheel.building());
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : wheel.findChildren<QPushButton*>()) {
+        if (button->text() == QLatin1String("Cancel"))
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return cancel->isEnabled(); }));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(wheel.building());
+    EXPECT_EQ(wheel.Summary(), "Cancelled: no wheel was built.");
+    EXPECT_EQ(wheel.tableView().model()->rowCount(), 0);
 }
 
 // Enter typed on the X keyboard into the merge dialog of a file whose draw differs from ours:
