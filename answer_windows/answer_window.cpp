@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -157,6 +158,9 @@ AnswerWindow::AnswerWindow(
     connect(closeKey, &QAction::triggered, this, &QWidget::close);
     addAction(closeKey);
 
+    // The table view takes Ctrl+C for its current cell; here it copies the whole table.
+    m_view->installEventFilter(this);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_inputs);
     layout->addWidget(noteLabel);
@@ -266,6 +270,19 @@ void AnswerWindow::ChooseCsvFile()
             if (const QString problem = SaveCsvTo(path); !problem.isEmpty())
                 m_shell.dialogs().ShowWarning(*this, QStringLiteral("Save as CSV"), problem);
         });
+}
+
+bool AnswerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (event->type() == QEvent::KeyPress)
+            CopyTable();
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AnswerWindow::resizeEvent(QResizeEvent* event)

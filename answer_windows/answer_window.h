@@ -67,6 +67,7 @@ protected:
     // A button of the row at the bottom, before "Copy Table".
     QPushButton* AddButton(const QString& caption);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
