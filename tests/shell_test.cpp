@@ -58,7 +58,8 @@ protected:
     bool MainMenuEnabled() const
     {
         for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen)) {
-            if (id == cmHistoryStatus || id == cmUndoLastChange || !main.MenuAction(id)->isVisible())
+            if (id == cmHistoryStatus || id == cmUndoLastChange
+                || !main.MenuAction(id)->isVisible())
                 continue;
             if (!main.IsMenuItemEnabled(id))
                 return false;

@@ -632,8 +632,8 @@ TEST_F(OnTheWindowManager, F10AndTheArrowsOpenAnAnswerWindow)
         auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         return open && open->title() == QLatin1String("&History");
     }));
-    ASSERT_TRUE(PressKeys({ QStringLiteral("Right"), QStringLiteral("Down"),
-        QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return") }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
+        QStringLiteral("Down"), QStringLiteral("Return") }));
     AnswerWindow* pairs = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         pairs = main.findChild<AnswerWindow*>(QStringLiteral("pairsAndTriplets"));
