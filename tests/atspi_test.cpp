@@ -445,8 +445,18 @@ TEST_F(AtspiTest, AnAnswerWindowsTableIsATableOfTheCsvsCells)
     Node main = Frame(mainCaption);
     ASSERT_TRUE(main);
     const auto chooseItem = [&](const std::string& name) {
-        Node item = FindNamed(main.get(), ATSPI_ROLE_MENU_ITEM, name, 8);
-        ASSERT_TRUE(item) << "no menu item " << name;
+        // Enabled once the window before, whose Exit clicks a moment after its press, is gone.
+        Node item = WaitFor([&] {
+            Node found = FindNamed(main.get(), ATSPI_ROLE_MENU_ITEM, name, 8);
+            if (!found)
+                return found;
+            atspi_accessible_clear_cache(found.get());
+            AtspiStateSet* states = atspi_accessible_get_state_set(found.get());
+            const bool enabled = atspi_state_set_contains(states, ATSPI_STATE_ENABLED);
+            g_object_unref(states);
+            return enabled ? std::move(found) : Node();
+        });
+        ASSERT_TRUE(item) << "no menu item " << name << " that can be chosen";
         AtspiAction* action = atspi_accessible_get_action_iface(item.get());
         ASSERT_NE(action, nullptr);
         EXPECT_TRUE(atspi_action_do_action(action, 0, nullptr));

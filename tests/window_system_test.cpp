@@ -815,7 +815,8 @@ TEST_F(OnTheWindowManager, CtrlVPastesACopiedTableIntoTheMergeDialog)
     ASSERT_TRUE(owner.waitForStarted());
     ASSERT_TRUE(owner.waitForReadyRead(10'000)) << owner.readAllStandardError().toStdString();
     ASSERT_EQ(owner.readLine().trimmed(), "ready");
-    ASSERT_FALSE(QApplication::clipboard()->ownsClipboard());
+    // Had this process owned the clipboard (a copy before), it hears that it no longer does.
+    ASSERT_TRUE(WaitUntil([] { return !QApplication::clipboard()->ownsClipboard(); }));
 
     ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+v") }));
     QDialog* dialog = nullptr;
