@@ -20,10 +20,12 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -216,6 +218,29 @@ TEST_F(AnswerWindowsTest, OneWindowOfEachKindThatKeepsItsSize)
     WindowSession::Settle();
     EXPECT_EQ(Find<PairsWindow>(), nullptr);
     EXPECT_EQ(Open<PairsWindow>(cmPairsAndTriplets).size(), QSize(811, 577));
+}
+
+// The note stands in plain view between the inputs and the table, and the inputs carry their
+// labels' names. With TG_ANSWER_SCREENSHOT=FILE the window as shown is written there, as
+// docs/pairs-and-triplets-window.png was made.
+TEST_F(AnswerWindowsTest, TheNoteStandsInPlainViewAndTheInputsAreNamed)
+{
+    auto& pairs = Open<PairsWindow>(cmPairsAndTriplets);
+    pairs.resize(720, 520);
+    QApplication::processEvents();
+    auto* note = pairs.findChild<QLabel*>(QStringLiteral("answerNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QLatin1String("pValueAll")));
+    const QRect table = pairs.tableView().geometry();
+    EXPECT_LE(note->geometry().bottom(), table.top());
+    QStringList names;
+    for (const QComboBox* box : pairs.findChildren<QComboBox*>())
+        names << box->accessibleName();
+    EXPECT_EQ(names, (QStringList { "Span", "Pairs or triplets" }));
+    if (const QString file = qEnvironmentVariable("TG_ANSWER_SCREENSHOT"); !file.isEmpty()) {
+        EXPECT_TRUE(pairs.grab().save(file, "PNG"));
+    }
 }
 
 // While an analysis window is in front the main menu's History and Answers wait, as its keys do.
