@@ -288,6 +288,7 @@ TEST_F(KeyboardTest, TheArrowsAndLettersReachTheHistoryAndAnswersItems)
     Type(main, Qt::Key_F);
     QApplication::processEvents();
     EXPECT_EQ(OpenPopup(), nullptr);
+
     auto* fairness = main.findChild<QWidget*>(QStringLiteral("fairnessOfTheDraws"));
     ASSERT_NE(fairness, nullptr);
     EXPECT_TRUE(fairness->isVisible());

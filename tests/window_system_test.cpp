@@ -652,6 +652,21 @@ TEST_F(OnTheWindowManager, F10AndTheArrowsOpenAnAnswerWindow)
     QPointer<AnswerWindow> watch(pairs);
     ASSERT_TRUE(PressKeys({ QStringLiteral("Escape") }));
     EXPECT_TRUE(WaitUntil([&] { return watch.isNull(); }));
+
+    // Alt with a popup's letter opens it too, and the item's letter chooses in it.
+    ASSERT_TRUE(WaitUntilActive(main));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("alt+a") }));
+    ASSERT_TRUE(WaitUntil([&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return open && open->title() == QLatin1String("&Answers");
+    }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("b") }));
+    QWidget* backtest = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        backtest = main.findChild<QWidget*>(QStringLiteral("backtestTheCharts"));
+        return backtest && backtest->isVisible();
+    }));
+    backtest->close();
 }
 
 // The wheel's search runs off the GUI thread: the window answers while it runs, and Cancel, clicked
