@@ -4,6 +4,7 @@
 #include "export_file.h"
 #include "figure_text.h"
 #include "shell.h"
+#include "window_sizes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +16,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QSettings>
+#include <QCloseEvent>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -26,18 +26,6 @@
 #include <variant>
 
 namespace {
-
-// Where an answer window's size is kept: the program's settings file, one key per window.
-QSettings WindowSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tallgrass"),
-        QStringLiteral("analyzer"));
-}
-
-QString SizeKey(const QString& name)
-{
-    return QStringLiteral("answerWindows/%1/size").arg(name);
-}
 
 // The value a cell sorts by: a missing value first, then the numbers by value, then texts.
 constexpr int sortRankRole = Qt::UserRole;
@@ -169,11 +157,25 @@ AnswerWindow::AnswerWindow(
     layout->addLayout(m_below);
     layout->addLayout(m_buttons);
 
-    const QSize kept = WindowSettings().value(SizeKey(name)).toSize();
-    resize(kept.isValid() && !kept.isEmpty() ? kept : QSize(640, 520));
+    const QSize kept = ReadAnswerWindowSize(AnswerSizesPath(), name);
+    resize(kept.isValid() ? kept : QSize(640, 520));
+    m_keptSize = size();
 }
 
-AnswerWindow::~AnswerWindow() = default;
+AnswerWindow::~AnswerWindow()
+{
+    // Closed with the program, as the main window takes its children along: kept all the same,
+    // with nobody left to be told should that fail.
+    KeepSize();
+}
+
+QString AnswerWindow::KeepSize()
+{
+    if (size() == m_keptSize)
+        return {};
+    m_keptSize = size();
+    return WriteAnswerWindowSize(AnswerSizesPath(), objectName(), size());
+}
 
 const DrawHistory& AnswerWindow::history() const
 {
@@ -285,12 +287,13 @@ bool AnswerWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void AnswerWindow::resizeEvent(QResizeEvent* event)
+void AnswerWindow::closeEvent(QCloseEvent* event)
 {
-    QWidget::resizeEvent(event);
-    // Kept as the user leaves it; a window not shown yet has not been sized by anybody.
-    if (isVisible())
-        WindowSettings().setValue(SizeKey(objectName()), event->size());
+    if (const QString problem = KeepSize(); !problem.isEmpty())
+        m_shell.dialogs().ShowWarning(*this, windowTitle(),
+            QStringLiteral("The window's size could not be kept for the next time: %1")
+                .arg(problem));
+    QWidget::closeEvent(event);
 }
 
 void AnswerWindow::changeEvent(QEvent* event)

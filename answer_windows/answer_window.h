@@ -22,8 +22,8 @@ class Shell;
 // analyze ... --format csv` writes it (figure_text.h); Ctrl+C copies the table as tab-separated
 // text and "Save as CSV..." writes it as that CSV, each in the order shown (the companion's until
 // a column header is clicked). A top-level window, resizable, its size kept for the next time
-// (in the program's settings, under its object name). It reads the session's history each time it
-// computes, so that it follows a merge or an undo.
+// when it closes (window_sizes.h, under its object name). It reads the session's history each time
+// it computes, so that it follows a merge or an undo.
 class AnswerWindow : public QWidget {
 public:
     AnswerWindow(Shell& shell, QWidget* parent, const QString& name, const QString& title,
@@ -68,11 +68,13 @@ protected:
     QPushButton* AddButton(const QString& caption);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void ChooseCsvFile();
+    // Keeps the size for the next time when it changed; empty, or why it could not be kept.
+    QString KeepSize();
 
     Shell& m_shell;
     QVBoxLayout* m_inputs;
@@ -83,6 +85,7 @@ private:
     QTableView* m_view;
     QHBoxLayout* m_buttons;
     FigureTable m_table;
+    QSize m_keptSize;
     // The history the table was computed from.
     std::optional<DrawHistory> m_shownHistory;
 };

@@ -8,6 +8,7 @@
 #include "shell.h"
 #include "startup_dialog.h"
 #include "store_messages.h"
+#include "view_zoom.h"
 #include "view_accessibility.h"
 #include "window_factory.h"
 
@@ -77,6 +78,8 @@ int AnalyzerApp::Run(const QString& resultsFile)
     state.historySaveRefusal = ProgramSaveRefusal(opened).toStdString();
     state.historyStamp = opened.start.stamp;
     state.historyLock = opened.lock.get();
+    // The scale the player chose last time, before the first window is made.
+    LoadProgramScale();
     Shell shell(state, CreateFirstLevelWindow);
     shell.SetAnswerWindowFactory(CreateAnswerWindow);
     MainWindow main(shell);

@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 CanvasWidget::CanvasWidget(CommandWindow& window)
     : QWidget(&window)
     , m_window(window)
@@ -25,8 +28,20 @@ void CanvasWidget::InvalidateAnalysisArea()
 {
     if (m_pendingRepaint.IsEmpty())
         m_pendingRepaint = analysisArea;
+    if (m_scale != 1) {
+        update();
+        return;
+    }
     update(analysisArea.left, analysisArea.top, analysisArea.right - analysisArea.left,
         analysisArea.bottom - analysisArea.top);
+}
+
+void CanvasWidget::SetScale(double scale)
+{
+    m_scale = scale;
+    setFixedSize(static_cast<int>(std::lround(clientWidth * scale)),
+        static_cast<int>(std::lround(clientHeight * scale)));
+    update();
 }
 
 void CanvasWidget::PaintPending()
@@ -60,13 +75,20 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     // k, which the program asks Qt for (display_scale.h), and one or two screen pixels wide at a
     // fractional ratio forced through QT_SCALE_FACTOR.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(event->rect(), m_image, event->rect());
+    if (m_scale == 1) {
+        painter.drawImage(event->rect(), m_image, event->rect());
+        return;
+    }
+    // At a chosen scale the whole image is drawn stretched; the painter clips it to the region.
+    painter.drawImage(QRectF(rect()), m_image);
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        const QPoint point = event->position().toPoint();
-        m_window.LeftButtonPress(point.x(), point.y());
+        const QPointF position = event->position() / m_scale;
+        m_window.LeftButtonPress(
+            std::clamp(static_cast<int>(std::floor(position.x())), 0, clientWidth - 1),
+            std::clamp(static_cast<int>(std::floor(position.y())), 0, clientHeight - 1));
     }
 }

@@ -29,6 +29,12 @@ public:
     // Draws at once on the whole client area, outside any paint, and shows the result.
     void DrawDirect(const std::function<void(Canvas&)>& routine);
 
+    // Shows each canvas pixel as a square `scale` logical pixels a side (1 unless the player
+    // chose a scale, view_zoom.h); the widget's fixed size follows, and presses are taken back
+    // to canvas pixels.
+    void SetScale(double scale);
+    double scale() const { return m_scale; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -38,4 +44,5 @@ private:
     QImage m_image;
     bool m_platformPaintDue = true;
     PixelRect m_pendingRepaint {};
+    double m_scale = 1;
 };

@@ -3,14 +3,18 @@
 #include "app_state.h"
 #include "keyboard.h"
 #include "shell.h"
+#include "view_zoom.h"
 #include "window_hints.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 CommandWindow::CommandWindow(
@@ -33,8 +37,11 @@ CommandWindow::CommandWindow(
         BuildMenuBar(*menu);
     setCentralWidget(m_canvas);
     move(0, 0);
+    m_buttonLayouts.assign(layout.buttons.begin(), layout.buttons.end());
     // The client area is exactly the canvas; the menu bar sits above it.
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+    if (ProgramScale() != automaticScale)
+        ApplyScale();
     m_keyboard = new WindowKeyboard(*this);
     new WindowHints(*this);
 }
@@ -113,6 +120,30 @@ QPushButton* CommandWindow::Button(std::uint16_t id) const
 {
     const auto found = m_buttons.find(id);
     return found == m_buttons.end() ? nullptr : found->second;
+}
+
+void CommandWindow::ApplyScale()
+{
+    const double scale = LogicalPixelsPerViewPixel(ProgramScale(), devicePixelRatioF());
+    if (scale == 1 && !m_scaled)
+        return;
+    m_scaled = true;
+    // The buttons' and the menus' text grows with them, as it does at an automatic scale.
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+    setFont(font);
+    m_canvas->SetScale(scale);
+    const auto scaled
+        = [scale](int length) { return static_cast<int>(std::lround(length * scale)); };
+    for (const ButtonLayout& button : m_buttonLayouts) {
+        if (QPushButton* push = Button(button.id))
+            push->setGeometry(
+                scaled(button.x), scaled(button.y), scaled(button.width), scaled(button.height));
+    }
+    setFixedSize(m_canvas->width(), m_canvas->height() + menuBar()->sizeHint().height());
 }
 
 void CommandWindow::CloseByCommand()

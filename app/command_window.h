@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <vector>
 
 class QAction;
 class QMenuBar;
@@ -75,6 +76,10 @@ public:
     QAction* MenuAction(std::uint16_t id) const;
     QPushButton* Button(std::uint16_t id) const;
 
+    // Sizes the window, its client area and its buttons to the program's scale (view_zoom.h) on
+    // the screen it is on; the window stays fixed in size.
+    void ApplyScale();
+
     // Closes the window on behalf of a command; a close asked for by the window manager goes
     // through the window's exit command instead.
     void CloseByCommand();
@@ -96,5 +101,9 @@ private:
     WindowKeyboard* m_keyboard = nullptr;
     std::map<std::uint16_t, QAction*> m_menuActions;
     std::map<std::uint16_t, QPushButton*> m_buttons;
+    // A copy: a window may be given its buttons in a temporary array.
+    std::vector<ButtonLayout> m_buttonLayouts;
+    // Set once a scale other than 1 was applied: until then the fonts are left as Qt gives them.
+    bool m_scaled = false;
     bool m_closingByCommand = false;
 };

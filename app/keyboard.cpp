@@ -49,6 +49,17 @@ void WindowKeyboard::SetUndoKey(std::function<bool()> taking, std::function<void
     m_undo = std::move(undo);
 }
 
+void WindowKeyboard::SetGoToDateKey(std::function<void()> goToDate)
+{
+    m_goToDate = std::move(goToDate);
+}
+
+void WindowKeyboard::SetUpdateKey(std::function<bool()> taking, std::function<void()> update)
+{
+    m_takingUpdate = std::move(taking);
+    m_update = std::move(update);
+}
+
 bool WindowKeyboard::PasteResults()
 {
     if (!m_takingResults || !m_takingResults())
@@ -70,6 +81,14 @@ bool WindowKeyboard::UndoLastChange()
     if (!m_takingUndo || !m_takingUndo())
         return false;
     m_undo();
+    return true;
+}
+
+bool WindowKeyboard::UpdateFromWeb()
+{
+    if (!m_takingUpdate || !m_takingUpdate())
+        return false;
+    m_update();
     return true;
 }
 
@@ -126,6 +145,17 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
         CopyClientArea(m_window);
         return true;
     }
+    // Ctrl+Plus is typed with Shift on many layouts, and as Ctrl+= on some.
+    if ((modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier
+        && (code == Qt::Key_Plus || code == Qt::Key_Equal || code == Qt::Key_Minus
+            || code == Qt::Key_0)) {
+        if (!key.isAutoRepeat())
+            ZoomKey(m_window,
+                code == Qt::Key_0           ? Zoom::Automatic
+                    : code == Qt::Key_Minus ? Zoom::Out
+                                            : Zoom::In);
+        return true;
+    }
     if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && code == Qt::Key_S) {
         SaveClientArea(m_window);
         return true;
@@ -137,9 +167,20 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
             (paste ? m_paste : m_open)();
         return true;
     }
+    if (modifiers == Qt::ControlModifier && code == Qt::Key_G && m_goToDate) {
+        if (!key.isAutoRepeat())
+            m_goToDate();
+        return true;
+    }
     if (key.matches(QKeySequence::Undo) && m_takingUndo && m_takingUndo()) {
         if (!key.isAutoRepeat())
             m_undo();
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && code == Qt::Key_U && m_takingUpdate
+        && m_takingUpdate()) {
+        if (!key.isAutoRepeat())
+            m_update();
         return true;
     }
     return false;

@@ -18,7 +18,7 @@ class QKeyEvent;
 // choose numbers (TypedNumber), and while one is pending Enter and Space only end it. With
 // SetResultsKeys, Ctrl+V (the platform's paste) and Ctrl+O (its open) call what it was given,
 // while the window takes them; else they go on as if unhandled. With SetUndoKey, so does Ctrl+Z
-// (the platform's undo).
+// (the platform's undo), with SetUpdateKey Ctrl+U, and with SetGoToDateKey Ctrl+G.
 class WindowKeyboard final : public QObject {
 public:
     explicit WindowKeyboard(CommandWindow& window);
@@ -30,12 +30,18 @@ public:
         std::function<bool()> taking, std::function<void()> paste, std::function<void()> open);
     // The main window's undo of the last change of the history, only while `taking` says so.
     void SetUndoKey(std::function<bool()> taking, std::function<void()> undo);
+    // The main window's Update from the Web, only while `taking` says so.
+    void SetUpdateKey(std::function<bool()> taking, std::function<void()> update);
+    // A date window's Ctrl+G, "Go to Date".
+    void SetGoToDateKey(std::function<void()> goToDate);
 
-    // What Ctrl+V, Ctrl+O and Ctrl+Z do, for the menu items that stand for them: each calls what
-    // it was given, and returns false with nothing done where the key would be passed over.
+    // What Ctrl+V, Ctrl+O, Ctrl+Z and Ctrl+U do, for the menu items that stand for them: each
+    // calls what it was given, and returns false with nothing done where the key would be passed
+    // over.
     bool PasteResults();
     bool OpenResultsFile();
     bool UndoLastChange();
+    bool UpdateFromWeb();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -50,4 +56,7 @@ private:
     std::function<void()> m_open;
     std::function<bool()> m_takingUndo;
     std::function<void()> m_undo;
+    std::function<bool()> m_takingUpdate;
+    std::function<void()> m_update;
+    std::function<void()> m_goToDate;
 };

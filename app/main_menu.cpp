@@ -9,7 +9,6 @@
 #include "history_versions.h"
 #include "keyboard.h"
 #include "shell.h"
-#include "update_from_web.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,8 +29,6 @@ void AcceptMainMenu(CommandWindow& mainWindow)
         QObject::connect(history, &QMenu::aboutToShow, &mainWindow,
             [&mainWindow] { RefreshHistoryMenu(mainWindow); });
     }
-    if (QAction* update = mainWindow.MenuAction(cmUpdateFromWeb))
-        update->setVisible(UpdateFromWebAvailable());
     RefreshHistoryMenu(mainWindow);
 }
 
@@ -81,8 +78,7 @@ void DoMainMenuItem(CommandWindow& mainWindow, std::uint16_t id)
         mainWindow.keyboard().UndoLastChange();
         return;
     case cmUpdateFromWeb:
-        if (UpdateFromWebAvailable())
-            OpenUpdateFromWeb(mainWindow);
+        mainWindow.keyboard().UpdateFromWeb();
         return;
     case cmExportHistory:
         ChooseExportFile(mainWindow, QStringLiteral("Export the History"),

@@ -11,9 +11,8 @@ struct SessionData;
 // The main menu's "History" and "Answers", carried out by the main window once the command
 // rules hand their items to it (Effect::HandToView).
 
-// Readies the History popup: the status line greyed, "Update from the Web..." hidden while the
-// program has no such dialog, and every time the popup opens, the items brought up to date with
-// the history (RefreshHistoryMenu).
+// Readies the History popup: the status line greyed, and every time the popup opens, the items
+// brought up to date with the history (RefreshHistoryMenu).
 void AcceptMainMenu(CommandWindow& mainWindow);
 
 // The status line says how many draws the history holds and when the last was held; "Undo"
@@ -22,7 +21,7 @@ void AcceptMainMenu(CommandWindow& mainWindow);
 void RefreshHistoryMenu(CommandWindow& mainWindow);
 
 // Carries out History or Answers item `id`: Merge a Results File and Paste Results do what
-// Ctrl+O and Ctrl+V do, Undo what Ctrl+Z does, Update from the Web opens its dialog, Export the
+// Ctrl+O and Ctrl+V do, Undo what Ctrl+Z does, Update from the Web what Ctrl+U does, Export the
 // History asks for a file and writes the history there as `history export` does; an answer
 // opens its window, or brings it to the front when it is open already.
 void DoMainMenuItem(CommandWindow& mainWindow, std::uint16_t id);

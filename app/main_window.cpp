@@ -5,6 +5,7 @@
 #include "history_undo.h"
 #include "main_menu.h"
 #include "merge_drop.h"
+#include "web_update.h"
 #include "shell.h"
 #include "view_rows.h"
 
@@ -47,6 +48,7 @@ MainWindow::MainWindow(Shell& shell)
     shell.SetMainWindow(this);
     AcceptResultsFiles(*this);
     AcceptUndo(*this);
+    AcceptWebUpdate(*this);
     AcceptMainMenu(*this);
 }
 

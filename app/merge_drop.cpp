@@ -21,17 +21,22 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -74,35 +79,85 @@ QString MissingList(const MergePlan& plan)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The reader words its error for dates that read both ways for the companion, whose options
-// settle them; here the dialog's buttons do, so the options are left out.
-QString WithoutOptionAdvice(QString problem)
+const QString dayFirstCaption = QStringLiteral("Read dates day first");
+const QString monthFirstCaption = QStringLiteral("Read dates month first");
+
+// The orders of dates as the dialog names them: by its buttons, which stand beside the error of
+// dates that read both ways and so say themselves what to do.
+DateOrderWords DialogDateOrderWords()
 {
-    const QString advice = QStringLiteral("; give --day-first or --month-first");
-    if (problem.endsWith(advice))
-        problem.chop(advice.size());
-    return problem;
+    const auto quoted = [](const QString& caption) {
+        return QStringLiteral("\"%1\"").arg(caption).toStdString();
+    };
+    return { .dayFirst = quoted(dayFirstCaption),
+        .monthFirst = quoted(monthFirstCaption),
+        .asked = "was chosen",
+        .choose = "choose how to read them",
+        .chooseInError = false };
 }
 
-// Results that hold nothing like a table of draws: no table at all, or none of whose lines is a
-// draw or wrong as one.
-bool HoldsNoTable(const ResultsFile& file)
-{
-    if (!file.problem.isEmpty())
-        return file.problem == QLatin1String("it holds no table of draws");
-    return file.read.draws.empty() && file.read.errors.size() == 1
-        && file.read.errors.front().message == "the file holds no draws";
-}
-
-// What the dialog offers to merge: a file whose bytes were read once, or the clipboard's texts,
-// either read again for another order of their dates.
+// What the dialog offers to merge: a file, whose bytes are read once and kept for reading them
+// again in another order of their dates, or the clipboard's texts. A worker reads a copy of it.
 struct ResultsSource {
     QString caption; // the dialog's
     QString name; // in the messages
+    QString reading; // what the dialog says while the worker reads: "Reading results.csv…"
     QString unreadable; // why, in words, results with bad lines cannot be merged
-    std::function<ResultsFile(DateOrder)> read;
-    QString readProblem; // why the file could not be read at all; empty when it was read
+    bool clipboard = false; // else a file, or bytes fetched
+    QString path; // the file, until its bytes are read
+    std::optional<QByteArray> bytes; // the file's, once read
+    QString html; // the clipboard's
+    QString text;
 };
+
+// The results read and planned onto a history, by the worker, which owns it all until it hands
+// it over.
+struct Reading {
+    std::optional<QByteArray> bytes; // the file's, to keep for reading it again
+    QString readProblem; // why the file could not be read at all; empty when it was read
+    ResultsFile results;
+    bool holdsNoTable = false;
+    ResultsFilePlan merge;
+    MergePlan replacing; // taking the file's numbers, where they differ from ours
+    MergePlan fresh; // a new history of the file's draws
+    QString notes;
+};
+
+// Reads `source` in `order` and plans it onto `ours`. Runs on a worker: it touches nothing but
+// its arguments, which are its own copies, and the readers, which keep no state between calls.
+Reading ReadAndPlan(const ResultsSource& source, const DrawHistory& ours, DateOrder order)
+{
+    Reading reading;
+    try {
+        if (source.clipboard) {
+            reading.results = ReadResultsOfClipboard(
+                clipboardName, source.html, source.text, { order, nullptr });
+        } else {
+            reading.bytes = source.bytes;
+            if (!reading.bytes) {
+                reading.bytes.emplace();
+                reading.readProblem = ReadResultsFile(source.path, *reading.bytes);
+                if (!reading.readProblem.isEmpty())
+                    return reading;
+            }
+            // The bad lines name the file as the dialog does, without its folder.
+            reading.results = ReadResultsOfBytes(source.name, *reading.bytes, { order, nullptr });
+        }
+        reading.holdsNoTable = HoldsNoTable(reading.results);
+        const DateOrderWords words = DialogDateOrderWords();
+        reading.merge = PlanMergeOfFile(ours, reading.results, false, words);
+        if (reading.merge.plan.refusal == MergeRefusal::Conflicts)
+            reading.replacing = PlanMergeOfFile(ours, reading.results, true, words).plan;
+        reading.fresh = PlanNewHistoryOfFile(ours, reading.results, words).plan;
+        reading.notes = ReadingNotes(reading.results, words);
+    } catch (const std::bad_alloc&) {
+        // What escapes the readers' own limits is still only a file that cannot be read.
+        reading = {};
+        reading.readProblem = QStringLiteral("%1: there is not enough memory to read it")
+                                  .arg(source.path.isEmpty() ? source.name : source.path);
+    }
+    return reading;
+}
 
 // The dialog's buttons that change the history and the ones that do not. Enter presses the
 // highlighted (default) button, which is also the one that has the keyboard focus when the
@@ -114,11 +169,14 @@ enum class Press { ByEnter, OnlyByClick };
 
 class MergeDialog final : public QDialog {
 public:
-    MergeDialog(CommandWindow& window, ResultsSource source)
+    // `noTable`, when given, is told instead, and the dialog closes, where the results hold
+    // nothing like a table of draws (no draw, and no line wrong as one).
+    MergeDialog(CommandWindow& window, ResultsSource source, std::function<void()> noTable = {})
         : QDialog(&window,
             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
         , m_state(window.shell().session())
         , m_source(std::move(source))
+        , m_noTable(std::move(noTable))
         , m_text(new QLabel(this))
         , m_behind(new QLabel(this))
         , m_notes(new QLabel(this))
@@ -149,34 +207,70 @@ public:
         layout->addWidget(m_buttons);
         connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        Plan(DateOrder::Auto);
+        Read(DateOrder::Auto);
     }
 
-    // Whether the results hold nothing like a table of draws (no draw, and no line wrong as
-    // one), which a pasted clipboard is told with a warning instead of this dialog.
-    bool HoldsNoTable() const { return m_holdsNoTable; }
-
 private:
-    void Plan(DateOrder order)
+    // Reads the results (again, in another order of their dates) on a worker, the dialog saying
+    // so meanwhile with "Cancel" alone, which Enter presses. The worker gets copies of the
+    // source and of the history it plans onto; when it is done, its reading is handed to the
+    // dialog on the event thread, unless the dialog has been closed by then: the watcher goes
+    // with it, and the reading with the worker.
+    void Read(DateOrder order)
     {
         ClearButtons();
+        setProperty("reading", true);
         m_behind->setText(QString::fromStdString(HistoryBehindText(m_state.history, LocalToday())));
+        Show(m_source.reading, {}, {});
+        Finish(Close(QStringLiteral("Cancel")));
+        m_plannedOnto = m_state.history;
+        auto* watcher = new QFutureWatcher<Reading>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, order] {
+            Reading reading = watcher->future().takeResult();
+            watcher->deleteLater();
+            // Planned onto a history that has changed since: plan again.
+            if (m_state.history != *m_plannedOnto) {
+                if (reading.bytes)
+                    m_source.bytes = std::move(reading.bytes);
+                Read(order);
+                return;
+            }
+            Plan(std::move(reading));
+        });
+        watcher->setFuture(QtConcurrent::run(
+            &ResultsReaders(), [source = m_source, ours = m_state.history, order] {
+                return ReadAndPlan(source, ours, order);
+            }));
+    }
+
+    void Plan(Reading reading)
+    {
+        ClearButtons();
+        setProperty("reading", false);
+        if (reading.bytes)
+            m_source.bytes = std::move(reading.bytes);
         const QString& name = m_source.name;
-        if (!m_source.readProblem.isEmpty()) {
+        if (!reading.readProblem.isEmpty()) {
             // Not a question of what the file holds: it could not be opened or read at all.
             Show(QStringLiteral("%1 cannot be merged: it could not be read.").arg(name), {},
-                m_source.readProblem);
+                reading.readProblem);
             Finish(Close(QStringLiteral("OK")));
             return;
         }
-        // Read once for each order: the plan that "Replace ours" applies must be of the results
-        // the dialog shows.
-        const ResultsFile results = m_source.read(order);
-        m_holdsNoTable = ::HoldsNoTable(results);
-        ResultsFilePlan read = PlanMergeOfFile(m_state.history, results, false);
+        if (reading.holdsNoTable && m_noTable) {
+            // The dialog goes (once control is back in the event loop); the warning comes
+            // instead.
+            const std::function<void()> tell = m_noTable;
+            reject();
+            tell();
+            return;
+        }
+        // The plan that "Replace ours" applies is of the results the dialog shows.
+        const ResultsFile& results = reading.results;
+        ResultsFilePlan& read = reading.merge;
         const MergePlan& plan = read.plan;
-        MergePlan fresh = PlanNewHistoryOfFile(m_state.history, results).plan;
-        const QString notes = ReadingNotes(results, false);
+        MergePlan fresh = std::move(reading.fresh);
+        const QString& notes = reading.notes;
         AddOrderButtons(results.read);
         switch (plan.refusal) {
         case MergeRefusal::BadLines:
@@ -184,7 +278,7 @@ private:
                     ? QStringLiteral("%1 cannot be merged until you choose how to read its dates.")
                           .arg(name)
                     : QStringLiteral("%1 cannot be merged: %2.").arg(name, m_source.unreadable),
-                notes, WithoutOptionAdvice(read.problem));
+                notes, read.problem);
             Finish(Close(QStringLiteral("OK")));
             return;
         case MergeRefusal::NotJoining: {
@@ -217,7 +311,7 @@ private:
             Finish(Close(QStringLiteral("OK")));
             return;
         case MergeRefusal::Conflicts: {
-            MergePlan replacing = PlanMergeOfFile(m_state.history, results, true).plan;
+            MergePlan replacing = std::move(reading.replacing);
             Show(QStringLiteral("%1: %2. With \"Replace ours\" the file's numbers are taken: "
                                 "%3. \"Cancel\" keeps ours and changes nothing.")
                         .arg(name, QString::fromStdString(MergeRefusalText(plan)),
@@ -284,16 +378,16 @@ private:
             return;
         const bool open = read.dateOrder == DateOrderReading::Open;
         if (open || !read.dayFirst)
-            AddOrderButton(QStringLiteral("Read dates day first"), DateOrder::DayFirst);
+            AddOrderButton(dayFirstCaption, DateOrder::DayFirst);
         if (open || read.dayFirst)
-            AddOrderButton(QStringLiteral("Read dates month first"), DateOrder::MonthFirst);
+            AddOrderButton(monthFirstCaption, DateOrder::MonthFirst);
     }
 
     void AddOrderButton(const QString& caption, DateOrder order)
     {
         QPushButton* button = m_buttons->addButton(caption, QDialogButtonBox::ActionRole);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, order] { Plan(order); });
+        connect(button, &QPushButton::clicked, this, [this, order] { Read(order); });
     }
 
     void Show(const QString& text, const QString& notes, const QString& list)
@@ -422,6 +516,8 @@ private:
 
     SessionData& m_state;
     ResultsSource m_source;
+    std::function<void()> m_noTable;
+    std::optional<DrawHistory> m_plannedOnto; // the history the worker plans onto
     QLabel* m_text;
     QLabel* m_behind;
     QLabel* m_notes;
@@ -429,7 +525,6 @@ private:
     QDialogButtonBox* m_buttons;
     MergePlan m_plan;
     MergePlan m_newHistory;
-    bool m_holdsNoTable = false;
 };
 
 class DropFilter final : public QObject {
@@ -484,20 +579,19 @@ void PasteResults(CommandWindow& window)
                 .arg(maxClipboardCharacters / (1024 * 1024)));
         return;
     }
-    auto* dialog = new MergeDialog(window,
-        { QStringLiteral("Merge Pasted Results"), clipboardName,
-            QStringLiteral("it is not a table of draws this program can read"),
-            [html, text](DateOrder order) {
-                return ReadResultsOfClipboard(clipboardName, html, text, { order, nullptr });
-            },
-            {} });
-    if (dialog->HoldsNoTable()) {
-        delete dialog;
+    ResultsSource source;
+    source.clipboard = true;
+    source.caption = QStringLiteral("Merge Pasted Results");
+    source.name = clipboardName;
+    source.reading = QStringLiteral("Reading the clipboard…");
+    source.unreadable = QStringLiteral("it is not a table of draws this program can read");
+    source.html = html;
+    source.text = text;
+    auto* dialog = new MergeDialog(window, std::move(source), [&window] {
         Warn(window,
             QStringLiteral("The clipboard holds no table of draws. Copy a table of draws from a "
                            "results page or a spreadsheet, then press Ctrl+V here."));
-        return;
-    }
+    });
     dialog->open();
 }
 
@@ -524,6 +618,12 @@ void ChooseResultsFile(CommandWindow& window)
 
 } // namespace
 
+QThreadPool& ResultsReaders()
+{
+    static QThreadPool* const pool = new QThreadPool(QCoreApplication::instance());
+    return *pool;
+}
+
 void AcceptResultsFiles(CommandWindow& mainWindow)
 {
     mainWindow.setAcceptDrops(true);
@@ -537,16 +637,25 @@ void OfferMerge(CommandWindow& mainWindow, const QString& path)
 {
     // Read once: a file read again for another order of its dates must be the file the dialog
     // showed.
-    QByteArray bytes;
-    QString problem = ReadResultsFile(path, bytes);
-    const QString name = QFileInfo(path).fileName();
-    auto* dialog = new MergeDialog(mainWindow,
-        { QStringLiteral("Merge Results File"), name,
-            QStringLiteral("it is not a results file this program can read"),
-            // The bad lines name the file as the dialog does, without its folder.
-            [name, bytes](DateOrder order) {
-                return ReadResultsOfBytes(name, bytes, { order, nullptr });
-            },
-            std::move(problem) });
+    ResultsSource source;
+    source.caption = QStringLiteral("Merge Results File");
+    source.name = QFileInfo(path).fileName();
+    source.reading = QStringLiteral("Reading %1…").arg(source.name);
+    source.unreadable = QStringLiteral("it is not a results file this program can read");
+    source.path = path;
+    auto* dialog = new MergeDialog(mainWindow, std::move(source));
+    dialog->open();
+}
+
+void OfferMergeOfBytes(
+    CommandWindow& mainWindow, const QString& caption, const QString& name, const QByteArray& bytes)
+{
+    ResultsSource source;
+    source.caption = caption;
+    source.name = name;
+    source.reading = QStringLiteral("Reading %1…").arg(name);
+    source.unreadable = QStringLiteral("it is not a results page this program can read");
+    source.bytes = bytes;
+    auto* dialog = new MergeDialog(mainWindow, std::move(source));
     dialog->open();
 }

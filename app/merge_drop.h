@@ -1,15 +1,18 @@
 #pragma once
 
 class CommandWindow;
+class QByteArray;
 class QString;
+class QThreadPool;
 
 // Lets the main window take results files while no analysis window is open (viewMain): a
 // single local file dropped onto it, the table on the clipboard pasted with Ctrl+V (its HTML
 // when it has any, as browsers and spreadsheets copy it, else its text), or a file chosen with
 // Ctrl+O in a file dialog that starts in the Downloads folder (the home folder without one).
-// Each is read and planned as a merge onto the history, and a dialog (a child of the window,
-// opened without blocking, sized to its text) shows what the merge would do, with how the file
-// was read below it:
+// Each is read and planned as a merge onto the history on a worker (ResultsReaders), the dialog
+// (a child of the window, opened without blocking, sized to its text) saying meanwhile that it
+// reads the file, with "Cancel" alone, which Enter presses and which closes it at once; then it
+// shows what the merge would do, with how the file was read below it:
 //  - the summary and a "Merge" button when it adds draws;
 //  - with draws that differ from ours, the list of them and a "Replace ours" button;
 //  - with a file that does not join the history (its oldest draw after the one that follows our
@@ -37,3 +40,14 @@ void AcceptResultsFiles(CommandWindow& mainWindow);
 // The same offer for the file at `path`, as a drop makes it. The dialog is a child of the window
 // named "mergeDialog", and deletes itself when closed.
 void OfferMerge(CommandWindow& mainWindow, const QString& path);
+
+// The same offer for results that came from elsewhere than a file: `bytes` named `name` in the
+// messages and captioned `caption` (Update from the Web: the page fetched, named by its
+// address). Read once, as a file's bytes are.
+void OfferMergeOfBytes(CommandWindow& mainWindow, const QString& caption, const QString& name,
+    const QByteArray& bytes);
+
+// The threads the merge dialog reads and plans results on, off the event thread: a pool of the
+// dialog's own, since Qt's painting shares the global one. It ends with the application,
+// waiting for a reading still under way.
+QThreadPool& ResultsReaders();

@@ -32,7 +32,9 @@ constexpr const char* helpText
       "The history is kept in $XDG_DATA_HOME/tallgrass/draws.csv (~/.local/share when\n"
       "XDG_DATA_HOME is unset, empty or relative). Only one copy of the program runs at a\n"
       "time: a second start says so, and its FILE is then dropped on the running analyzer's\n"
-      "main window, or chosen there with Ctrl+O. The program needs a display; without one,\n"
+      "main window, or chosen there with Ctrl+O. In the main window, Ctrl+U fetches the\n"
+      "results from an address on the web (Update from the Web) and Ctrl+Z undoes the last\n"
+      "change of the history. The program needs a display; without one,\n"
       "run it under xvfb-run, or with QT_QPA_PLATFORM=offscreen. tallgrass-cli renders the\n"
       "views and handles the history without a display.\n";
 

@@ -59,7 +59,12 @@ void Shell::Deliver(std::uint16_t id, CommandWindow& target)
 
 void Shell::DeliverPick(int number, CommandWindow& target)
 {
-    Carry(AnswerPick(m_state, target.viewState(), number), target);
+    Carry(AnswerPick(m_state, m_state.history, target.viewState(), number), target);
+}
+
+void Shell::DeliverDate(const std::chrono::year_month_day& date, CommandWindow& target)
+{
+    Carry(AnswerGoToDate(m_state, m_state.history, target.viewState(), date), target);
 }
 
 void Shell::DeliverToFront(std::uint16_t id)

@@ -55,6 +55,8 @@ public:
     void Deliver(std::uint16_t id, CommandWindow& target);
     // Delivers a press or typed number of `target`'s view that picked `number` (AnswerPick).
     void DeliverPick(int number, CommandWindow& target);
+    // Delivers a date typed in "Go to Date" of date window `target` (AnswerGoToDate).
+    void DeliverDate(const std::chrono::year_month_day& date, CommandWindow& target);
     // Delivers an internal command to the front window.
     void DeliverToFront(std::uint16_t id);
 

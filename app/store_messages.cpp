@@ -123,6 +123,14 @@ QString ProgramSaveRefusal(const ProgramHistory& program)
 
 QString AlreadyRunningMessage(const ProgramHistory& program, const QString& resultsFile)
 {
+    // Not another copy of the program but a command of the companion, which did not let go
+    // in the moment start-up waited for it.
+    if (program.lock->Refusal().lockHolder == LockHolder::Companion)
+        return QStringLiteral("The draw history is being changed by a tallgrass-cli command: %1. "
+                              "Start the analyzer again once it has finished.%2")
+            .arg(OutcomeText(program.lock->Refusal()),
+                resultsFile.isEmpty() ? QString()
+                                      : QStringLiteral("\n\n%1 was not opened.").arg(resultsFile));
     QString message = QStringLiteral("The Tallgrass Lottery Analyzer is already running: %1.\n\n"
                                      "Only one copy can keep the draw history at a time (%2).")
                           .arg(OutcomeText(program.lock->Refusal()), program.path);

@@ -31,7 +31,8 @@ QString ProgramStartMessage(const ProgramHistory& program);
 QString ProgramSaveRefusal(const ProgramHistory& program);
 
 // Another copy of the program holds the lock: which process and which file; with
-// `resultsFile`, the file this start was given, and how to merge it in the copy that runs.
+// `resultsFile`, the file this start was given, and how to merge it in the copy that runs. Where
+// the holder is a command of the companion that did not let go while start-up waited, that.
 QString AlreadyRunningMessage(const ProgramHistory& program, const QString& resultsFile = {});
 
 // A save that was refused before anything was tried (Refused: SavesRefused, ChangedOnDisk), as

@@ -3,12 +3,15 @@
 #include "command_window.h"
 #include "png_file.h"
 #include "shell.h"
+#include "view_zoom.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 void CopyClientArea(const CommandWindow& window)
 {
@@ -33,4 +36,21 @@ void SaveClientArea(CommandWindow& window)
     const QString problem = WritePngFile(dialog.selectedFiles().constFirst(), picture);
     if (!problem.isEmpty())
         window.shell().dialogs().ShowWarning(window, window.windowTitle(), problem);
+}
+
+void ZoomKey(CommandWindow& window, Zoom zoom)
+{
+    // What the automatic scale shows now: the screen's whole device pixel ratio.
+    const int automatic = std::max(1, static_cast<int>(window.devicePixelRatioF()));
+    switch (zoom) {
+    case Zoom::In:
+        SetProgramScale(ScaleUp(ProgramScale(), automatic), window);
+        break;
+    case Zoom::Out:
+        SetProgramScale(ScaleDown(ProgramScale(), automatic), window);
+        break;
+    case Zoom::Automatic:
+        SetProgramScale(automaticScale, window);
+        break;
+    }
 }

@@ -11,3 +11,8 @@ void CopyClientArea(const CommandWindow& window);
 // folder, or the home folder where there is none, after the window's caption); a write that
 // fails is told in a warning over the window.
 void SaveClientArea(CommandWindow& window);
+
+// Ctrl+Plus, Ctrl+Minus and Ctrl+0 on any window: the views' scale one step up, one step down,
+// or back to automatic, for every window (view_zoom.h).
+enum class Zoom { In, Out, Automatic };
+void ZoomKey(CommandWindow& window, Zoom zoom);

@@ -52,7 +52,9 @@ public:
         std::printf("\nSummary: paints as the median time per paint, and as x baseline, the ratio "
                     "to the median of a FillBox over the whole client area run after each paint; "
                     "companion commands as whole processes, x baseline the ratio to a process "
-                    "that only reads the same file\n");
+                    "that only reads the same file; the growth of a reading (workbooks, text) as "
+                    "the time and peak memory at 8 MiB, x baseline their ratios to those at "
+                    "1 MiB\n");
         std::printf(
             "%-50s %28s %11s  %-14s %s\n", "Benchmark", "Figure", "x baseline", "Target", "Holds");
         int missed = 0;
@@ -97,7 +99,19 @@ public:
                 value = Format("%.2f ms, %.1f MB peak", Counter(measured, "command_ms"), peak);
                 ratio = Format("%.2f", times);
                 holds = (target.maxBaselineRatio <= 0 || times <= target.maxBaselineRatio)
-                    && (target.maxMegabytes <= 0 || peak < target.maxMegabytes);
+                    && (target.maxMegabytes <= 0 || peak < target.maxMegabytes)
+                    && (target.maxMilliseconds <= 0
+                        || Counter(measured, "command_ms") < target.maxMilliseconds);
+                break;
+            }
+            case Figure::Growth: {
+                const double time = Counter(measured, "x_time");
+                const double memory = Counter(measured, "x_memory");
+                value = Format("%.0f ms, %.0f MB peak", Counter(measured, "ms_8MiB"),
+                    Counter(measured, "peak_MB_8MiB"));
+                ratio = Format("%.1f, %.1f", time, memory);
+                holds = target.maxBaselineRatio <= 0
+                    || (time <= target.maxBaselineRatio && memory <= target.maxBaselineRatio);
                 break;
             }
             case Figure::Memory: {
@@ -196,6 +210,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv); // the canvas font and the windows need it
     RegisterPaintBenchmarks();
     RegisterFileBenchmarks();
+    RegisterPageBenchmarks();
+    RegisterWorkbookGrowthBenchmarks();
+    RegisterResultsGrowthBenchmarks();
     RegisterAnswerBenchmarks();
     RegisterWheelBenchmarks();
     RegisterProgramBenchmarks();

@@ -36,6 +36,8 @@ enum class Figure {
     Tickets, // the counter tickets, beside bestKnown, and the wall-clock time per iteration
     Process, // a whole process: command_ms, its ratio x_reader to a process that only reads the
     // same file, and peak_MB
+    Growth, // a reading at growing sizes: the ratios x_time and x_memory of the largest to the
+    // one before (held to maxBaselineRatio), and ms_8MiB and peak_MB_8MiB
 };
 
 // The limits a figure must stay within; 0 is no limit.
@@ -56,15 +58,34 @@ struct RegisteredFigure {
 benchmark::internal::Benchmark* Register(const std::string& name, Figure figure, Target target,
     std::function<void(benchmark::State&)> run);
 
+// How a reading of the results file `shape` makes (at most its argument's bytes long) grows
+// from 64 KiB through 1 MiB to 8 MiB: the Growth figure's counters, each size read through the
+// door of every results file as the companion reads it. A shape refused at a limit stays near 1.
+void ReadingGrowth(benchmark::State& state, const std::function<std::string(std::size_t)>& shape);
+// Its target: the ratios of 8 MiB to 1 MiB held to 1.5 times the ratio of the sizes (a reader
+// that rescans its input would show 64).
+inline constexpr Target readingGrowthTarget { .maxBaselineRatio = 1.5 * 8 };
+
+// A shape of results text, made at any length from one unit repeated: the hostile ones a reader
+// must read or refuse in time and memory linear in their length.
+struct TextShape {
+    const char* name;
+    std::function<std::string(std::size_t bytes)> make; // at most `bytes` long
+};
+const std::vector<TextShape>& HostileTextShapes();
+
 // Every registered figure, in registration order.
 const std::vector<RegisteredFigure>& RegisteredFigures();
 
 // The registration of each unit, called by main in the order the summary lists them.
 void RegisterPaintBenchmarks();
 void RegisterFileBenchmarks();
+void RegisterPageBenchmarks();
 void RegisterProgramBenchmarks();
 void RegisterAnswerBenchmarks();
 void RegisterWheelBenchmarks();
+void RegisterWorkbookGrowthBenchmarks();
+void RegisterResultsGrowthBenchmarks();
 
 // The child-process mode of the memory benchmark: opens every window once and prints the
 // resident memory; returns the exit status.

@@ -9,12 +9,20 @@
 #include "outcome_text.h"
 #include "results_file.h"
 #include "results_merge.h"
+#include "test_date_order_words.h"
+#include "web_fetch.h"
 #include "workbook_writer.h"
 
 #include <QTemporaryDir>
 
 #include <array>
+#include <atomic>
 #include <string>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +31,9 @@ constexpr Target loadTarget { .maxMilliseconds = 10 };
 constexpr Target mergeTarget { .maxMilliseconds = 40 };
 // A workbook of the same draws is several times the bytes of its text, in XML, and packed.
 constexpr Target workbookMergeTarget { .maxMilliseconds = 300 };
+// The same merge with the file fetched from a web server on this machine in place of read from
+// disk: the connection, the request, the answer and libcurl's checks on top.
+constexpr Target updateTarget { .maxMilliseconds = 150 };
 
 // The full history as a player downloads it: newest first, CRLF, a header, semicolons, US dates
 // and the five numbers in one field, "03/01/1997;05-07-24-27-35".
@@ -104,13 +115,90 @@ void MergeResultsBytes(benchmark::State& state, const QByteArray& bytes)
     LocaleDateWords(); // made once per process, as in the program
     for (auto _ : state) {
         const ResultsFile file = ReadResultsOfBytes(QStringLiteral("bench"), bytes, {});
-        ResultsFilePlan planned = PlanMergeOfFile(first208, file, false);
+        ResultsFilePlan planned = PlanMergeOfFile(first208, file, false, testWords);
         if (!planned.plan.merged || planned.plan.merged->totalDraws() != maxTotalDraws) {
             state.SkipWithError(planned.problem.left(200).toStdString().c_str());
             break;
         }
         benchmark::DoNotOptimize(planned);
     }
+}
+
+// A web server on 127.0.0.1 that answers every request with `body`, as a results site serves a
+// file: HTTP/1.0, its length, and the connection closed after it.
+class LocalServer {
+public:
+    explicit LocalServer(QByteArray body)
+        : m_body(std::move(body))
+    {
+        m_listening = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listening, reinterpret_cast<sockaddr*>(&address), length) != 0
+            || ::listen(m_listening, 16) != 0
+            || ::getsockname(m_listening, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~LocalServer()
+    {
+        m_stopping = true;
+        ::shutdown(m_listening, SHUT_RDWR); // ends the accept
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listening);
+    }
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1/draws.csv").arg(m_port); }
+    bool running() const { return m_port != 0; }
+
+private:
+    void Serve()
+    {
+        const QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: text/csv\r\nContent-Length: "
+            + QByteArray::number(m_body.size()) + "\r\n\r\n";
+        while (!m_stopping) {
+            const int connection = ::accept(m_listening, nullptr, nullptr);
+            if (connection < 0)
+                break;
+            // The request, to its blank line (a few hundred bytes).
+            QByteArray request;
+            char buffer[4096];
+            while (!request.contains("\r\n\r\n") && request.size() < 65536) {
+                const ssize_t got = ::read(connection, buffer, sizeof buffer);
+                if (got <= 0)
+                    break;
+                request.append(buffer, got);
+            }
+            const QByteArray answer = head + m_body;
+            for (qsizetype sent = 0; sent < answer.size();) {
+                const ssize_t wrote = ::write(connection, answer.constData() + sent,
+                    static_cast<std::size_t>(answer.size() - sent));
+                if (wrote <= 0)
+                    break;
+                sent += wrote;
+            }
+            ::close(connection);
+        }
+    }
+
+    QByteArray m_body;
+    int m_listening = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stopping { false };
+    std::thread m_thread;
+};
+
+// Plans the merge of the results file read as `read` onto the first 208 draws, the way
+// history merge and history update read and plan it; false when it does not merge in full.
+bool MergesInFull(const DrawHistory& first208, const QByteArray& bytes)
+{
+    const ResultsFile file = ReadResultsOfBytes(QStringLiteral("bench"), bytes, {});
+    const ResultsFilePlan planned = PlanMergeOfFile(first208, file, false, testWords);
+    benchmark::DoNotOptimize(planned);
+    return planned.plan.merged && planned.plan.merged->totalDraws() == maxTotalDraws;
 }
 
 // A folder of the run, with the file of 32767 draws written once.
@@ -194,6 +282,57 @@ void RegisterFileBenchmarks()
     Register("File/MergeResultsFile/32767Draws/UTF16German", Figure::Time, mergeTarget,
         [](benchmark::State& state) { MergeResultsBytes(state, GermanUnicodeText()); })
         ->Unit(benchmark::kMillisecond);
+
+    // History merge's and history update's reading of the same file of 32767 draws (the US
+    // export), from disk and from a web server on this machine, planned onto the first 208.
+    Register("File/MergeFromDisk/32767Draws", Figure::Time, mergeTarget,
+        [](benchmark::State& state) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("draws.csv"));
+            const std::string text = ResultsText();
+            if (const Outcome written = WriteFileChecked(path, text); !written.ok()) {
+                state.SkipWithError(OutcomeText(written).toStdString().c_str());
+                return;
+            }
+            const std::vector<Draw>& archive = FullHistory().Archive();
+            const DrawHistory first208
+                = *DrawHistory::FromArchive({ archive.begin(), archive.begin() + ringSize });
+            LocaleDateWords();
+            for (auto _ : state) {
+                QByteArray bytes;
+                if (!ReadResultsFile(path, bytes).isEmpty() || !MergesInFull(first208, bytes)) {
+                    state.SkipWithError("the file does not merge");
+                    break;
+                }
+            }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    Register("File/UpdateFromLocalServer/32767Draws", Figure::Time, updateTarget,
+        [](benchmark::State& state) {
+            const LocalServer server(Bytes(ResultsText()));
+            if (!server.running()) {
+                state.SkipWithError("no local server");
+                return;
+            }
+            const std::vector<Draw>& archive = FullHistory().Archive();
+            const DrawHistory first208
+                = *DrawHistory::FromArchive({ archive.begin(), archive.begin() + ringSize });
+            LocaleDateWords();
+            FetchRequest request;
+            request.address = server.Address();
+            for (auto _ : state) {
+                WebFetch fetch;
+                const FetchResult got = fetch.Run(request);
+                if (got.status != FetchResult::Status::Fetched
+                    || !MergesInFull(first208, got.body)) {
+                    state.SkipWithError(got.problem.toStdString().c_str());
+                    break;
+                }
+            }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 
     // The same draws as workbooks: unzipped, the XML of the sheet read cell by cell, the rows
     // joined into lines for the row reader. An .ods is padded as office programs pad it.

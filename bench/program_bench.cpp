@@ -13,6 +13,8 @@
 #include "window_factory.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -43,6 +45,9 @@ constexpr Target startTarget { .maxMilliseconds = 300 };
 constexpr Target memoryTarget { .maxMegabytes = 80 };
 // The companion's commands that build no window, against a process that only reads the file.
 constexpr Target companionTarget { .maxBaselineRatio = 3, .maxMegabytes = 15 };
+// A hostile results file of 8 MiB, merged as a dry run: read or refused within a second and a
+// quarter of a gigabyte.
+constexpr Target hostileMergeTarget { .maxMilliseconds = 1000, .maxMegabytes = 256 };
 
 // A child that takes longer than this is taken to hang.
 constexpr int childTimeoutMs = 30000;
@@ -235,8 +240,10 @@ struct MeasuredProcess {
     double peakMegabytes = 0;
 };
 
-MeasuredProcess MeasureProcess(
-    const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment)
+// `refusalToo` takes a command that exits with a status other than 0 (a refused merge) as
+// measured too; one ended by a signal never is.
+MeasuredProcess MeasureProcess(const std::vector<std::string>& argv,
+    const std::map<std::string, std::string>& environment, bool refusalToo = false)
 {
     std::vector<std::string> launched {
         (OwnExecutable().parent_path() / "tg_measure_process").string()
@@ -252,7 +259,7 @@ MeasuredProcess MeasureProcess(
     else if (std::sscanf(
                  run.output.c_str(), "%lld %ld %d", &wallMicroseconds, &peakKilobytes, &status)
             != 3
-        || status != 0)
+        || (status != 0 && !(refusalToo && WIFEXITED(status))))
         measured.problem = argv[0] + " failed: " + run.output;
     measured.seconds = static_cast<double>(wallMicroseconds) * 1e-6;
     measured.peakMegabytes = static_cast<double>(peakKilobytes) * 1024 / 1e6;
@@ -262,13 +269,33 @@ MeasuredProcess MeasureProcess(
 // A companion command as a whole process, from its start until it is reaped, against a process
 // that only reads the same history file (tg_read_file) run in turn with it: the medians of
 // both, their ratio, and the command's largest peak memory.
-void CompanionCommand(benchmark::State& state, const std::vector<std::string>& arguments)
+// `results` (when given) is written beside the history as FILE, which the arguments then name;
+// the reader then reads it.
+void CompanionCommand(benchmark::State& state, const std::vector<std::string>& arguments,
+    const QByteArray& results = {})
 {
     QTemporaryDir home;
-    const QString file = home.filePath(QStringLiteral("draws.csv"));
+    QString file = home.filePath(QStringLiteral("draws.csv"));
     if (!home.isValid() || !OutcomeText(SaveHistoryFile(file, BuiltIn())).isEmpty()) {
         state.SkipWithError("cannot write the history file");
         return;
+    }
+    if (!results.isEmpty()) {
+        // The history is the user's own, in the data folder; FILE is the results file.
+        const QString dataFolder = home.filePath(QStringLiteral("tallgrass"));
+        if (!QDir().mkpath(dataFolder)
+            || !OutcomeText(SaveHistoryFile(dataFolder + QStringLiteral("/draws.csv"), BuiltIn()))
+                    .isEmpty()) {
+            state.SkipWithError("cannot write the history file");
+            return;
+        }
+        file = home.filePath(QStringLiteral("results.txt"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(results) != results.size()
+            || !out.flush()) {
+            state.SkipWithError("cannot write the results file");
+            return;
+        }
     }
     const std::filesystem::path folder = OwnExecutable().parent_path();
     std::vector<std::string> command { (folder / "tallgrass-cli").string() };
@@ -283,7 +310,7 @@ void CompanionCommand(benchmark::State& state, const std::vector<std::string>& a
     double peak = 0;
     for (auto _ : state) {
         const MeasuredProcess read = MeasureProcess(reader, environment);
-        const MeasuredProcess run = MeasureProcess(command, environment);
+        const MeasuredProcess run = MeasureProcess(command, environment, !results.isEmpty());
         if (!read.problem.empty() || !run.problem.empty()) {
             state.SkipWithError((read.problem + run.problem).c_str());
             return;
@@ -367,5 +394,17 @@ void RegisterProgramBenchmarks()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(21);
+    }
+    // The hostile shapes of results file at the largest size read, merged as a dry run.
+    for (const TextShape& shape : HostileTextShapes()) {
+        Register("Companion/HistoryMergeDryRun/" + std::string(shape.name) + "/8MiB",
+            Figure::Process, hostileMergeTarget,
+            [&shape](benchmark::State& state) {
+                CompanionCommand(state, { "history", "merge", "FILE", "--dry-run" },
+                    QByteArray::fromStdString(shape.make(8 * 1024 * 1024)));
+            })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
     }
 }

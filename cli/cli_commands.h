@@ -14,5 +14,6 @@ CliExit HistoryExport(const QStringList& arguments);
 CliExit HistoryCheck(const QStringList& arguments);
 CliExit HistoryImport(const QStringList& arguments);
 CliExit HistoryMerge(const QStringList& arguments);
+CliExit HistoryUpdate(const QStringList& arguments);
 CliExit HistoryVersions(const QStringList& arguments);
 CliExit HistoryUndo(const QStringList& arguments);

@@ -14,6 +14,7 @@ const CliCommand cliCommands[] = {
     { "history check", HistoryCheck },
     { "history import", HistoryImport },
     { "history merge", HistoryMerge },
+    { "history update", HistoryUpdate },
     { "history versions", HistoryVersions },
     { "history undo", HistoryUndo },
 };

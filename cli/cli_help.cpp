@@ -62,7 +62,7 @@ QString ViewOptionTable(bool answers)
             options << ((taken & optionSpanAll) ? QStringLiteral("--span (or all)")
                                                 : QStringLiteral("--span"));
         if (taken & optionDraw)
-            options << QStringLiteral("--draw");
+            options << QStringLiteral("--draw --date");
         if (taken & optionSlot)
             options << QStringLiteral("--slot");
         if (taken & optionNumbers)
@@ -105,8 +105,8 @@ window's canvas holds after the window is first shown (cleared to the background
 painted), followed by each --click. With --window it writes the whole window instead, menu bar
 and buttons included, as Qt draws it off screen. FILE.png is replaced atomically; - writes
 stdout, and a FIFO or a character device is written into. A name that does not end in .png,
-a folder, the history being read, the user's history file, its backup, its lock and the names
-of its temporaries are usage errors.
+a folder, the history being read, the user's history file, its backup, its lock, its versions
+and the names of its temporaries are usage errors.
 )",
         true, true,
         R"(  0  the PNG was written
@@ -117,6 +117,7 @@ of its temporaries are usage errors.
         R"(  tallgrass-cli render frequency --span 52 --out frequency.png
   tallgrass-cli render entry --slot 209 --click 95,177 --out entry.png
   tallgrass-cli render trend-graph --number 7 --draw 100 --builtin --window --out trend.png
+  tallgrass-cli render chart-date --date 1995-06-03 --click 140,200 --out chart-date.png
 )" },
     { "analyze", "analyze VIEW [--format json|csv] [options]",
         R"(Prints what VIEW's computation yields for the state the options set, as one JSON object
@@ -172,8 +173,8 @@ pairs (per pair or triplet, the highest count first); for wheel it prints the ti
     { "history export", "history export [--out FILE] [--history FILE | --builtin]",
         R"(Writes the draw history in the history file format, to stdout (also for FILE -) or to
 FILE, replaced atomically; a FIFO or a character device is written into. A folder, the history
-being read, the user's history file, its backup, its lock and the names of its temporaries are
-usage errors as FILE.
+being read, the user's history file, its backup, its lock, its versions and the names of its
+temporaries are usage errors as FILE.
 )",
         false, true,
         R"(  0  the history was written
@@ -205,8 +206,9 @@ FILE atomically, holding draws.csv.lock while it writes; then prints what it did
 is renamed into place, so a failure leaves the history and its backup as they were and says
 "nothing changed"; should only the last rename fail, the message says that the backup was
 renewed. An invalid FILE changes nothing, and nothing is written while the analyzer runs and
-holds the lock (the message names the lock file and the process); a lock that no live process
-holds is taken over. The user's history file is $XDG_DATA_HOME/tallgrass/draws.csv, or
+holds the lock (the message names the lock file and the process); another tallgrass-cli
+command that holds it is waited for, up to 5 s. A lock that no live process holds is taken
+over. A symbolic link at draws.csv.bak or at versions is never followed: the change is refused. The user's history file is $XDG_DATA_HOME/tallgrass/draws.csv, or
 ~/.local/share/tallgrass/draws.csv when XDG_DATA_HOME is unset, empty or relative.
 )",
         false, false,
@@ -222,8 +224,9 @@ holds is taken over. The user's history file is $XDG_DATA_HOME/tallgrass/draws.c
         "[--day-first|--month-first] [--json]",
         R"(Merges a results file, in the shapes players download, onto the user's history (the
 built-in history when there is no history file yet). FILE may be text in any encoding (UTF-8,
-UTF-16 with or without a byte-order mark, Windows-1252), an .xlsx or .ods workbook, a saved web
-page or a JSON export; an old .xls, a PDF or another binary is refused, naming what it is. Each
+UTF-16 with or without a byte-order mark, Windows-1252), an .xlsx or .ods workbook (a hidden
+sheet is never read), a saved web page or a JSON export; an old .xls, a PDF or another binary is
+refused, naming what it is. Each
 row holds a draw date and the five numbers, found by header words in English, German, French,
 Spanish, Italian, Dutch or Portuguese (Date, Datum, Fecha; N1, Ball 1, Zahl 1, Winning Numbers),
 or by their form without a header. Dates as 1997-03-01, 1997/03/01, 3/1/1997, 3/1/97,
@@ -232,8 +235,10 @@ samedi 1 mars 1997 or sábado, 1 de marzo de 1997, with a time after them or not
 match its date; a two-digit year is the one from 1993 to 2092. Where no date has a field above
 12, the draw schedule decides whether 3/1/1997 is day or month first, and a file that reads
 both ways is refused: --day-first or --month-first says which. Numbers split by blanks, commas,
-- or /; a bonus ball (a column so named, or + 7 and (7) after the five), money and winner
-counts are passed over. Title lines before the table and notices after it are passed over and
+- or /; a bonus ball (a column so named, or + 7 and (7) after the five), money beside its sign
+($1,000,000, 1.234,00 EUR) and columns of winners, prizes and counts (5 of 5, Jackpot) are passed
+over; a bonus before the fifth number refuses its line, and a ball numbered past the five
+(Ball 6) the file. Title lines before the table and notices after it are passed over and
 listed; a line that is not a draw between draws refuses the merge.
 Every date names its draw by the game's schedule, wherever the history begins; draws older
 than the history's first are passed over unchecked and counted. Draws already there with the
@@ -268,6 +273,43 @@ historyLastDraw and historyLastDate the history's newest before the merge), with
   tallgrass-cli history merge results.csv --day-first --json
   tallgrass-cli history merge this-year.csv --list-missing
   tallgrass-cli history merge this-year.csv --new-history
+)" },
+    { "history update",
+        "history update [URL] [--dry-run] [--new-history] [--timeout SECONDS] [--quiet]",
+        R"(Fetches the results at URL (http:// or https:// only) and merges them onto the user's
+history as history merge merges a file: the same reader (text, workbook, web page or JSON,
+the kind found from the bytes), the same rules, messages and exit statuses; --new-history as
+there. Without URL it fetches the address remembered from the last update that worked. Per
+address the update keeps, in $XDG_CONFIG_HOME/tallgrass/update.json (else
+~/.config/tallgrass/update.json), the address, its ETag and Last-Modified, and the time and
+outcome of the last fetch; the next fetch asks only for a page changed since (If-None-Match,
+If-Modified-Since), and "not modified" is nothing new. Nothing new ends with how far behind the
+schedule the history is.
+The fetch is bounded and checked: TLS always verified against the system's certificates
+(CURL_CA_BUNDLE names another bundle, as curl reads it); at most 5 redirects, none from https
+to http; no connection or no byte for --timeout seconds (default 30) ends a try, and the whole
+fetch may take twenty times as long; a body over 64 MiB, or shorter than its Content-Length,
+or cut by a reset, is refused; gzip and deflate are accepted. A refused connection, a timeout
+or a 5xx answer is tried again, three tries in all, after 1 s and 2 s; a 4xx answer is not.
+The proxies are the environment's, as libcurl reads them: http_proxy, https_proxy (or
+HTTPS_PROXY), all_proxy and no_proxy (or NO_PROXY); HTTP_PROXY in capitals is not read. A page
+with no table of draws (one that loads its results by script) is refused with a pointer to its
+download links. --dry-run fetches and prints what the merge would do, and writes nothing, not
+even the settings. The User-Agent is tallgrass/VERSION.
+)",
+        false, false,
+        R"(  0  merged, nothing new (the page not modified, or no draw the history lacks), or
+     with --dry-run what would be merged
+  1  the fetch failed (the reason in words), the page was refused as history merge refuses a
+     file, or a file cannot be written; nothing changed
+  2  invalid usage: an address that is not http:// or https://, no address given and none
+     remembered
+  75 the analyzer is running and holds the history's lock: try again later (the timer's next
+     run catches up)
+)",
+        R"(  tallgrass-cli history update https://example.org/results/draws.csv
+  tallgrass-cli history update --dry-run
+  tallgrass-cli history update --quiet --timeout 60
 )" },
     { "history versions", "history versions",
         R"(Lists the versions of the user's history, newest first: before every change of the
@@ -343,6 +385,7 @@ Commands:
   history check FILE           validate a history file
   history import FILE          replace the user's history with FILE (a backup is kept)
   history merge FILE           merge a downloaded results file onto the user's history
+  history update [URL]         fetch the results from the web and merge them
   history versions             list the versions kept before each change of the history
   history undo [--to V]        put back the history as it was before the last change
   --help                       print this help; COMMAND --help tells more of each command
@@ -360,6 +403,7 @@ Exit status:
      wrong and a line naming the help to read, for example
        tallgrass-cli: unknown view 'frequencies'
        Try 'tallgrass-cli analyze --help'.
+  75 history update only: the analyzer holds the history's lock; try again later
 
 Examples:
   tallgrass-cli render frequency --span 52 --out frequency.png
@@ -374,7 +418,7 @@ The manual page tallgrass-cli(1) describes every command, option and JSON field.
 QString HistoryHelp()
 {
     return QStringLiteral(
-               R"(Usage: tallgrass-cli history export|check|import|merge|versions|undo [options]
+               R"(Usage: tallgrass-cli history export|check|import|merge|update|versions|undo [options]
 
 Commands:
   export [--out FILE]  write the draw history in the history file format (stdout by default)
@@ -382,6 +426,7 @@ Commands:
   import FILE          replace the user's history with FILE, keeping the old one as
                        draws.csv.bak
   merge FILE           merge a downloaded results file onto the user's history
+  update [URL]         fetch the results from the web (the address remembered) and merge them
   versions             list the versions kept before each change of the history
   undo [--to V]        put back the version before the last change, or version V
 
@@ -389,7 +434,7 @@ Each has --help: tallgrass-cli history export --help, and so on.
 
 )") + QString::fromUtf8(historyChoice)
         + QStringLiteral(R"(
-Exit status: 0 success, 1 invalid data, 2 invalid usage.
+Exit status: 0 success, 1 invalid data, 2 invalid usage, 75 try again later (update).
 )");
 }
 

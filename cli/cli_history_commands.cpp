@@ -68,7 +68,8 @@ CliExit HistoryImport(const QStringList& arguments)
         return DataError(
             QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
 
-    const Outcome done = ReplaceHistoryUnderLock(location.path, *read.history, ImportChange());
+    const Outcome done = ReplaceHistoryUnderLock(
+        location.path, *read.history, ImportChange(), companionLockPatience);
     if (std::optional<CliExit> failed = AfterWrite(done))
         return *failed;
     return PrintOutAfterChange(

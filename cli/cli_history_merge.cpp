@@ -1,6 +1,7 @@
 // history merge: a results file in the shapes players download, merged onto the user's history
 // under its lock, through the same backup and checked replacement as history import.
 #include "cli_commands.h"
+#include "cli_merge_results.h"
 #include "cli_options.h"
 #include "cli_history_source.h"
 #include "cli_support.h"
@@ -8,12 +9,23 @@
 #include "history_store.h"
 #include "history_versions.h"
 #include "results_file.h"
+#include "results_text.h"
 
 #include <QCommandLineOption>
 
 #include <memory>
 
 namespace {
+
+// The orders of dates as the companion names them: by the options that give them.
+DateOrderWords CompanionDateOrderWords()
+{
+    return { .dayFirst = "--day-first",
+        .monthFirst = "--month-first",
+        .asked = "was given",
+        .choose = "give --day-first or --month-first",
+        .chooseInError = true };
+}
 
 QString DateText(int index)
 {
@@ -68,29 +80,34 @@ QString PlanJson(const MergePlan& plan, const std::vector<int>& passedOver, cons
     QStringList missing;
     for (const int index : plan.missing)
         missing << JsonDate(index);
-    QStringList lines;
-    for (const int line : passedOver)
-        lines << QString::number(line);
-    return QStringLiteral("{\"appended\":%1,\"same\":%2,\"replaced\":%3,\"conflicts\":[%4],"
-                          "\"missing\":[%5],\"firstAppended\":%6,\"lastAppended\":%7,"
-                          "\"passedOver\":[%8],")
-               .arg(plan.appended)
-               .arg(plan.same)
-               .arg(plan.replaced)
-               .arg(conflicts.join(QLatin1Char(',')), missing.join(QLatin1Char(',')),
-                   JsonDate(plan.firstAppended), JsonDate(plan.lastAppended),
-                   lines.join(QLatin1Char(',')))
-        + QStringLiteral("\"beforeHistory\":%1,\"newHistory\":%2,\"fileDraws\":%3,"
-                         "\"firstDraw\":%4,\"firstDate\":%5,\"lastDraw\":%6,\"lastDate\":%7,"
-                         "\"historyLastDraw\":%8,\"historyLastDate\":%9")
-              .arg(plan.beforeHistory)
-              .arg(plan.newHistory ? QStringLiteral("true") : QStringLiteral("false"))
-              .arg(plan.fileDraws)
-              .arg(JsonDraw(plan.oldestInFile), JsonDate(plan.oldestInFile),
-                  JsonDraw(plan.newestInFile), JsonDate(plan.newestInFile),
-                  JsonDraw(plan.newestOurs), JsonDate(plan.newestOurs))
-        + (refused.isEmpty() ? QString() : QStringLiteral(",\"refused\":") + JsonString(refused))
-        + QStringLiteral("}\n");
+    QString json = QStringLiteral("{\"appended\":%1,\"same\":%2,\"replaced\":%3,\"conflicts\":[%4],"
+                                  "\"missing\":[%5],\"firstAppended\":%6,\"lastAppended\":%7,"
+                                  "\"passedOver\":[")
+                       .arg(plan.appended)
+                       .arg(plan.same)
+                       .arg(plan.replaced)
+                       .arg(conflicts.join(QLatin1Char(',')), missing.join(QLatin1Char(',')),
+                           JsonDate(plan.firstAppended), JsonDate(plan.lastAppended));
+    // Written straight into the one string: a file may pass over millions of lines.
+    json.reserve(json.size() + static_cast<qsizetype>(passedOver.size()) * 8 + 512);
+    for (std::size_t place = 0; place < passedOver.size(); ++place) {
+        if (place > 0)
+            json += QLatin1Char(',');
+        json += QString::number(passedOver[place]);
+    }
+    json += QStringLiteral("],\"beforeHistory\":%1,\"newHistory\":%2,\"fileDraws\":%3,"
+                           "\"firstDraw\":%4,\"firstDate\":%5,\"lastDraw\":%6,\"lastDate\":%7,"
+                           "\"historyLastDraw\":%8,\"historyLastDate\":%9")
+                .arg(plan.beforeHistory)
+                .arg(plan.newHistory ? QStringLiteral("true") : QStringLiteral("false"))
+                .arg(plan.fileDraws)
+                .arg(JsonDraw(plan.oldestInFile), JsonDate(plan.oldestInFile),
+                    JsonDraw(plan.newestInFile), JsonDate(plan.newestInFile),
+                    JsonDraw(plan.newestOurs), JsonDate(plan.newestOurs));
+    if (!refused.isEmpty())
+        json += QStringLiteral(",\"refused\":") + JsonString(refused);
+    json += QStringLiteral("}\n");
+    return json;
 }
 
 // Runs of consecutive schedule indices in `indices` (ascending), as first and last.
@@ -144,6 +161,12 @@ QString NotJoiningMessage(const MergePlan& plan)
                                       : QString());
 }
 
+// The history's newest draw, the game's number.
+int LastDrawNumber(const DrawHistory& history)
+{
+    return history.ScheduleIndex(history.totalDraws() - 1) + 1;
+}
+
 // The user's history to merge onto; an invalid or unreadable file ends the command.
 CliResult<DrawHistory> UsersHistory(const QString& path)
 {
@@ -152,6 +175,129 @@ CliResult<DrawHistory> UsersHistory(const QString& path)
 }
 
 } // namespace
+
+ResultsMergeEnd MergeResults(const ResultsMerge& merge)
+{
+    using Ended = ResultsMergeEnd::Ended;
+    const auto failed = [](CliExit exit) {
+        return ResultsMergeEnd { std::move(exit), Ended::Failed, {}, 0 };
+    };
+    const auto refused = [](CliExit exit) {
+        return ResultsMergeEnd { std::move(exit), Ended::Refused, {}, 0 };
+    };
+    const bool dryRun = merge.dryRun;
+    const bool json = merge.json;
+    const bool newHistory = merge.newHistory;
+    const HistoryLocation location = UserHistoryLocation();
+    if (location.path.isEmpty())
+        return failed(
+            DataError(QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem)));
+
+    // A merge that is refused or changes nothing needs no lock and makes nothing; one that
+    // writes is planned again under the lock it writes under, on the history as it is then.
+    const ResultsFile results
+        = ReadResultsOfBytes(merge.source, merge.bytes, merge.options.reading);
+    const auto planOnto = [&](const DrawHistory& ours) {
+        return newHistory
+            ? PlanNewHistoryOfFile(ours, results, CompanionDateOrderWords())
+            : PlanMergeOfFile(ours, results, merge.options.replace, CompanionDateOrderWords());
+    };
+    CliResult<DrawHistory> ours = UsersHistory(location.path);
+    if (ours.ends())
+        return failed(ours.exit());
+    ResultsFilePlan planned = planOnto(*ours);
+    if (merge.listMissing) {
+        if (planned.plan.refusal == MergeRefusal::BadLines)
+            return refused(DataError(planned.problem));
+        QString dates;
+        for (const int index : planned.plan.missing)
+            dates += DateText(index) + QLatin1Char('\n');
+        return { PrintOut(dates).value_or(Success()), Ended::NothingNew, {},
+            LastDrawNumber(*ours) };
+    }
+    std::unique_ptr<HistoryLock> lock;
+    if (!dryRun && planned.plan.merged) {
+        lock = std::make_unique<HistoryLock>(location.path);
+        if (const HistoryLock::Result taken = lock->LockWaiting(companionLockPatience);
+            taken != HistoryLock::Result::Acquired) {
+            if (taken == HistoryLock::Result::HeldByAnother
+                && merge.lockHeldStatus != exitInvalidData)
+                return failed({ merge.lockHeldStatus,
+                    QStringLiteral("tallgrass-cli: the lock %1 is held by %2; try again later "
+                                   "(nothing changed)")
+                        .arg(lock->lockPath(), QString::fromStdString(lock->Refusal().holder)) });
+            return failed(*AfterWrite(LockRefusal(*lock)));
+        }
+        ours = UsersHistory(location.path);
+        if (ours.ends())
+            return failed(ours.exit());
+        planned = planOnto(*ours);
+    }
+    const MergePlan& plan = planned.plan;
+    const std::vector<int>& passedOver = results.read.passedOver;
+    const QString notes = ReadingNotes(results, CompanionDateOrderWords());
+    if (plan.refusal == MergeRefusal::BadLines) {
+        if (json) {
+            if (std::optional<CliExit> printFailed
+                = PrintOut(PlanJson(plan, passedOver, planned.problem)))
+                return failed(*printFailed);
+        }
+        if (!merge.noTableProblem.isEmpty() && results.read.draws.empty()
+            && SniffResults(merge.bytes).kind == ResultsFileKind::Page)
+            return refused(DataError(merge.noTableProblem));
+        return refused(DataError(planned.problem));
+    }
+    if (plan.refusal != MergeRefusal::None) {
+        QString reason = QString::fromStdString(MergeRefusalText(plan));
+        if (plan.refusal == MergeRefusal::Conflicts)
+            reason += QStringLiteral("; --replace takes the file's numbers");
+        if (json) {
+            if (std::optional<CliExit> printFailed = PrintOut(PlanJson(plan, passedOver, reason)))
+                return failed(*printFailed);
+        }
+        if (plan.refusal == MergeRefusal::NotJoining && !json)
+            return refused(DataError(NotJoiningMessage(plan)));
+        return refused(DataError(
+            QStringLiteral("tallgrass-cli: merge refused: %1; nothing changed\n").arg(reason)
+            + (json ? QString()
+                    : (notes.isEmpty() ? QString() : notes + QLatin1Char('\n'))
+                        + PlanLists(plan))));
+    }
+
+    const bool written = plan.merged && !dryRun;
+    QString kept;
+    if (written) {
+        const Outcome done
+            = ReplaceHistoryFile(*lock, location.path, *plan.merged, MergeChange(plan));
+        if (std::optional<CliExit> writeFailed = AfterWrite(done))
+            return failed(*writeFailed);
+        if (!done.backupPath.empty())
+            kept = QStringLiteral(" (the previous history is kept as %1)")
+                       .arg(QString::fromStdString(done.backupPath));
+    }
+    const QString summary = QString::fromStdString(MergeSummary(plan, dryRun && plan.merged));
+    // The JSON only when asked for: a file may pass over millions of lines.
+    QString report = json ? PlanJson(plan, passedOver, {}) : QString();
+    if (!json) {
+        report = summary + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept)
+            + QLatin1Char('\n') + (notes.isEmpty() ? QString() : notes + QLatin1Char('\n'))
+            + PlanLists(plan);
+        if (merge.sayBehind && !plan.merged)
+            report += QString::fromStdString(HistoryBehindText(*ours, LocalToday()))
+                + QLatin1Char('\n');
+    }
+    const ResultsMergeEnd end { {}, written ? Ended::Merged : Ended::NothingNew, summary,
+        LastDrawNumber(written ? *plan.merged : *ours) };
+    if (merge.quiet)
+        return end;
+    const std::optional<CliExit> printFailed = written
+        ? PrintOutAfterChange(
+            report, newHistory ? QStringLiteral("replaced") : QStringLiteral("merged"))
+        : PrintOut(report);
+    if (printFailed)
+        return { *printFailed, end.ended, summary, end.historyLastDraw };
+    return end;
+}
 
 CliExit HistoryMerge(const QStringList& arguments)
 {
@@ -217,8 +363,7 @@ CliExit HistoryMerge(const QStringList& arguments)
         options.reading.order = DateOrder::MonthFirst;
     options.replace = given("replace");
 
-    const HistoryLocation location = UserHistoryLocation();
-    if (location.path.isEmpty())
+    if (const HistoryLocation location = UserHistoryLocation(); location.path.isEmpty())
         return DataError(
             QStringLiteral("tallgrass-cli: %1; nothing changed").arg(location.problem));
     // Read once (it may be stdin) and first, so that a file that cannot be read makes nothing,
@@ -227,81 +372,13 @@ CliExit HistoryMerge(const QStringList& arguments)
     if (const QString problem = ReadResultsFile(source, bytes); !problem.isEmpty())
         return DataError(problem);
 
-    // A merge that is refused or changes nothing needs no lock and makes nothing; one that
-    // writes is planned again under the lock it writes under, on the history as it is then.
-    const ResultsFile results = ReadResultsOfBytes(source, bytes, options.reading);
-    const auto planOnto = [&](const DrawHistory& ours) {
-        return newHistory ? PlanNewHistoryOfFile(ours, results)
-                          : PlanMergeOfFile(ours, results, options.replace);
-    };
-    CliResult<DrawHistory> ours = UsersHistory(location.path);
-    if (ours.ends())
-        return ours.exit();
-    ResultsFilePlan planned = planOnto(*ours);
-    if (listMissing) {
-        if (planned.plan.refusal == MergeRefusal::BadLines)
-            return DataError(planned.problem);
-        QString dates;
-        for (const int index : planned.plan.missing)
-            dates += DateText(index) + QLatin1Char('\n');
-        return PrintOut(dates).value_or(Success());
-    }
-    std::unique_ptr<HistoryLock> lock;
-    if (!dryRun && planned.plan.merged) {
-        lock = std::make_unique<HistoryLock>(location.path);
-        if (lock->TryLock() != HistoryLock::Result::Acquired)
-            return *AfterWrite(LockRefusal(*lock));
-        ours = UsersHistory(location.path);
-        if (ours.ends())
-            return ours.exit();
-        planned = planOnto(*ours);
-    }
-    const MergePlan& plan = planned.plan;
-    const std::vector<int>& passedOver = results.read.passedOver;
-    const QString notes = ReadingNotes(results, true);
-    if (plan.refusal == MergeRefusal::BadLines) {
-        if (json) {
-            if (std::optional<CliExit> failed
-                = PrintOut(PlanJson(plan, passedOver, planned.problem)))
-                return *failed;
-        }
-        return DataError(planned.problem);
-    }
-    if (plan.refusal != MergeRefusal::None) {
-        QString reason = QString::fromStdString(MergeRefusalText(plan));
-        if (plan.refusal == MergeRefusal::Conflicts)
-            reason += QStringLiteral("; --replace takes the file's numbers");
-        if (json) {
-            if (std::optional<CliExit> failed = PrintOut(PlanJson(plan, passedOver, reason)))
-                return *failed;
-        }
-        if (plan.refusal == MergeRefusal::NotJoining && !json)
-            return DataError(NotJoiningMessage(plan));
-        return DataError(
-            QStringLiteral("tallgrass-cli: merge refused: %1; nothing changed\n").arg(reason)
-            + (json ? QString()
-                    : (notes.isEmpty() ? QString() : notes + QLatin1Char('\n')) + PlanLists(plan)));
-    }
-
-    const bool written = plan.merged && !dryRun;
-    QString kept;
-    if (written) {
-        const Outcome done
-            = ReplaceHistoryFile(*lock, location.path, *plan.merged, MergeChange(plan));
-        if (std::optional<CliExit> failed = AfterWrite(done))
-            return *failed;
-        if (!done.backupPath.empty())
-            kept = QStringLiteral(" (the previous history is kept as %1)")
-                       .arg(QString::fromStdString(done.backupPath));
-    }
-    QString report = PlanJson(plan, passedOver, {});
-    if (!json)
-        report = QString::fromStdString(MergeSummary(plan, dryRun && plan.merged))
-            + (dryRun ? QStringLiteral(" (dry run, nothing written)") : kept) + QLatin1Char('\n')
-            + (notes.isEmpty() ? QString() : notes + QLatin1Char('\n')) + PlanLists(plan);
-    const std::optional<CliExit> failed = written
-        ? PrintOutAfterChange(
-            report, newHistory ? QStringLiteral("replaced") : QStringLiteral("merged"))
-        : PrintOut(report);
-    return failed.value_or(Success());
+    ResultsMerge merge;
+    merge.source = source;
+    merge.bytes = std::move(bytes);
+    merge.options = options;
+    merge.dryRun = dryRun;
+    merge.json = json;
+    merge.newHistory = newHistory;
+    merge.listMissing = listMissing;
+    return MergeResults(merge).exit;
 }

@@ -127,7 +127,7 @@ CliExit HistoryUndo(const QStringList& arguments)
     // Everything from here on under the lock, so that the versions and the history read are
     // the ones the undo replaces.
     HistoryLock lock(*path);
-    if (lock.TryLock() != HistoryLock::Result::Acquired)
+    if (lock.LockWaiting(companionLockPatience) != HistoryLock::Result::Acquired)
         return *AfterWrite(LockRefusal(lock));
     const std::optional<DrawHistory> current = CurrentHistory(*path);
     std::optional<VersionToPutBack> target;

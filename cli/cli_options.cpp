@@ -4,6 +4,7 @@
 #include "cli_history_source.h"
 #include "cli_support.h"
 #include "span_name.h"
+#include "typed_date.h"
 
 #include <algorithm>
 
@@ -97,6 +98,10 @@ void AddViewOptions(QCommandLineParser& parser, ViewCommand command)
         QStringLiteral("The selected draw, counted from 1. Default the newest draw for chart-date "
                        "and frequency-chart, the first draw for graph-date and trend-graph."),
         QStringLiteral("N") });
+    parser.addOption({ QStringLiteral("date"),
+        QStringLiteral("The selected draw by its date, in place of --draw; a date without a draw "
+                       "selects the draw before it."),
+        QStringLiteral("YYYY-MM-DD") });
     parser.addOption({ QStringLiteral("slot"),
         QStringLiteral("The entry slot, 1..209 (209 is the next, not yet entered draw). Default "
                        "208."),
@@ -149,6 +154,7 @@ std::optional<CliExit> RefuseOptionsThatDoNotApply(const QCommandLineParser& par
         { "span", optionSpan },
         { "number", optionNumber },
         { "draw", optionDraw },
+        { "date", optionDraw },
         { "slot", optionSlot },
         { "numbers", optionNumbers },
         { "click", optionClick },
@@ -208,6 +214,17 @@ CliResult<ViewOptions> ReadViewOptions(
         if (draw.ends())
             return draw.exit();
         options.draw = *draw;
+    }
+    if (taken & optionDraw && parser.isSet(QStringLiteral("date"))) {
+        if (options.draw)
+            return UsageError(
+                QStringLiteral("--draw and --date both choose the draw; give one of them"),
+                command);
+        const QString text = parser.value(QStringLiteral("date"));
+        options.date = ReadTypedDate(text.toStdString());
+        if (!options.date)
+            return UsageError(
+                QStringLiteral("--date takes a date YYYY-MM-DD, not '%1'").arg(text), command);
     }
     if (taken & optionSlot && parser.isSet(QStringLiteral("slot"))) {
         const CliResult<int> slot = ParseInteger(

@@ -3,6 +3,7 @@
 #include "cli_history_source.h"
 #include "file_writer.h"
 #include "history_store.h"
+#include "history_versions.h"
 
 #include <QFileInfo>
 
@@ -40,7 +41,8 @@ CliResult<QString> CheckedOutPath(
     const QString user = DefaultHistoryPath();
     if (!user.isEmpty()) {
         const QString only
-            = QStringLiteral("; only the analyzer, 'history import' and 'history merge' write it");
+            = QStringLiteral("; only the analyzer, 'history import', 'history merge' and 'history "
+                             "undo' write it");
         if (SameFile(out, user))
             return UsageError(
                 QStringLiteral("--out %1 is the user's history file %2%3").arg(out, user, only),
@@ -56,8 +58,22 @@ CliResult<QString> CheckedOutPath(
             return UsageError(
                 QStringLiteral("--out %1 is the lock of the user's history, %2").arg(out, lock),
                 command);
-        // The analyzer removes such files at its start, as what a killed save left.
+        // The versions are what an undo puts back; a file written among them, or in the folder's
+        // place, would stand in their way or be taken for one.
+        const QString versions = VersionsFolder(user);
         const QFileInfo written(target.resolved);
+        if (SameFile(out, versions))
+            return UsageError(QStringLiteral("--out %1 is the folder of the versions of the "
+                                             "user's history, %2%3")
+                                  .arg(out, versions, only),
+                command);
+        if (SameFile(written.absolutePath(), versions))
+            return UsageError(
+                QStringLiteral("--out %1 is in the folder of the versions of the user's history, "
+                               "%2%3")
+                    .arg(out, versions, only),
+                command);
+        // The analyzer removes such files at its start, as what a killed save left.
         if (SameFile(written.absolutePath(), QFileInfo(user).absolutePath())
             && (IsTemporaryOf(user, written.fileName())
                 || IsTemporaryOf(backup, written.fileName())))

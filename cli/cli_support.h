@@ -17,6 +17,8 @@
 constexpr int exitSuccess = 0;
 constexpr int exitInvalidData = 1;
 constexpr int exitUsage = 2;
+// Try again later (sysexits' EX_TEMPFAIL): history update while the analyzer holds the lock.
+constexpr int exitTryLater = 75;
 
 // How the command ends: a status and a message for stderr (none when empty).
 struct [[nodiscard]] CliExit {

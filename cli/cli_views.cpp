@@ -1,5 +1,7 @@
 #include "cli_views.h"
 
+#include "calendar.h"
+#include "cli_support.h"
 #include "command_ids.h"
 #include "command_rules.h"
 #include "conjunction.h"
@@ -58,6 +60,21 @@ QString ApplyViewOptions(
                 .arg(*options.draw);
         selections.selectedDraw = static_cast<std::int16_t>(index);
     }
+    if (options.date) {
+        const DrawRange range { 0, totalDraws - 1 };
+        const DateChoice choice = ChooseDrawOfDate(history, range, *options.date);
+        if (choice.fit == DateFit::BeforeRange || choice.fit == DateFit::AfterRange)
+            return QStringLiteral(
+                "--date must be from %1 to %2, the dates of this history's draws, not %3")
+                .arg(QString::fromStdString(IsoDrawDate(history.ScheduleIndex(0))),
+                    QString::fromStdString(IsoDrawDate(history.ScheduleIndex(totalDraws - 1))),
+                    QString::fromStdString(IsoDate(*options.date)));
+        if (choice.fit == DateFit::DrawBefore)
+            PrintError(QStringLiteral("tallgrass-cli: %1\n")
+                           .arg(QString::fromStdString(
+                               DateChoiceText(history, range, *options.date, choice))));
+        selections.selectedDraw = static_cast<std::int16_t>(choice.draw);
+    }
     if (options.slot) {
         selections.entrySlot = static_cast<std::int16_t>(*options.slot);
         selections.selectedDraw
@@ -90,7 +107,7 @@ Selections ViewSelections(
     for (const QPoint& click : options.clicks) {
         if (const std::optional<std::int16_t> number
             = view.pick ? view.pick(click.x(), click.y()) : std::nullopt)
-            selections = AnswerPick(selections, view.viewState, *number).selections;
+            selections = AnswerPick(selections, history, view.viewState, *number).selections;
     }
     return selections;
 }

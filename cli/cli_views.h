@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -39,6 +40,7 @@ struct ViewOptions {
     std::optional<std::int16_t> drawsToTest; // from --span
     std::optional<std::int16_t> testedNumber; // from --number
     std::optional<int> draw; // --draw, the game's own draw number (1 is April 17, 1993)
+    std::optional<std::chrono::year_month_day> date; // --date, in place of --draw
     std::optional<int> slot;
     std::vector<int> numbers; // --numbers, five distinct numbers 1..35
     std::vector<QPoint> clicks;
@@ -68,7 +70,9 @@ const CliView* FindCliView(const QString& name);
 
 // Puts the options into the selections the way the view's window reads them, once its date
 // window (or the view's own window) has opened on `history`. Returns an empty string, or what
-// is wrong with an option for this history (a --draw past the newest draw).
+// is wrong with an option for this history (a --draw past the newest draw, a --date outside its
+// draws). A --date without a draw picks the draw before it, as the date windows' "Go to Date"
+// does, and says so on stderr.
 QString ApplyViewOptions(
     const ViewOptions& options, const DrawHistory& history, Selections& selections);
 

@@ -226,6 +226,17 @@ CommandOutcome Navigate(
     return Answer(next, Effect::DirectRedraw, cmDrawCalendar);
 }
 
+// The date window `dateView` on archive draw `draw` of its range, redrawn as after a move: the
+// entry date window's slot follows the draw.
+CommandOutcome PickDraw(const Selections& state, std::int16_t dateView, int draw)
+{
+    Selections next = state;
+    next.selectedDraw = static_cast<std::int16_t>(draw);
+    if (dateView == viewEntryDate)
+        next.entrySlot = static_cast<std::int16_t>(draw - EntrySlotDraw(state.entryTotalDraws, 0));
+    return Answer(next, Effect::DirectRedraw, cmDrawCalendar);
+}
+
 } // namespace
 
 std::span<const std::uint16_t> MenuItemIds(MenuItems items)
@@ -314,8 +325,16 @@ CommandOutcome AnswerCommand(
     return Answer(state, Effect::None);
 }
 
-CommandOutcome AnswerPick(const Selections& state, std::int16_t windowView, int number)
+CommandOutcome AnswerPick(
+    const Selections& state, const DrawHistory& history, std::int16_t windowView, int number)
 {
+    if (IsDateView(windowView)) {
+        if (state.viewState != windowView)
+            return Answer(state, Effect::None);
+        const std::optional<int> draw = CalendarCellDraw(
+            history, DateWindowRange(state, history, windowView), state.selectedDraw, number);
+        return draw ? PickDraw(state, windowView, *draw) : Answer(state, Effect::None);
+    }
     // Only the window in front takes picks; a number outside 1..35 picks nothing.
     const bool testable = number >= 1 && number <= 35;
     if (state.viewState != windowView || (!testable && windowView != viewEntry))
@@ -343,4 +362,16 @@ CommandOutcome AnswerRandomSet(const Selections& state, const EntryNumbers& draw
     next.randomNumbers = drawn;
     std::ranges::sort(next.randomNumbers);
     return Answer(next, Effect::RepaintAnalysisArea);
+}
+
+CommandOutcome AnswerGoToDate(const Selections& state, const DrawHistory& history,
+    std::int16_t windowView, const std::chrono::year_month_day& date)
+{
+    if (!IsDateView(windowView) || state.viewState != windowView)
+        return Answer(state, Effect::None);
+    const DateChoice choice
+        = ChooseDrawOfDate(history, DateWindowRange(state, history, windowView), date);
+    if (choice.fit != DateFit::Drawn && choice.fit != DateFit::DrawBefore)
+        return Answer(state, Effect::None);
+    return PickDraw(state, windowView, choice.draw);
 }

@@ -4,6 +4,7 @@
 
 class DrawHistory;
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -63,11 +64,20 @@ struct CommandOutcome {
 CommandOutcome AnswerCommand(
     const Selections& state, const DrawHistory& history, std::int16_t windowView, std::uint16_t id);
 
-// The answer to a left-button press, or a typed number, that picked `number` (1..35) on the
-// view of the window whose ViewState is `windowView`: the conjunction analyzer and the patterns
-// test it, the entry window's grid puts it in or takes it out of its boxes (0 there: a press on
-// the grid that found no cell). Other views answer Effect::None. Pure.
-CommandOutcome AnswerPick(const Selections& state, std::int16_t windowView, int number);
+// The answer to a left-button press, or a typed number, that picked `number` on the view of the
+// window whose ViewState is `windowView`: the conjunction analyzer and the patterns test it
+// (1..35), the entry window's grid puts it in or takes it out of its boxes (0 there: a press on
+// the grid that found no cell), and a date window picks the draw held on the day of calendar
+// cell `number` (1..calendarCells, selection_moves.h) of its page, if its range holds one (a
+// blank cell or a day without a draw picks nothing). Other views answer Effect::None. Pure.
+CommandOutcome AnswerPick(
+    const Selections& state, const DrawHistory& history, std::int16_t windowView, int number);
+
+// The answer to a date typed in "Go to Date" on the date window whose ViewState is `windowView`:
+// the draw ChooseDrawOfDate picks in its range (DateWindowRange), redrawn as a move is; a date
+// outside the range answers Effect::None. DateChoiceText says what the player is told. Pure.
+CommandOutcome AnswerGoToDate(const Selections& state, const DrawHistory& history,
+    std::int16_t windowView, const std::chrono::year_month_day& date);
 
 // The answer to a new random set `drawn` (five distinct numbers in the order drawn): the set in
 // order, repainted. Pure.

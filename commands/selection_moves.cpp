@@ -1,10 +1,14 @@
 #include "selection_moves.h"
 
 #include "command_ids.h"
+#include "draw_calendar.h"
 #include "draw_history.h"
+#include "typed_date.h"
 
 #include <algorithm>
 #include <utility>
+
+using namespace std::chrono;
 
 namespace {
 
@@ -97,4 +101,72 @@ EntryNumbers PickEntryNumber(const EntryNumbers& numbers, int number)
         }
     }
     return boxes;
+}
+
+DrawRange DateWindowRange(
+    const Selections& state, const DrawHistory& history, std::int16_t dateView)
+{
+    if (dateView == viewEntryDate)
+        return { EntrySlotDraw(state.entryTotalDraws, firstSlot),
+            EntrySlotDraw(state.entryTotalDraws, nextDrawSlot) };
+    return { 0, history.totalDraws() - 1 };
+}
+
+DateChoice ChooseDrawOfDate(const DrawHistory& history, DrawRange range, const year_month_day& date)
+{
+    const int firstIndex = history.firstIndex();
+    if (!date.ok() || sys_days { date } < sys_days { DrawDate(firstIndex + range.first).date })
+        return { DateFit::BeforeRange };
+    if (sys_days { date } > sys_days { DrawDate(firstIndex + range.last).date })
+        return { DateFit::AfterRange };
+    // The range's first draw is on or before the date, and no two draws are more than a week
+    // apart, so the walk back ends within seven days.
+    for (sys_days day { date };; day -= days { 1 }) {
+        if (const std::optional<int> scheduleIndex = DrawIndexOfDate(year_month_day { day }))
+            return { day == sys_days { date } ? DateFit::Drawn : DateFit::DrawBefore,
+                *scheduleIndex - firstIndex };
+    }
+}
+
+std::string DateChoiceText(const DrawHistory& history, DrawRange range, const year_month_day& date,
+    const DateChoice& choice)
+{
+    const auto drawText
+        = [&history](int draw) { return LongDateText(DrawDate(history.ScheduleIndex(draw)).date); };
+    const std::string runs
+        = "the draws run from " + drawText(range.first) + " to " + drawText(range.last);
+    switch (choice.fit) {
+    case DateFit::Drawn:
+        return {};
+    case DateFit::DrawBefore:
+        return "no draw on " + LongDateText(date) + ": the draw before it, " + drawText(choice.draw)
+            + ", is shown";
+    case DateFit::BeforeRange:
+        return LongDateText(date) + " is before the first draw here: " + runs;
+    case DateFit::AfterRange:
+        return LongDateText(date) + " is after the last draw here: " + runs;
+    }
+    return {};
+}
+
+std::optional<int> CalendarCellDraw(
+    const DrawHistory& history, DrawRange range, int shownDraw, int cell)
+{
+    if (cell < 1 || cell > calendarCells)
+        return std::nullopt;
+    const year_month_day shown = DrawDate(history.ScheduleIndex(shownDraw)).date;
+    const MonthPageInfo page = MonthPage(
+        static_cast<int>(shown.year()), static_cast<int>(static_cast<unsigned>(shown.month())));
+    const int day = page.cells[static_cast<std::size_t>((cell - 1) / 7)]
+                              [static_cast<std::size_t>((cell - 1) % 7)];
+    if (day == 0)
+        return std::nullopt;
+    const std::optional<int> scheduleIndex = DrawIndexOfDate(
+        shown.year() / shown.month() / std::chrono::day { static_cast<unsigned>(day) });
+    if (!scheduleIndex)
+        return std::nullopt;
+    const int draw = *scheduleIndex - history.firstIndex();
+    if (draw < range.first || draw > range.last)
+        return std::nullopt;
+    return draw;
 }

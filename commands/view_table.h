@@ -54,7 +54,8 @@
         OnMain("Frequency Chart", 0, 4, cmFrequencyChartMainHelp, "Frequency Chart Help"),         \
         Menu("menu5", popupGoBackAndForward, cmChartDateHelp,                                      \
             "Frequency Chart - Select Date Help"),                                                 \
-        FirstSelection::NewestDraw, ArchiveDateJson, NoTable, NoPick, optionDraw)                  \
+        FirstSelection::NewestDraw, ArchiveDateJson, NoTable, CalendarCellAt,                      \
+        optionDraw | optionClick)                                                                  \
     TG_VIEW("patterns", idPatterns, viewPatterns, PatternsWindow,                                  \
         OnMain("Patterns", 1, 0, cmPatternsHelp, "'Patterns' Help"),                               \
         Menu("menu6", 0, cmPatternsHelp, "Patterns Help"), FirstSelection::Span, PatternsJson,     \
@@ -63,13 +64,15 @@
         OnMain("Enter New or Change Old Data", 1, 3, cmEnterDataHelp,                              \
             "Enter New or Change Old Data Help"),                                                  \
         Menu("menu7", 0, cmEntryDateHelp, "Entering New or Changing Old Data Help"),               \
-        FirstSelection::LastEnteredSlot, EntryDateJson, NoTable, NoPick, optionSlot)               \
+        FirstSelection::LastEnteredSlot, EntryDateJson, NoTable, CalendarCellAt,                   \
+        optionSlot | optionClick)                                                                  \
     TG_VIEW("graph-date", idArchives, viewGraphDate, GraphDateWindow,                              \
         OnMain(                                                                                    \
             "Archives and Trend Analyses", 1, 2, cmArchivesHelp, "Archives and Trend Graph Help"), \
         Menu("menu8", popupGoBackAndForward, cmGraphDateHelp,                                      \
             "Archives and Trend Graph - Select Date Help"),                                        \
-        FirstSelection::FirstDraw, ArchiveDateJson, NoTable, NoPick, optionDraw)                   \
+        FirstSelection::FirstDraw, ArchiveDateJson, NoTable, CalendarCellAt,                       \
+        optionDraw | optionClick)                                                                  \
     TG_VIEW("skip-table", idSkipTable, viewSkipTable, SkipTableWindow,                             \
         OnMain("Skipping Habit Table", 1, 1, cmSkipTableHelp, "Skipping Habit Table Help"),        \
         Menu("menu9", popupNumberToTest | popupDrawsToTest, cmSkipTableHelp,                       \

@@ -5,6 +5,8 @@
 // or errors, never two of them; every message is printable UTF-8 text, never raw bytes.
 #include "results_file.h"
 
+#include "test_date_order_words.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -54,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(message.toStdString() == error.message, "a message that is not UTF-8", message);
         Require(IsReadableText(message), "an unreadable message", message);
     }
-    Require(IsReadableText(ReadingNotes(file, true).remove(QLatin1Char('\n'))), "unreadable notes",
-        ReadingNotes(file, true));
+    Require(IsReadableText(ReadingNotes(file, testWords).remove(QLatin1Char('\n'))),
+        "unreadable notes", ReadingNotes(file, testWords));
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The words of dates in results files: month and weekday names, full and short, in the languages
-// that results pages and exports come in. The reader gets them from outside (the store fills them
+// that results pages and exports come in. The reader gets them from outside (results/ fills them
 // from the locale data of the languages it knows), so that it stays free of any library; the
 // English names of the game's own calendar serve where nothing else is given. Standard library
 // only.

@@ -7,7 +7,12 @@
 // temporary beside it, named TARGET.tmp-XXXXXX (a name only this writer makes); every write, the
 // fsync and the close are checked, and only then is the temporary renamed over the target and
 // the folder synced. On any failure the temporary is removed and the target is left as it was.
-// Symbolic links are followed: the file they lead to is replaced and the link stays.
+// Symbolic links are followed: the file they lead to is replaced and the link stays. Where a
+// link must not be followed (the history's backup and its versions, copies that would otherwise
+// overwrite whatever a stray link leads to), StagedFile takes LinkRule::Refuse: a link at the
+// name is refused in words naming it, never written through. Temporaries are always new files
+// (O_CREAT | O_EXCL | O_NOFOLLOW), and every step after the folder is opened goes through its
+// descriptor.
 //
 // A FIFO, a character device and "-" (standard output) cannot be replaced; they are written
 // straight into, and every write is still checked.
@@ -55,6 +60,13 @@ FileTarget ResolveFileTarget(const QString& path);
 // "-" names no file.
 bool SameFile(const QString& first, const QString& second);
 
+// Whether a staged write follows a symbolic link standing where it writes.
+enum class LinkRule {
+    Follow, // the file the link leads to is replaced and the link stays
+    Refuse, // a link at the target's name is refused (LinkInPlace), nothing written through it
+    RefuseHereAndInFolder, // and a link in place of the folder the target is in, too
+};
+
 // A file written in full into its temporary and synced, not yet in place. Moves, never copies;
 // the destructor removes a temporary that was not committed.
 class StagedFile {
@@ -67,11 +79,13 @@ public:
     StagedFile& operator=(const StagedFile&) = delete;
 
     // Writes `bytes` into a new temporary beside `target`, which must be a regular file that
-    // the process may write, or a name not taken yet (links followed). The temporary gets the
-    // permission bits `mode` when given, else those of the file it will replace, else 0666 less the
-    // umask. Ok, or Failed (WriteFile, TARGET as named) with nothing left behind.
-    Outcome Stage(
-        const QString& target, std::string_view bytes, std::optional<mode_t> mode = std::nullopt);
+    // the process may write, or a name not taken yet (links followed or refused as `links`
+    // says). The temporary gets the permission bits `mode` when given, else those of the file it
+    // will replace, else 0666 less the umask. Ok; Failed (WriteFile, TARGET as named) with
+    // nothing left behind; or Failed (LinkInPlace, the link, where it leads) for a link that
+    // `links` refuses.
+    Outcome Stage(const QString& target, std::string_view bytes,
+        std::optional<mode_t> mode = std::nullopt, LinkRule links = LinkRule::Follow);
 
     // Renames the temporary over the target. Ok, or Failed (WriteFile) with the temporary removed
     // and the target as it was.
@@ -87,9 +101,12 @@ public:
     bool staged() const { return !m_temporary.isEmpty(); }
 
 private:
+    void CloseFolder();
+
     QString m_named; // the target as the caller named it, for messages
-    QString m_resolved; // the file the rename replaces
-    QString m_temporary; // set while staged
+    QString m_name; // the name in m_folder that the rename replaces
+    QString m_temporary; // its name in m_folder, set while staged
+    int m_folder = -1; // the folder written in, from Stage on
 };
 
 // Writes `bytes` to `path` as described at the top: staged, committed and synced for a regular
@@ -101,6 +118,10 @@ Outcome WriteFileChecked(const QString& path, std::string_view bytes);
 // The same for a regular file (or a name not taken yet) only: staged, committed and its folder
 // synced. A FIFO, a device or "-" is not written into: Failed, "it is not a regular file".
 Outcome ReplaceFileChecked(const QString& path, std::string_view bytes);
+
+// Failed (LinkInPlace, `path`, where it leads) when a symbolic link stands at `path` itself;
+// none otherwise.
+std::optional<Outcome> LinkInPlaceAt(const QString& path);
 
 // The temporaries that StagedFile makes beside `target`, and only those, e.g. after a save was
 // killed before its rename.

@@ -72,7 +72,7 @@ Outcome ReplaceHistoryFile(
         }
         if (Outcome staged = backup.Stage(backupPath,
                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                info.st_mode & 07777);
+                info.st_mode & 07777, LinkRule::Refuse);
             !staged.ok())
             return Replacing(std::move(staged));
         versionBytes = bytes.toStdString();
@@ -96,7 +96,9 @@ Outcome ReplaceHistoryFile(
     if (Outcome kept = KeepHistoryVersion(path, versionBytes, versionMode, builtIn, change,
             QDateTime::currentDateTime(), version);
         !kept.ok())
-        return Replacing(Outcome::Failure(Trouble::KeepVersion, kept.path, kept.reason));
+        return Replacing(kept.trouble == Trouble::LinkInPlace
+                ? std::move(kept)
+                : Outcome::Failure(Trouble::KeepVersion, kept.path, kept.reason));
     // A change that fails leaves the history as it was, and a version of it would name a change
     // that never happened.
     const auto failed = [&version](Outcome outcome) {
@@ -133,11 +135,11 @@ Outcome LockRefusal(const HistoryLock& lock)
     return Replacing(lock.Refusal());
 }
 
-Outcome ReplaceHistoryUnderLock(
-    const QString& path, const DrawHistory& history, const QString& change)
+Outcome ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history,
+    const QString& change, std::chrono::milliseconds patience)
 {
     HistoryLock lock(path);
-    if (lock.TryLock() != HistoryLock::Result::Acquired)
+    if (lock.LockWaiting(patience) != HistoryLock::Result::Acquired)
         return LockRefusal(lock);
     return ReplaceHistoryFile(lock, path, history, change);
 }

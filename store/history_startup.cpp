@@ -176,7 +176,8 @@ ProgramHistory OpenProgramHistory(const HistoryLocation& location, const QDateTi
     }
     program.path = location.path;
     program.lock = std::make_unique<HistoryLock>(location.path);
-    program.locked = program.lock->TryLock();
+    // A command of the companion that holds it lets go in a moment.
+    program.locked = program.lock->LockWaiting(companionLockPatience);
     if (program.locked == HistoryLock::Result::HeldByAnother) {
         program.anotherCopyRuns = true;
         return program;

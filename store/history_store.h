@@ -103,8 +103,8 @@ struct ProgramHistory {
     QString placeProblem; // naming the variable: "the user's history file has no place: ..."
     std::unique_ptr<HistoryLock> lock;
     HistoryLock::Result locked = HistoryLock::Result::Unavailable;
-    // Another copy of the program holds the lock (lock->Refusal() names it), and the program
-    // ends.
+    // Another copy of the program holds the lock (lock->Refusal() names it), or a command of the
+    // companion that did not let go within companionLockPatience, and the program ends.
     bool anotherCopyRuns = false;
     StartupHistory start { BuiltInHistory() };
 
@@ -154,7 +154,8 @@ Outcome ReplaceHistoryFile(const HistoryLock& lock, const QString& path, const D
 // Why `lock` was not taken, after a TryLock that did not acquire, as a replacement's refusal.
 Outcome LockRefusal(const HistoryLock& lock);
 
-// Takes the lock of `path` (LockRefusal when it cannot), then ReplaceHistoryFile, then
+// Takes the lock of `path`, waiting up to `patience` for another command of the companion
+// (HistoryLock::LockWaiting; LockRefusal when it cannot), then ReplaceHistoryFile, then
 // releases the lock.
-Outcome ReplaceHistoryUnderLock(
-    const QString& path, const DrawHistory& history, const QString& change);
+Outcome ReplaceHistoryUnderLock(const QString& path, const DrawHistory& history,
+    const QString& change, std::chrono::milliseconds patience = {});

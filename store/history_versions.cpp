@@ -107,7 +107,9 @@ FolderEntries ReadFolder(const QString& folder)
         version.copyPath = folder + QLatin1Char('/') + stem + copySuffix;
         version.notePath = path;
         struct stat info { };
+        // Only files of their own: a link named as a version is none.
         if (::lstat(NativePath(version.copyPath).constData(), &info) != 0 || !S_ISREG(info.st_mode)
+            || ::lstat(NativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)
             || !ReadNote(path, version))
             continue;
         entries.versions.push_back(std::move(version));
@@ -175,6 +177,10 @@ Outcome KeepHistoryVersion(const QString& historyPath, std::string_view bytes,
     HistoryVersion& kept)
 {
     const QString folder = VersionsFolder(historyPath);
+    // The versions are copies of the history: a link in the folder's place would have them
+    // written wherever it leads.
+    if (std::optional<Outcome> link = LinkInPlaceAt(folder))
+        return *link;
     if (Outcome made = MakeFolder(folder); !made.ok())
         return made;
     kept = {};
@@ -191,7 +197,7 @@ Outcome KeepHistoryVersion(const QString& historyPath, std::string_view bytes,
 
     // Written with the history's own permission bits: a private history stays private.
     StagedFile copy;
-    Outcome copied = copy.Stage(kept.copyPath, bytes, mode);
+    Outcome copied = copy.Stage(kept.copyPath, bytes, mode, LinkRule::RefuseHereAndInFolder);
     if (copied.ok())
         copied = copy.Commit();
     if (!copied.ok()) {
@@ -201,7 +207,8 @@ Outcome KeepHistoryVersion(const QString& historyPath, std::string_view bytes,
     const QByteArray note = NoteText(now, change, builtIn).toUtf8();
     StagedFile noteFile;
     Outcome staged = noteFile.Stage(kept.copyPath.chopped(copySuffix.size()) + noteSuffix,
-        std::string_view(note.constData(), static_cast<std::size_t>(note.size())), mode);
+        std::string_view(note.constData(), static_cast<std::size_t>(note.size())), mode,
+        LinkRule::RefuseHereAndInFolder);
     if (staged.ok())
         staged = noteFile.Commit();
     if (!staged.ok()) {
@@ -227,6 +234,9 @@ void DropHistoryVersion(const HistoryVersion& version)
 
 void PruneHistoryVersions(const QString& historyPath)
 {
+    // Nothing is removed through a link in the folder's place.
+    if (LinkInPlaceAt(VersionsFolder(historyPath)))
+        return;
     const FolderEntries entries = ReadFolder(VersionsFolder(historyPath));
     for (std::size_t index = versionsKept; index < entries.versions.size(); ++index)
         DropHistoryVersion(entries.versions[index]);
@@ -242,22 +252,6 @@ QString EntryChange(const DrawHistory& before, int archiveIndex)
     const int number = DrawNumberOf(before, archiveIndex);
     return archiveIndex >= before.totalDraws() ? QStringLiteral("draw %1 entered").arg(number)
                                                : QStringLiteral("draw %1 changed").arg(number);
-}
-
-QString MergeChange(const MergePlan& plan)
-{
-    if (plan.newHistory && plan.merged)
-        return QStringLiteral("new history from draw %1").arg(DrawNumberOf(*plan.merged, 0));
-    const auto draws = [](int count) {
-        return QStringLiteral("%1 draw%2").arg(count).arg(count == 1 ? "" : "s");
-    };
-    if (plan.appended > 0 && plan.replaced > 0)
-        return QStringLiteral("%1 merged, %2 replaced")
-            .arg(draws(plan.appended))
-            .arg(plan.replaced);
-    if (plan.replaced > 0)
-        return QStringLiteral("%1 replaced").arg(draws(plan.replaced));
-    return QStringLiteral("%1 merged").arg(draws(plan.appended));
 }
 
 QString ImportChange()

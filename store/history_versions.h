@@ -17,7 +17,6 @@
 
 #include "draw_history.h"
 #include "history_store.h"
-#include "results_merge.h"
 
 #include <QDateTime>
 #include <QString>
@@ -63,10 +62,8 @@ std::optional<VersionToPutBack> LastGoodVersion(const QString& historyPath);
 // empty (errorText set) when it holds none.
 std::optional<HistoryVersion> FindHistoryVersion(const QString& historyPath, int number);
 
-// The changes as the versions name them.
+// The changes as the versions name them (a merge's, MergeChange, is the results' own).
 QString EntryChange(const DrawHistory& before, int archiveIndex); // "draw 372 entered"
-// "5 draws merged", "2 draws replaced", ..., "new history from draw 3401"
-QString MergeChange(const MergePlan& plan);
 QString ImportChange(); // "history imported"
 QString UndoChange(); // "undo"
 QString UndoToChange(int number); // "undo to version 12"

@@ -34,6 +34,14 @@ enum class Trouble {
     LockUnavailable, // no lock can be taken at `path`: `reason`
     ChangedOnDisk, // the history `path` has been changed on disk since the program read it
     SavesRefused, // saves are refused for this run; `reason` says why, in the program's words
+    LinkInPlace, // `path` is a symbolic link (to `reason`) where no link is followed
+};
+
+// Who holds the history's lock, as the lock file names its holder (history_lock.h).
+enum class LockHolder {
+    Other, // a program of some other name, or a holder the file does not name
+    Analyzer, // the program, which holds it for the whole of its run
+    Companion, // a command of tallgrass-cli, which holds it for a moment
 };
 
 // What a failed replacement of the history left changed.
@@ -48,6 +56,8 @@ struct [[nodiscard]] Outcome {
     std::string path; // the file or folder the trouble is about, as the caller named it
     std::string reason; // the system's text ("No space left on device") or what is wrong
     std::string holder; // for LockHeld
+    LockHolder lockHolder = LockHolder::Other; // for LockHeld
+    int lockWaitedMilliseconds = 0; // for LockHeld: how long it was waited for, if at all
     // The copy of the history as it was (PATH.bak), when a replacement keeps one: set once it
     // is renamed into place (Ok, NotSynced, BackupRenewed); empty when there was no file.
     std::string backupPath;
@@ -66,17 +76,17 @@ struct [[nodiscard]] Outcome {
     static Outcome Done() { return {}; }
     static Outcome Refusal(Trouble trouble, std::string path, std::string reason = {})
     {
-        return { OutcomeKind::Refused, trouble, std::move(path), std::move(reason), {}, {},
-            Kept::Nothing, false, 0 };
+        return { OutcomeKind::Refused, trouble, std::move(path), std::move(reason), {},
+            LockHolder::Other, 0, {}, Kept::Nothing, false, 0 };
     }
     static Outcome Failure(Trouble trouble, std::string path, std::string reason)
     {
-        return { OutcomeKind::Failed, trouble, std::move(path), std::move(reason), {}, {},
-            Kept::Nothing, false, 0 };
+        return { OutcomeKind::Failed, trouble, std::move(path), std::move(reason), {},
+            LockHolder::Other, 0, {}, Kept::Nothing, false, 0 };
     }
     static Outcome Unsynced(Trouble trouble, std::string path, std::string reason)
     {
-        return { OutcomeKind::NotSynced, trouble, std::move(path), std::move(reason), {}, {},
-            Kept::Nothing, false, 0 };
+        return { OutcomeKind::NotSynced, trouble, std::move(path), std::move(reason), {},
+            LockHolder::Other, 0, {}, Kept::Nothing, false, 0 };
     }
 };

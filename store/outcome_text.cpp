@@ -1,5 +1,7 @@
 #include "outcome_text.h"
 
+#include <algorithm>
+
 namespace {
 
 QString Text(const std::string& fact)
@@ -37,6 +39,21 @@ QString TroubleText(const Outcome& outcome)
     case Trouble::NotLocked:
         return QStringLiteral("the history %1 is not locked").arg(path);
     case Trouble::LockHeld:
+        switch (outcome.lockHolder) {
+        case LockHolder::Analyzer:
+            return QStringLiteral("the lock %1 is held by %2, the analyzer")
+                .arg(path, Text(outcome.holder));
+        case LockHolder::Companion:
+            if (outcome.lockWaitedMilliseconds > 0)
+                return QStringLiteral(
+                    "the lock %1 is held by %2, another tallgrass-cli command, still after %3 s")
+                    .arg(path, Text(outcome.holder))
+                    .arg(std::max(1, (outcome.lockWaitedMilliseconds + 500) / 1000));
+            return QStringLiteral("the lock %1 is held by %2, another tallgrass-cli command")
+                .arg(path, Text(outcome.holder));
+        case LockHolder::Other:
+            break;
+        }
         return QStringLiteral("the lock %1 is held by %2").arg(path, Text(outcome.holder));
     case Trouble::LockUnavailable:
         return QStringLiteral("cannot take the lock %1: %2").arg(path, reason);
@@ -45,6 +62,10 @@ QString TroubleText(const Outcome& outcome)
             .arg(path);
     case Trouble::SavesRefused:
         return reason;
+    case Trouble::LinkInPlace:
+        return QStringLiteral("%1 is a symbolic link (to %2); it is not followed: remove it and "
+                              "try again")
+            .arg(path, reason.isEmpty() ? QStringLiteral("nothing") : reason);
     }
     return {};
 }
@@ -61,8 +82,19 @@ QString OutcomeText(const Outcome& outcome)
             + QStringLiteral("; the history was replaced%1, but a power cut now could undo that")
                   .arg(outcome.backupPath.empty() ? QString()
                                                   : QStringLiteral(" and its backup renewed"));
-    if (outcome.trouble == Trouble::LockHeld)
-        text += QStringLiteral("; close that program and try again");
+    if (outcome.trouble == Trouble::LockHeld) {
+        switch (outcome.lockHolder) {
+        case LockHolder::Analyzer:
+            text += QStringLiteral("; close the analyzer (or make the change there) and try again");
+            break;
+        case LockHolder::Companion:
+            text += QStringLiteral("; try again once it has finished");
+            break;
+        case LockHolder::Other:
+            text += QStringLiteral("; close that program and try again");
+            break;
+        }
+    }
     if (outcome.kept == Kept::BackupRenewed)
         return text
             + QStringLiteral(

@@ -17,6 +17,7 @@
 #include "outcome_text.h"
 #include "window_factory.h"
 #include "window_fixture.h"
+#include "window_sizes.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -218,6 +219,22 @@ TEST_F(AnswerWindowsTest, OneWindowOfEachKindThatKeepsItsSize)
     WindowSession::Settle();
     EXPECT_EQ(Find<PairsWindow>(), nullptr);
     EXPECT_EQ(Open<PairsWindow>(cmPairsAndTriplets).size(), QSize(811, 577));
+    EXPECT_EQ(ReadAnswerWindowSize(AnswerSizesPath(), QStringLiteral("pairsAndTriplets")),
+        QSize(811, 577));
+
+    // A size that cannot be kept is said so as the window closes.
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    QFile blocker(FilePath("tallgrass"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    auto& fairness = Open<FairnessWindow>(cmFairnessOfDraws);
+    fairness.resize(700, 500);
+    fairness.close();
+    qputenv("XDG_CONFIG_HOME", configHome);
+    EXPECT_TRUE(session.dialogs.lastWarning.startsWith(
+        QLatin1String("The window's size could not be kept for the next time: ")))
+        << session.dialogs.lastWarning.toStdString();
 }
 
 // The note stands in plain view between the inputs and the table, and the inputs carry their
@@ -394,7 +411,13 @@ TEST_F(AnswerWindowsTest, TheHistoryItemsFollowTheHistory)
     EXPECT_EQ(status->text(), "371 draws, the last on Wednesday, February 26, 1997");
     EXPECT_FALSE(status->isEnabled());
     EXPECT_FALSE(undo->isEnabled());
-    EXPECT_FALSE(session.main.MenuAction(cmUpdateFromWeb)->isVisible());
+
+    // Update from the Web... is Ctrl+U: its dialog.
+    session.main.MenuAction(cmUpdateFromWeb)->trigger();
+    auto* update = session.main.findChild<QDialog*>(QStringLiteral("updateDialog"));
+    ASSERT_NE(update, nullptr);
+    update->reject();
+    WindowSession::Settle();
 
     // Merge a Results File... is Ctrl+O: its file dialog, then the merge dialog.
     session.main.MenuAction(cmMergeResultsFile)->trigger();
@@ -405,12 +428,16 @@ TEST_F(AnswerWindowsTest, TheHistoryItemsFollowTheHistory)
     WindowSession::Settle();
     auto* merge = session.main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
     ASSERT_NE(merge, nullptr);
-    for (QPushButton* button : merge->findChildren<QPushButton*>()) {
-        if (button->text().remove(QLatin1Char('&')) == QLatin1String("Merge")) {
-            button->click();
-            break;
+    // The file is read on a worker; the dialog offers the merge once it is.
+    QPushButton* apply = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QPushButton* button : merge->findChildren<QPushButton*>()) {
+            if (button->text().remove(QLatin1Char('&')) == QLatin1String("Merge"))
+                apply = button;
         }
-    }
+        return apply != nullptr;
+    }));
+    apply->click();
     WindowSession::Settle();
     if (auto* done = session.main.findChild<QDialog*>(QStringLiteral("mergeDialog")))
         done->close();

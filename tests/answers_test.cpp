@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <boost/math/distributions/chi_squared.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,6 +276,28 @@ TEST(Fairness, UpperTailInClosedForm)
     EXPECT_GT(lastTerm, 1e-305);
     EXPECT_GE(ChiSquareUpperTail(1550, 34), lastTerm);
     EXPECT_LT(ChiSquareUpperTail(1550, 34), 1.03 * lastTerm);
+}
+
+// Boost.Math's chi-square as a second reckoning, from no chi-square at all to past the largest
+// `analyze fairness` can give (34 x the draws, all draws on five numbers), in steps of 0.3%: to
+// 1e-12 of the value down to 1e-300, to 1e-300 outright below (see the binomial's in
+// pairs_test.cpp for why the hand-written tail stays).
+TEST(Fairness, UpperTailAgreesWithBoost)
+{
+    for (const int degreesOfFreedom : { 2, 4, 34 }) {
+        const boost::math::chi_squared_distribution<double> chiSquare(degreesOfFreedom);
+        double worst = 0;
+        for (double x = 1e-3; x < 34.0 * 32767 * 1.01; x *= 1.003) {
+            const double own = ChiSquareUpperTail(x, degreesOfFreedom);
+            const double reference = boost::math::cdf(boost::math::complement(chiSquare, x));
+            if (std::max(own, reference) < 1e-300) {
+                EXPECT_LE(std::abs(own - reference), 1e-300) << x;
+                continue;
+            }
+            worst = std::max(worst, std::abs(own - reference) / std::max(own, reference));
+        }
+        EXPECT_LE(worst, 1e-12) << degreesOfFreedom << " degrees of freedom";
+    }
 }
 
 TEST(Fairness, EverySpanOfAHandWorkedHistory)

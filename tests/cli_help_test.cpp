@@ -65,7 +65,7 @@ Names ViewNames()
 
 // In the order their examples run: the undo's after the import's, which keeps a version.
 const QStringList commands { "render", "analyze", "history export", "history check",
-    "history import", "history merge", "history versions", "history undo" };
+    "history import", "history merge", "history update", "history versions", "history undo" };
 
 QString Help(const QString& command)
 {
@@ -136,17 +136,20 @@ TEST(CliHelp, EveryCommandsHelpIsComplete)
             << view.toStdString();
     EXPECT_FALSE(Section(top, "Exit status:").isEmpty());
     const QString history = Help(QStringLiteral("history"));
-    for (const char* action : { "export", "check", "import", "merge", "versions", "undo" })
+    for (const char* action :
+        { "export", "check", "import", "merge", "update", "versions", "undo" })
         EXPECT_TRUE(history.contains(QStringLiteral("\n  ") + action + ' ')) << action;
 }
 
 TEST(CliHelp, TopHelpShowsAUsageErrorAsItIsPrinted)
 {
-    // The example closes the exit status section: the message, then the hint.
+    // The example is the message, then the hint, below the status 2 it shows.
     const QStringList lines = Section(Help({}), "Exit status:").split('\n');
-    ASSERT_GE(lines.size(), 2);
-    const QString message = lines[lines.size() - 2].trimmed();
-    const QString hint = lines.last().trimmed();
+    const qsizetype at = lines.indexOf(QRegularExpression("^ +tallgrass-cli: unknown view '.*"));
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, lines.size());
+    const QString message = lines[at].trimmed();
+    const QString hint = lines[at + 1].trimmed();
     ASSERT_TRUE(message.startsWith("tallgrass-cli: unknown view '")) << message.toStdString();
     const QString view = message.section('\'', 1, 1);
     const QString command = hint.section('\'', 1, 1).section(' ', 1, 1);
@@ -198,6 +201,10 @@ TEST(CliHelp, EveryExampleRuns)
     ASSERT_GE(manExamples, 4);
     for (const QString& example : examples) {
         SCOPED_TRACE(example.toStdString());
+        // The update's examples fetch from the web, which the tests never reach: history
+        // update's own tests run it against a server of theirs.
+        if (example.contains(QLatin1String("history update")))
+            continue;
         QString line = example;
         line.replace(QRegularExpression("^tallgrass-cli "), "\"$TALLGRASS_CLI\" ");
         QProcess shell;
@@ -373,7 +380,7 @@ TEST(CliHelp, CompletionOffersEveryViewAndItsOptions)
         Options(Section(Help("history export"), "Options:")));
     EXPECT_EQ(Completions({ "tallgrass-cli", "history", "merge", "--" }),
         Options(Section(Help("history merge"), "Options:")));
-    for (const char* command : { "versions", "undo" }) {
+    for (const char* command : { "update", "versions", "undo" }) {
         EXPECT_EQ(Completions({ "tallgrass-cli", "history", command, "--" }),
             Options(Section(Help(QStringLiteral("history ") + command), "Options:")));
     }

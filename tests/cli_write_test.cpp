@@ -262,7 +262,9 @@ TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
     WriteBytes(user + ".bak", m_builtInText);
     ASSERT_EQ(::symlink(QFile::encodeName(user), QFile::encodeName(Name("link"))), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(user + ".bak"), QFile::encodeName(Name("backup"))), 0);
-    const QString only = "; only the analyzer, 'history import' and 'history merge' write it";
+    const QString only
+        = "; only the analyzer, 'history import', 'history merge' and 'history undo' write it";
+    const QString versions = m_dataHome.path() + "/tallgrass/versions";
     struct Case {
         const char* what;
         QStringList history; // the history options
@@ -287,6 +289,17 @@ TEST_P(WritingCommandTest, OutNeverReachesTheHistory)
         { "a link to the user's backup", {}, Name("backup"),
             "--out " + Name("backup") + " is the backup of the user's history, " + user + ".bak"
                 + only,
+            true },
+        { "the folder of the versions, not made yet", { "--builtin" }, versions,
+            "--out " + versions + " is the folder of the versions of the user's history, "
+                + versions + only,
+            true },
+        { "a file in the folder of the versions", { "--builtin" },
+            versions + "/v0001-20270103-140215.csv",
+            "--out " + versions
+                + "/v0001-20270103-140215.csv is in the folder of the versions of the user's "
+                  "history, "
+                + versions + only,
             true },
         { "the lock the program holds", { "--builtin" }, user + ".lock",
             "--out " + user + ".lock is the lock of the user's history, " + user + ".lock", true },

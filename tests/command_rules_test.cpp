@@ -448,14 +448,29 @@ TEST(CommandRules, EveryMenuItemHasARule)
     }
 }
 
-// A press or a typed number that picked a number on a view.
+// A history of 300 draws that begins with the game's draw 3400, Saturday, March 7, 2026; March
+// 2026 begins on a Sunday, so its day D is calendar cell D.
+const DrawHistory& LateHistory()
+{
+    static const DrawHistory history
+        = *DrawHistory::FromArchive(std::vector<Draw>(300, Draw { { 1, 2, 3, 4, 5 } }), 3399);
+    return history;
+}
+
+// A press or a typed number that picked a number on a view (on a date window: a calendar cell).
 struct PickRow {
     const char* name;
     Selections state;
     std::int16_t windowView;
     int number;
     CommandOutcome expected;
+    const DrawHistory& history = History();
 };
+
+constexpr CommandOutcome Redrawn(const Selections& selections)
+{
+    return { selections, Effect::DirectRedraw, cmDrawCalendar, {} };
+}
 
 const PickRow pickRows[] = {
     { "the conjunction analyzer tests the number", In(viewConjunction, 4), viewConjunction, 17,
@@ -482,16 +497,118 @@ const PickRow pickRows[] = {
         Outcome(In(viewConjunction, 4), Effect::None) },
     { "a view without picks", In(viewRegression, 4), viewRegression, 9,
         Outcome(In(viewRegression, 4), Effect::None) },
+    // The date windows. Draw 42 is Wednesday, January 5, 1994, whose month begins on a
+    // Saturday: day D is cell D + 6.
+    { "a day with a draw picks it", In(viewChartDate), viewChartDate, 14,
+        Redrawn(AtDraw(In(viewChartDate), 43)) },
+    { "also the draw shown", In(viewGraphDate), viewGraphDate, 11,
+        Redrawn(AtDraw(In(viewGraphDate), 42)) },
+    { "a day without a draw picks nothing", In(viewChartDate), viewChartDate, 9,
+        Outcome(In(viewChartDate), Effect::None) },
+    { "nor does a blank cell", In(viewChartDate), viewChartDate, 1,
+        Outcome(In(viewChartDate), Effect::None) },
+    { "nor a cell past the page", In(viewChartDate), viewChartDate, 43,
+        Outcome(In(viewChartDate), Effect::None) },
+    { "nor a day after the newest draw", AtDraw(In(viewChartDate), 370), viewChartDate, 35,
+        Outcome(AtDraw(In(viewChartDate), 370), Effect::None) },
+    { "nor the date window behind its second level", In(viewFrequencyChart), viewChartDate, 14,
+        Outcome(In(viewFrequencyChart), Effect::None) },
+    // Draw 370 is Wednesday, February 26, 1997; that month begins on a Saturday too.
+    { "the entry date window's slot follows the draw", AtSlot(In(viewEntryDate), 208, 371),
+        viewEntryDate, 28, Redrawn(AtSlot(In(viewEntryDate), 207, 371)) },
+    // Draw 163, slot 1, is Saturday, March 4, 1995; March 1995 begins on a Wednesday.
+    { "the entry date window stops at its first slot", AtSlot(In(viewEntryDate), 1, 371),
+        viewEntryDate, 4, Outcome(AtSlot(In(viewEntryDate), 1, 371), Effect::None) },
+    { "and picks within its slots", AtSlot(In(viewEntryDate), 1, 371), viewEntryDate, 11,
+        Redrawn(AtSlot(In(viewEntryDate), 2, 371)) },
+    // Draw 371, the next one, is Saturday, March 1, 1997.
+    { "and at the next draw", AtSlot(In(viewEntryDate), 209, 371), viewEntryDate, 11,
+        Outcome(AtSlot(In(viewEntryDate), 209, 371), Effect::None) },
+    { "a late history: the day of its second draw", AtDraw(In(viewGraphDate), 0), viewGraphDate, 11,
+        Redrawn(AtDraw(In(viewGraphDate), 1)), LateHistory() },
+    { "a draw of the schedule before the history is none of its own", AtDraw(In(viewGraphDate), 0),
+        viewGraphDate, 4, Outcome(AtDraw(In(viewGraphDate), 0), Effect::None), LateHistory() },
 };
 
 TEST(CommandRules, AnswerEachPickWithSelectionsAndAnEffect)
 {
     for (const PickRow& row : pickRows) {
         SCOPED_TRACE(row.name);
-        const CommandOutcome outcome = AnswerPick(row.state, row.windowView, row.number);
+        const CommandOutcome outcome
+            = AnswerPick(row.state, row.history, row.windowView, row.number);
         EXPECT_EQ(outcome.selections, row.expected.selections);
         EXPECT_EQ(outcome.effect, row.expected.effect);
         EXPECT_EQ(outcome.command, row.expected.command);
+    }
+}
+
+// A date typed in "Go to Date".
+struct DateRow {
+    const char* name;
+    Selections state;
+    std::int16_t windowView;
+    std::chrono::year_month_day date;
+    CommandOutcome expected;
+    const char* told; // DateChoiceText
+    const DrawHistory& history = History();
+};
+
+using std::chrono::year;
+using std::chrono::operator/;
+
+const DateRow dateRows[] = {
+    { "a draw date picks its draw", In(viewChartDate), viewChartDate, year { 1995 } / 6 / 3,
+        Redrawn(AtDraw(In(viewChartDate), 189)), "" },
+    { "a day without a draw picks the draw before it", In(viewGraphDate), viewGraphDate,
+        year { 1995 } / 6 / 5, Redrawn(AtDraw(In(viewGraphDate), 189)),
+        "no draw on Monday, June 5, 1995: the draw before it, Saturday, June 3, 1995, is shown" },
+    { "the first draw", In(viewChartDate), viewChartDate, year { 1993 } / 4 / 17,
+        Redrawn(AtDraw(In(viewChartDate), 0)), "" },
+    { "a date before the first draw is refused", In(viewChartDate), viewChartDate,
+        year { 1993 } / 4 / 16, Outcome(In(viewChartDate), Effect::None),
+        "Friday, April 16, 1993 is before the first draw here: the draws run from Saturday, "
+        "April 17, 1993 to Wednesday, February 26, 1997" },
+    { "a date after the newest draw is refused", In(viewChartDate), viewChartDate,
+        year { 1997 } / 2 / 27, Outcome(In(viewChartDate), Effect::None),
+        "Thursday, February 27, 1997 is after the last draw here: the draws run from Saturday, "
+        "April 17, 1993 to Wednesday, February 26, 1997" },
+    { "the entry date window reaches the next draw", AtSlot(In(viewEntryDate), 208, 371),
+        viewEntryDate, year { 1997 } / 3 / 1, Redrawn(AtSlot(In(viewEntryDate), 209, 371)), "" },
+    { "and back 208 draws", AtSlot(In(viewEntryDate), 208, 371), viewEntryDate,
+        year { 1995 } / 3 / 7, Redrawn(AtSlot(In(viewEntryDate), 1, 371)),
+        "no draw on Tuesday, March 7, 1995: the draw before it, Saturday, March 4, 1995, is "
+        "shown" },
+    { "no further", AtSlot(In(viewEntryDate), 208, 371), viewEntryDate, year { 1995 } / 3 / 1,
+        Outcome(AtSlot(In(viewEntryDate), 208, 371), Effect::None),
+        "Wednesday, March 1, 1995 is before the first draw here: the draws run from Saturday, "
+        "March 4, 1995 to Saturday, March 1, 1997" },
+    { "a late history begins at its own first draw", In(viewGraphDate), viewGraphDate,
+        year { 2026 } / 3 / 4, Outcome(In(viewGraphDate), Effect::None),
+        "Wednesday, March 4, 2026 is before the first draw here: the draws run from Saturday, "
+        "March 7, 2026 to Wednesday, January 17, 2029",
+        LateHistory() },
+    { "and counts from it", In(viewGraphDate), viewGraphDate, year { 2026 } / 3 / 12,
+        Redrawn(AtDraw(In(viewGraphDate), 1)),
+        "no draw on Thursday, March 12, 2026: the draw before it, Wednesday, March 11, 2026, is "
+        "shown",
+        LateHistory() },
+    { "only the date window in front", In(viewTrendGraph), viewGraphDate, year { 1995 } / 6 / 3,
+        Outcome(In(viewTrendGraph), Effect::None), "" },
+};
+
+TEST(CommandRules, GoToDatePicksTheDrawOfTheDateOrTheOneBefore)
+{
+    for (const DateRow& row : dateRows) {
+        SCOPED_TRACE(row.name);
+        const CommandOutcome outcome
+            = AnswerGoToDate(row.state, row.history, row.windowView, row.date);
+        EXPECT_EQ(outcome, row.expected);
+        if (row.state.viewState != row.windowView)
+            continue;
+        const DrawRange range = DateWindowRange(row.state, row.history, row.windowView);
+        EXPECT_EQ(DateChoiceText(
+                      row.history, range, row.date, ChooseDrawOfDate(row.history, range, row.date)),
+            row.told);
     }
 }
 

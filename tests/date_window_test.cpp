@@ -51,7 +51,8 @@ QImage FreshDateWindow(const DrawHistory& history, int selectedDraw, int viewSta
     Canvas canvas(image);
     CalendarFrame(canvas, viewState);
     CalendarPage(canvas,
-        AnalyzeCalendarPage(selectedDraw, ArchiveDrawOrBlank(history.Archive(), selectedDraw)));
+        AnalyzeCalendarPage(selectedDraw, ArchiveDrawOrBlank(history.Archive(), selectedDraw),
+            history.firstIndex()));
     return image;
 }
 
@@ -203,8 +204,103 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
     EXPECT_EQ(session.shell.FrontWindow(), &session.main);
 }
 
+// The client pixel in the middle of calendar cell `cell` (1..42, row by row).
+QPoint CellCentre(int cell)
+{
+    return { 20 + (cell - 1) % 7 * 40 + 20, 86 + (cell - 1) / 7 * 36 + 18 };
+}
+
+void Press(CommandWindow& window, QPoint point)
+{
+    QTest::mouseClick(&window.canvasWidget(), Qt::LeftButton, {}, point);
+}
+
+TEST_P(DateWindowTest, APressOnADayWithADrawPicksItAndAnyOtherPressNothing)
+{
+    const DateWindowKind& kind = GetParam();
+    CommandWindow& window = OpenDateWindow();
+    const DrawHistory& history = session.state.history;
+    const int opened = session.state.selectedDraw;
+    // The chart's window opens on Wednesday, February 26, 1997, the graph's on Saturday, April
+    // 17, 1993; February 1997 begins on a Saturday, April 1993 on a Thursday.
+    const bool chart = kind.viewState == viewChartDate;
+    const int saturday = 28; // February 22, April 24
+    const int monday = chart ? 30 : 23; // February 24, April 19
+    for (const QPoint point :
+        { CellCentre(monday), CellCentre(1), QPoint(10, 200), QPoint(200, 60), QPoint(300, 200) }) {
+        Press(window, point);
+        EXPECT_EQ(session.state.selectedDraw, opened) << point.x() << ',' << point.y();
+    }
+    Press(window, CellCentre(saturday));
+    const int picked = chart ? 369 : 1;
+    EXPECT_EQ(session.state.selectedDraw, picked);
+    window.canvasWidget().PaintPending();
+    EXPECT_EQ(window.canvasWidget().image(), FreshDateWindow(history, picked, kind.viewState));
+}
+
+TEST_P(DateWindowTest, GoToDatePicksTheDrawOfTheDateOrTheOneBeforeAndRefusesTheOthers)
+{
+    const DateWindowKind& kind = GetParam();
+    CommandWindow& window = OpenDateWindow();
+    RecordedDialogs& dialogs = session.dialogs;
+    const auto goTo = [&](const char* typed) {
+        dialogs.dateToType = QString::fromLatin1(typed);
+        dialogs.lastNote.clear();
+        QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
+    };
+    goTo("1995-06-03");
+    EXPECT_EQ(session.state.selectedDraw, 189);
+    EXPECT_EQ(dialogs.lastNote, QString());
+    goTo("Monday, June 5, 1995");
+    EXPECT_EQ(session.state.selectedDraw, 189);
+    EXPECT_EQ(dialogs.lastNote,
+        QStringLiteral("No draw on Monday, June 5, 1995: the draw before it, Saturday, June 3, "
+                       "1995, is shown."));
+    window.canvasWidget().PaintPending();
+    EXPECT_EQ(
+        window.canvasWidget().image(), FreshDateWindow(session.state.history, 189, kind.viewState));
+    const std::pair<const char*, const char*> refused[] {
+        { "1993-04-16",
+            "Friday, April 16, 1993 is before the first draw here: the draws run from Saturday, "
+            "April 17, 1993 to Wednesday, February 26, 1997." },
+        { "1997-02-27",
+            "Thursday, February 27, 1997 is after the last draw here: the draws run from "
+            "Saturday, April 17, 1993 to Wednesday, February 26, 1997." },
+        { "June 1995", "Type a date as YYYY-MM-DD, such as 1997-03-01." },
+    };
+    for (const auto& [typed, words] : refused) {
+        goTo(typed);
+        EXPECT_EQ(dialogs.lastRefusal, QString::fromUtf8(words));
+        EXPECT_EQ(session.state.selectedDraw, 189) << typed;
+    }
+    dialogs.dateToType.reset(); // cancelled
+    QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(session.state.selectedDraw, 189);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, DateWindowTest, testing::Values(chartDate, graphDate),
     [](const testing::TestParamInfo<DateWindowKind>& param) { return param.param.name; });
+
+TEST(GraphDateWindowTest, ALateHistoryPicksItsOwnDrawsOnly)
+{
+    // It begins with draw 3400, Saturday, March 7, 2026; March 2026 begins on a Sunday.
+    WindowSession session(graphDate.factory,
+        *DrawHistory::FromArchive(std::vector<Draw>(300, Draw { { 3, 9, 14, 22, 31 } }), 3399));
+    CommandWindow& window = *session.Open(idArchives);
+    Press(window, CellCentre(4)); // Wednesday, March 4: the schedule's draw 3399, not held here
+    EXPECT_EQ(session.state.selectedDraw, 0);
+    Press(window, CellCentre(11)); // Wednesday, March 11
+    EXPECT_EQ(session.state.selectedDraw, 1);
+    window.canvasWidget().PaintPending();
+    EXPECT_EQ(
+        window.canvasWidget().image(), FreshDateWindow(session.state.history, 1, viewGraphDate));
+    session.dialogs.dateToType = QStringLiteral("2026-03-06");
+    QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(session.state.selectedDraw, 1);
+    EXPECT_EQ(session.dialogs.lastRefusal,
+        QStringLiteral("Friday, March 6, 2026 is before the first draw here: the draws run from "
+                       "Saturday, March 7, 2026 to Wednesday, January 17, 2029."));
+}
 
 TEST(ChartDateWindowTest, TheChartCountsThroughTheChosenDraw)
 {

@@ -1,6 +1,7 @@
 #include "draw_calendar.h"
 
 #include "draw_history.h"
+#include "typed_date.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,24 @@ TEST(DrawCalendarTest, AgreesWithTheOlderRulesUntilTheEndOfFebruary2100)
             ASSERT_EQ(MonthPage(year, month).firstWeekday, OldRuleFirstWeekday(year, month))
                 << year << '-' << month;
     }
+}
+
+TEST(TypedDate, ReadsTheFormsAPlayerTypes)
+{
+    const year_month_day march1 = year { 1997 } / 3 / 1;
+    for (const char* text :
+        { "1997-03-01", "  1997-03-01 ", "1.3.1997", "01.03.1997", "March 1, 1997", "mar 1 1997",
+            "Mar. 1, 1997", "1 March 1997", "Saturday, March 1, 1997", "sat March 1 1997" }) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReadTypedDate(text), march1);
+    }
+    for (const char* text : { "", "1997-02-30", "1997-3", "97-03-01", "3/1/1997", "1997-03-01x",
+             "Friday, March 1, 1997", "Marc 1, 1997 x", "Ma 1, 1997", "March 32, 1997",
+             "1997-03--1" }) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReadTypedDate(text), std::nullopt);
+    }
+    EXPECT_EQ(LongDateText(march1), "Saturday, March 1, 1997");
 }
 
 } // namespace

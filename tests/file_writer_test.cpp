@@ -405,6 +405,136 @@ TEST_F(ReplaceHistoryTest, WithoutAHistoryFileThereIsNoBackup)
     EXPECT_EQ(ReadBytes(versions[0].copyPath).toStdString(), FormatHistoryCsv(BuiltInHistory()));
 }
 
+// The backup and the versions are copies of the history: a symbolic link where they go would
+// have the old history written over whatever it leads to. Such a link stops the change, in
+// words naming it; nothing is written through it, and the history, the link and the file it
+// leads to stay as they were. The history itself may be a link: the file it leads to is
+// replaced, and its backup is a file of its own beside the link.
+TEST_F(ReplaceHistoryTest, ALinkWhereTheBackupOrTheVersionsGoIsNeverFollowed)
+{
+    const QByteArray current = QByteArray::fromStdString(FormatHistoryCsv(BuiltInHistory()));
+    const DrawHistory incoming = HistoryEndingWith({}, 300);
+    const QByteArray victim = "a file of the user's, elsewhere\n";
+    ASSERT_TRUE(QDir().mkpath(Path("elsewhere/folder")));
+    struct Case {
+        const char* what;
+        QString link; // made to lead to `to`
+        QString to;
+    };
+    const Case cases[] = {
+        { "a link at the backup", BackupPath(), Path("elsewhere/victim.txt") },
+        { "a link at the backup to a name not taken", BackupPath(), Path("elsewhere/new.txt") },
+        { "a link in place of the versions", VersionsPath(), Path("elsewhere/folder") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(HistoryPath(), current);
+        WriteBytes(Path("elsewhere/victim.txt"), victim);
+        QFile::remove(BackupPath());
+        ASSERT_EQ(::symlink(QFile::encodeName(c.to), QFile::encodeName(c.link)), 0);
+        const QStringList before = Entries(Path("tallgrass"));
+
+        const Outcome done = ReplaceHistoryUnderLock(HistoryPath(), incoming, ImportChange());
+        EXPECT_EQ(done.kind, OutcomeKind::Failed);
+        EXPECT_EQ(done.trouble, Trouble::LinkInPlace);
+        EXPECT_EQ(OutcomeText(done),
+            c.link + " is a symbolic link (to " + c.to
+                + "); it is not followed: remove it and try again; nothing changed");
+        EXPECT_EQ(ReadBytes(HistoryPath()), current);
+        EXPECT_EQ(ReadBytes(Path("elsewhere/victim.txt")), victim);
+        EXPECT_EQ(Entries(Path("elsewhere")), (QStringList { "folder", "victim.txt" }));
+        EXPECT_EQ(Entries(Path("elsewhere/folder")), QStringList {});
+        EXPECT_EQ(NodeKind(c.link), 'l');
+        // No version, no temporary: only the lock is new.
+        QStringList after = before;
+        if (!after.contains("draws.csv.lock"))
+            after << "draws.csv.lock";
+        after.sort();
+        EXPECT_EQ(Entries(Path("tallgrass")), after);
+        ASSERT_TRUE(QFile::remove(c.link));
+        // Once the link is gone, the change goes through.
+        EXPECT_EQ(
+            OutcomeText(ReplaceHistoryUnderLock(HistoryPath(), incoming, ImportChange())), "");
+        EXPECT_EQ(NodeKind(BackupPath()), 'f');
+        EXPECT_EQ(NodeKind(VersionsPath()), 'd');
+        ASSERT_TRUE(QDir(VersionsPath()).removeRecursively());
+    }
+
+    // A link named as a version is no version, and pruning leaves it and what it leads to.
+    WriteBytes(HistoryPath(), current);
+    ASSERT_TRUE(QDir().mkpath(VersionsPath()));
+    const QString planted = VersionsPath() + "/v0001-20270103-140215";
+    ASSERT_EQ(::symlink(QFile::encodeName(Path("elsewhere/victim.txt")),
+                  QFile::encodeName(planted + ".csv")),
+        0);
+    WriteBytes(planted + ".txt", "kept: 2027-01-03T14:02:15+00:00\nchange: undo\n");
+    EXPECT_TRUE(ListHistoryVersions(HistoryPath()).empty());
+    EXPECT_EQ(OutcomeText(ReplaceHistoryUnderLock(HistoryPath(), incoming, ImportChange())), "");
+    const std::vector<HistoryVersion> versions = ListHistoryVersions(HistoryPath());
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].number, 2);
+    EXPECT_EQ(NodeKind(planted + ".csv"), 'l');
+    EXPECT_EQ(ReadBytes(Path("elsewhere/victim.txt")), victim);
+
+    // The history as a link: the file it leads to is replaced, the backup made beside the link.
+    ASSERT_TRUE(QDir(Path("tallgrass")).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(Path("tallgrass")));
+    WriteBytes(Path("elsewhere/draws.csv"), current);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(Path("elsewhere/draws.csv")), QFile::encodeName(HistoryPath())),
+        0);
+    EXPECT_EQ(OutcomeText(ReplaceHistoryUnderLock(HistoryPath(), incoming, ImportChange())), "");
+    EXPECT_EQ(NodeKind(HistoryPath()), 'l');
+    EXPECT_EQ(ReadBytes(Path("elsewhere/draws.csv")).toStdString(), FormatHistoryCsv(incoming));
+    EXPECT_EQ(NodeKind(BackupPath()), 'f');
+    EXPECT_EQ(ReadBytes(BackupPath()), current);
+}
+
+// The staged writer itself: where links are refused, a link at the name, or in place of the
+// folder where that is refused too, is never written through, and no temporary is left.
+TEST_F(FileWriterTest, StagedWritesRefuseLinksWhereAsked)
+{
+    WriteBytes(Path("real/victim.txt"), oldText);
+    ASSERT_EQ(::symlink("real/victim.txt", QFile::encodeName(Path("link.txt"))), 0);
+    ASSERT_EQ(::symlink("real", QFile::encodeName(Path("linked"))), 0);
+    struct Case {
+        const char* what;
+        QString target;
+        LinkRule links;
+        QString link; // the link the refusal names; empty: the write goes through
+        QString holder; // where the new text is then
+    };
+    const Case cases[] = {
+        { "a link at the name", Path("link.txt"), LinkRule::Refuse, Path("link.txt"), {} },
+        { "a link at the name, the folder checked too", Path("link.txt"),
+            LinkRule::RefuseHereAndInFolder, Path("link.txt"), {} },
+        { "a link in place of the folder", Path("linked/new.txt"), LinkRule::RefuseHereAndInFolder,
+            Path("linked"), {} },
+        { "a folder reached through a link, where only the name is checked", Path("linked/new.txt"),
+            LinkRule::Refuse, {}, Path("real/new.txt") },
+        { "a link followed", Path("link.txt"), LinkRule::Follow, {}, Path("real/victim.txt") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(Path("real/victim.txt"), oldText);
+        StagedFile file;
+        Outcome staged = file.Stage(c.target, newText.toStdString(), std::nullopt, c.links);
+        if (staged.ok())
+            staged = file.Commit();
+        if (c.link.isEmpty()) {
+            EXPECT_EQ(OutcomeText(staged), "");
+            EXPECT_EQ(ReadBytes(c.holder), newText);
+            QFile::remove(Path("real/new.txt"));
+        } else {
+            EXPECT_EQ(staged.trouble, Trouble::LinkInPlace);
+            EXPECT_EQ(staged.path, c.link.toStdString());
+            EXPECT_EQ(ReadBytes(Path("real/victim.txt")), oldText);
+        }
+        EXPECT_EQ(Entries(Path("real")), QStringList { "victim.txt" });
+        EXPECT_EQ(Entries(m_root.path()), (QStringList { "link.txt", "linked", "real" }));
+    }
+}
+
 TEST_F(ReplaceHistoryTest, NothingIsWrittenWithoutTheLock)
 {
     WriteBytes(HistoryPath(), "current\n");

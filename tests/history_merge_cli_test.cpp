@@ -3,6 +3,7 @@
 #include "history_csv.h"
 #include "history_lock.h"
 #include "history_store.h"
+#include "history_versions.h"
 #include "results_file.h"
 #include "results_merge.h"
 #include "test_support.h"
@@ -13,7 +14,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include <random>
 
@@ -208,6 +215,126 @@ TEST_F(HistoryMergeCli, RefusedWhileTheAnalyzerHoldsTheLock)
     EXPECT_FALSE(QFileInfo::exists(historyPath));
     // A dry run writes nothing and still answers.
     EXPECT_EQ(Merge({ Fixture("iso_no_header.csv"), "--dry-run" }).status, 0);
+}
+
+// A symbolic link where the backup goes is never followed by the commands that change the
+// history: each refuses, naming the link, and the file it leads to keeps its text.
+TEST_F(HistoryMergeCli, ALinkAtTheBackupIsNeverWrittenThrough)
+{
+    const CliRun first = Merge({ Fixture("iso_no_header.csv") });
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QByteArray history = ReadAll(historyPath);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteAll(victim, "the user's own notes\n"));
+    ASSERT_EQ(::symlink(QFile::encodeName(victim), QFile::encodeName(backupPath)), 0);
+    const QString imported = elsewhere.filePath(QStringLiteral("export.csv"));
+    ASSERT_TRUE(WriteAll(imported, FormatHistoryCsv(BuiltInHistory())));
+    const QString later = elsewhere.filePath(QStringLiteral("later.csv"));
+    ASSERT_TRUE(WriteAll(later, IsoDrawDate(374) + ",1,2,3,4,5\n"));
+
+    const QStringList commands[] = {
+        { "history", "merge", later },
+        { "history", "import", imported },
+        { "history", "undo" },
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CliRun run = RunCli(command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+            QStringLiteral("tallgrass-cli: %1 is a symbolic link (to %2); it is not followed: "
+                           "remove it and try again; nothing changed\n")
+                .arg(backupPath, victim)
+                .toUtf8());
+        EXPECT_EQ(ReadAll(victim), "the user's own notes\n");
+        EXPECT_EQ(ReadAll(historyPath), history);
+        EXPECT_TRUE(QFileInfo(backupPath).isSymLink());
+    }
+}
+
+// Merges started together wait for each other: each one finds the history as the one before left
+// it, and either merges or finds nothing new. The files are the next draws from the built-in
+// history on, each a few more than the one before, so that every order of the merges ends with
+// the same history, the longest file's.
+TEST_F(HistoryMergeCli, MergesStartedTogetherAllGoThrough)
+{
+    QTemporaryDir files;
+    constexpr int merges = 20;
+    for (int file = 0; file < merges / 2; ++file) {
+        std::string text;
+        for (int index = 371; index <= 371 + file; ++index)
+            text += IsoDrawDate(index) + ",1,2,3,4," + std::to_string(5 + index % 30) + "\n";
+        ASSERT_TRUE(WriteAll(files.filePath(QString::number(file) + ".csv"), text));
+    }
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int merge = 0; merge < merges; ++merge) {
+        auto& process = processes.emplace_back(std::make_unique<QProcess>());
+        process->start(QStringLiteral(TG_CLI_PATH),
+            { "history", "merge", files.filePath(QString::number(merge % (merges / 2)) + ".csv") });
+    }
+    int nothingNew = 0;
+    for (const auto& process : processes) {
+        ASSERT_TRUE(process->waitForFinished(30000));
+        const QByteArray out = process->readAllStandardOutput();
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        nothingNew += out.startsWith("nothing new");
+    }
+    // Half the merges repeat a file, so at least that many find nothing new.
+    EXPECT_GE(nothingNew, merges / 2);
+    const HistoryReadResult read = ReadHistoryFile(historyPath);
+    ASSERT_TRUE(read.history) << read.errorText.toStdString();
+    EXPECT_EQ(read.history->totalDraws(), 371 + merges / 2);
+    EXPECT_EQ(read.history->Archive().back(), (Draw { { 1, 2, 3, 4, 5 + (371 + 9) % 30 } }));
+    // Every merge that changed the history kept a version of it as it was before, each of a
+    // shorter history than the next.
+    const std::vector<HistoryVersion> versions = ListHistoryVersions(historyPath);
+    EXPECT_EQ(static_cast<int>(versions.size()), merges - nothingNew);
+    for (std::size_t index = 1; index < versions.size(); ++index) {
+        EXPECT_GT(ReadHistoryVersion(versions[index - 1]).history->totalDraws(),
+            ReadHistoryVersion(versions[index]).history->totalDraws());
+    }
+}
+
+// The analyzer holds the lock for its whole run: a merge is refused at once, not after waiting,
+// with words naming it. A command of the companion is waited for, and the merge then goes
+// through.
+TEST_F(HistoryMergeCli, TheAnalyzerIsNotWaitedForACompanionCommandIs)
+{
+    const auto holdAs = [&](HistoryLock& lock, const char* program) {
+        ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
+        QFile record(lock.lockPath());
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        record.write(QByteArray::number(::getpid()) + '\n' + program + '\n'
+            + QSysInfo::machineHostName().toUtf8() + '\n');
+    };
+    {
+        HistoryLock analyzer(historyPath);
+        holdAs(analyzer, "tallgrass");
+        const auto start = std::chrono::steady_clock::now();
+        const CliRun run = Merge({ Fixture("iso_no_header.csv") });
+        // Refused without waiting: well within the time a companion command is waited for.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, companionLockPatience / 2);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+            QStringLiteral("tallgrass-cli: the lock %1.lock is held by process %2 (tallgrass), the "
+                           "analyzer; close the analyzer (or make the change there) and try "
+                           "again; nothing changed\n")
+                .arg(historyPath)
+                .arg(::getpid())
+                .toUtf8());
+        EXPECT_FALSE(QFileInfo::exists(historyPath));
+    }
+    auto companion = std::make_unique<HistoryLock>(historyPath);
+    holdAs(*companion, "tallgrass-cli");
+    std::thread release([&companion] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        companion.reset();
+    });
+    const CliRun run = Merge({ Fixture("iso_no_header.csv") });
+    release.join();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "3 new draws appended, 1997-03-01 .. 1997-03-08; 2 already there\n");
 }
 
 TEST_F(HistoryMergeCli, UsageErrors)

@@ -21,10 +21,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -617,6 +619,73 @@ TEST_F(HistoryStoreTest, ChangedFileRefusesTheSave)
         EXPECT_EQ(refusal.kind, OutcomeKind::Refused);
         EXPECT_EQ(refusal.trouble, Trouble::ChangedOnDisk);
         EXPECT_EQ(refusal.path, HistoryPath().toStdString());
+    }
+}
+
+// Overwrites the record of the lock at `lockPath`, held by this process, as `program` of
+// process `pid` would have written it; the kernel's lock stays, on the same file.
+void RenameHolder(const QString& lockPath, qint64 pid, const char* program)
+{
+    QFile file(lockPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::number(pid) + '\n' + program + '\n'
+        + QSysInfo::machineHostName().toUtf8() + '\n');
+}
+
+// A command of the companion holds the lock for a moment, the analyzer for its whole run: the
+// first is waited for, up to the patience given; the analyzer, or a live program of another name,
+// is not waited for at all. A holder that has not written its record yet (the file still names a
+// process that has ended) is waited for too.
+TEST_F(HistoryStoreTest, LockWaitsForACompanionCommandOnly)
+{
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const qint64 self = QCoreApplication::applicationPid();
+    struct Case {
+        const char* what;
+        qint64 pid;
+        const char* program;
+        LockHolder holder;
+        bool waited;
+    };
+    const Case cases[] = {
+        { "a companion command", self, "tallgrass-cli", LockHolder::Companion, true },
+        { "a holder not named yet", dead, "tallgrass", LockHolder::Analyzer, true },
+        { "the analyzer", self, "tallgrass", LockHolder::Analyzer, false },
+        { "another program", self, "editor", LockHolder::Other, false },
+    };
+    const std::chrono::milliseconds patience { 400 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Held for good: refused, after the patience where the holder is waited for.
+        auto holder = std::make_unique<HistoryLock>(HistoryPath());
+        ASSERT_EQ(holder->TryLock(), HistoryLock::Result::Acquired);
+        RenameHolder(holder->lockPath(), c.pid, c.program);
+        HistoryLock lock(HistoryPath());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(lock.LockWaiting(patience), HistoryLock::Result::HeldByAnother);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(lock.Refusal().lockHolder, c.holder);
+        if (c.waited) {
+            EXPECT_GE(waited, patience);
+            EXPECT_GE(lock.Refusal().lockWaitedMilliseconds, patience.count());
+        } else {
+            EXPECT_EQ(lock.Refusal().lockWaitedMilliseconds, 0);
+        }
+
+        // Let go a moment later: taken where it is waited for.
+        std::thread release([&holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            holder.reset();
+        });
+        HistoryLock later(HistoryPath());
+        const HistoryLock::Result result = later.LockWaiting(companionLockPatience);
+        release.join();
+        EXPECT_EQ(
+            result, c.waited ? HistoryLock::Result::Acquired : HistoryLock::Result::HeldByAnother);
     }
 }
 

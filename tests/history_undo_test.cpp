@@ -10,6 +10,7 @@
 #include "history_lock.h"
 #include "history_store.h"
 #include "outcome_text.h"
+#include "results_file.h"
 #include "test_files.h"
 
 #include <QDir>

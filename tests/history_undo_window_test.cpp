@@ -8,6 +8,7 @@
 #include "history_lock.h"
 #include "history_store.h"
 #include "history_versions.h"
+#include "merge_dialog_wait.h"
 #include "merge_drop.h"
 #include "outcome_text.h"
 #include "startup_dialog.h"
@@ -71,6 +72,7 @@ protected:
     void Merge(const char* name)
     {
         OfferMerge(session.main, Fixture(name));
+        ASSERT_TRUE(WaitForMergePlan(session.main));
         auto* dialog = session.main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
         ASSERT_NE(dialog, nullptr);
         QPushButton* merge = ButtonOf(*dialog, QStringLiteral("Merge"));

@@ -2,7 +2,8 @@
 # Installs the build folder $1 (with the cmake $2) into a temporary prefix and checks what a
 # desktop and a shell find there: both programs, the desktop entry (offered for the results
 # files the program merges, never as their default) and its AppStream metainfo, the icon at
-# every hicolor size and as SVG, the man pages, the bash completion, and the copyright notices
+# every hicolor size and as SVG, the man pages, the bash completion, the update's systemd user
+# service and timer, and the copyright notices
 # and changelog; then starts the installed programs, the analyzer also with a results file.
 set -euo pipefail
 build=$1
@@ -102,6 +103,27 @@ if [ -f "$completion" ]; then
     [ "$words" = "frequency frequency-chart" ] || fail "the completion offers '$words' for 'render fre'"
 else
     fail "share/bash-completion/completions/tallgrass-cli is missing"
+fi
+
+# The update's systemd user units: where systemd looks for them, and sound as systemd reads
+# them (the service run with the installed companion, which systemd finds by its plain name only
+# in the system's folders).
+units=$prefix/lib/systemd/user
+for unit in tallgrass-update.service tallgrass-update.timer; do
+    [ -f "$units/$unit" ] || fail "lib/systemd/user/$unit is missing"
+done
+if [ -f "$units/tallgrass-update.timer" ] && command -v systemd-analyze >/dev/null; then
+    grep -qx 'ExecStart=tallgrass-cli history update --quiet' "$units/tallgrass-update.service" ||
+        fail "the service does not run 'tallgrass-cli history update --quiet'"
+    grep -qx 'Persistent=true' "$units/tallgrass-update.timer" || fail "the timer is not Persistent"
+    mkdir -p "$root/units" "$root/runtime"
+    cp "$units/tallgrass-update.timer" "$root/units/"
+    sed "s|^ExecStart=tallgrass-cli|ExecStart=$prefix/bin/tallgrass-cli|" \
+        "$units/tallgrass-update.service" >"$root/units/tallgrass-update.service"
+    if ! XDG_RUNTIME_DIR=$root/runtime systemd-analyze --user --man=no verify \
+        "$root/units/tallgrass-update.timer" "$root/units/tallgrass-update.service"; then
+        fail "systemd-analyze finds fault with the update's units"
+    fi
 fi
 
 if [ -x "$prefix/bin/tallgrass-cli" ]; then

@@ -11,14 +11,18 @@
 #include "calendar.h"
 #include "entry_grid.h"
 #include "main_window.h"
+#include "view_zoom.h"
 #include "window_factory.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -302,6 +306,101 @@ TEST_F(KeyboardTest, CtrlCCopiesTheClientArea)
     Type(frequency, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
         frequency.canvasWidget().image());
+}
+
+TEST(ViewScale, StepsStopAtOneAndFourAndAutomaticCountsAsTheScreensRatio)
+{
+    EXPECT_EQ(ScaleUp(automaticScale, 1), 2);
+    EXPECT_EQ(ScaleUp(automaticScale, 2), 3);
+    EXPECT_EQ(ScaleUp(4, 1), 4);
+    EXPECT_EQ(ScaleDown(automaticScale, 1), 1);
+    EXPECT_EQ(ScaleDown(automaticScale, 3), 2);
+    EXPECT_EQ(ScaleDown(1, 1), 1);
+    EXPECT_EQ(LogicalPixelsPerViewPixel(3, 2), 1.5);
+    EXPECT_EQ(LogicalPixelsPerViewPixel(automaticScale, 2), 1);
+}
+
+TEST(ViewScale, TheSettingsFileKeepsItAndAnythingElseReadsAsAutomatic)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("tallgrass/view.conf"));
+    EXPECT_EQ(ReadViewScale(path), automaticScale); // no file yet
+    ASSERT_EQ(WriteViewScale(path, 3), QString());
+    EXPECT_EQ(ReadViewScale(path), 3);
+    ASSERT_EQ(WriteViewScale(path, automaticScale), QString());
+    EXPECT_EQ(ReadViewScale(path), automaticScale);
+    for (const char* text : { "scale=5\n", "scale=0\n", "scale=two\n", "zoom=2\n", "" }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        EXPECT_EQ(ReadViewScale(path), automaticScale) << text;
+    }
+    // A folder in its place is told, not passed over.
+    EXPECT_NE(WriteViewScale(folder.path(), 2), QString());
+
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(
+        ViewSettingsPath(), QDir::homePath() + QStringLiteral("/.config/tallgrass/view.conf"));
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    EXPECT_EQ(ViewSettingsPath(), path);
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST_F(KeyboardTest, CtrlPlusMinusAndZeroScaleEveryWindowAndKeepTheScale)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const QSize mainSize = main.size();
+    const int mainMenu = mainSize.height() - clientHeight;
+    CommandWindow& dates = Open(idFrequencyChart);
+    const QSize datesSize = dates.size();
+
+    Type(dates, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ProgramScale(), 2);
+    EXPECT_EQ(ReadViewScale(ViewSettingsPath()), 2);
+    // Both windows, the one behind too, at twice the size, fixed; the buttons where they were.
+    for (CommandWindow* window : { static_cast<CommandWindow*>(&main), &dates }) {
+        EXPECT_EQ(window->canvasWidget().size(), QSize(2 * clientWidth, 2 * clientHeight));
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        EXPECT_EQ(window->width(), 2 * clientWidth);
+    }
+    EXPECT_GE(main.height(), 2 * clientHeight + mainMenu);
+    EXPECT_EQ(dates.Button(idExit)->geometry(), QRect(2 * 318, 2 * 370, 2 * 310, 2 * 60));
+    // A press is taken back to view pixels: the middle of Saturday, February 22, 1997.
+    QTest::mouseClick(&dates.canvasWidget(), Qt::LeftButton, {}, QPoint(2 * 280, 2 * 212));
+    EXPECT_EQ(state.selectedDraw, 369);
+    // The picture is the canvas, each pixel a 2 x 2 square (the calendar, left of the buttons).
+    const QRect calendar(0, 0, 310, 300);
+    const QImage shown
+        = dates.canvasWidget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(QRect(calendar.topLeft() * 2, calendar.size() * 2)),
+        dates.canvasWidget().image().copy(calendar).scaled(calendar.size() * 2));
+
+    for (int press = 0; press < 3; ++press)
+        Type(dates, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(ProgramScale(), 4);
+    EXPECT_EQ(dates.canvasWidget().width(), 4 * clientWidth);
+    Type(dates, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(ProgramScale(), 3);
+    EXPECT_EQ(ReadViewScale(ViewSettingsPath()), 3);
+    // A window opened now opens at the scale.
+    Type(dates, Qt::Key_Escape);
+    dates.Button(idViewSecondLevel)->click();
+    CommandWindow* chart = shell.FrontWindow();
+    ASSERT_NE(chart, &dates);
+    EXPECT_EQ(chart->canvasWidget().width(), 3 * clientWidth);
+    Type(*chart, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(ProgramScale(), automaticScale);
+    EXPECT_EQ(ReadViewScale(ViewSettingsPath()), automaticScale);
+    EXPECT_EQ(main.size(), mainSize);
+    EXPECT_EQ(dates.size(), datesSize);
+    EXPECT_EQ(chart->canvasWidget().size(), QSize(clientWidth, clientHeight));
+    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 } // namespace

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # The layers keep their direction: commands/, history/ and answers/ include no Qt header (the
 # file store, built on Qt Core, has a folder of its own, store/), and the folders' includes form
-# no cycle. answers/ stands on the history and on the views' computations it follows (and the
-# FigureTable its tables are), and of the folders here only the answer windows
+# no cycle. results/, the reading of results files and the merge plan, stands on the history and
+# on the store's bounded reads and nothing else; the store, which keeps only the history file,
+# stands on no results. answers/ stands on the history and on the views' computations it follows
+# (and the FigureTable its tables are), and of the folders here only the answer windows
 # (answer_windows/) include it: the companion does too. The composition root, which puts every
 # view's window and every answer window into the shell, is the one file allowed to include from
 # above.
 set -euo pipefail
 root=${1:?usage: layers_test.sh SOURCE_DIR}
 cd "$root"
-folders=(history store canvas commands views entry answers answer_windows app)
+folders=(history store results fetch canvas commands views entry answers answer_windows app)
 compositionRoot=app/window_factory.cpp
 status=0
 
-qt=$(grep -l '#include <Q' commands/* history/* answers/* || true)
+# The loose reader of rows and the merge plan are results/'s pure part, as the history is.
+qt=$(grep -l '#include <Q' commands/* history/* answers/* results/results_reader.* results/results_merge.* || true)
 if [ -n "$qt" ]; then
     echo "FAIL: Qt headers in a layer without Qt: $qt"
     status=1
@@ -45,7 +48,18 @@ if [ -n "$answers" ]; then
     echo "$answers"
     status=1
 fi
-# A cycle exists when some folder reaches itself; the closure of nine folders is small.
+# What results/ may include from: the history and the store, nothing of Qt beyond Qt Core.
+results=$(echo "$edges" | awk '
+    NF && $1 == "results" && $2 != "history" && $2 != "store" { print $3 " includes " $4 " of " $2 "/" }
+    NF && $2 == "results" && ($1 == "history" || $1 == "store") { print $3 " includes " $4 " of results/" }')
+resultsQt=$(grep -l '#include <Qt\(Gui\|Widgets\)\|#include <Q\(Widget\|Painter\|Image\|Application\|GuiApplication\)\b' results/* || true)
+if [ -n "$results$resultsQt" ]; then
+    echo "FAIL: results/ stands on the history, the store and Qt Core, and neither of those on it:"
+    [ -n "$results" ] && echo "$results"
+    [ -n "$resultsQt" ] && echo "Qt beyond Qt Core in: $resultsQt"
+    status=1
+fi
+# A cycle exists when some folder reaches itself; the closure of eleven folders is small.
 cycle=$(echo "$edges" | awk '
     NF { reach[$1 SUBSEP $2] = 1; node[$1]; node[$2]; via[$1 SUBSEP $2] = $3 " includes " $4 }
     END {

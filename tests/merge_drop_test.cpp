@@ -6,6 +6,8 @@
 #include "history_csv.h"
 #include "history_lock.h"
 #include "history_store.h"
+#include "merge_dialog_wait.h"
+#include "merge_drop.h"
 #include "outcome_text.h"
 #include "results_file.h"
 #include "results_merge.h"
@@ -27,8 +29,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -68,6 +72,7 @@ protected:
             return false;
         QDropEvent drop(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&session.main, &drop);
+        EXPECT_TRUE(WaitForMergePlan(session.main));
         return drop.isAccepted();
     }
     // Puts `mime` on the clipboard and presses Ctrl+V on the main window.
@@ -75,6 +80,15 @@ protected:
     {
         QApplication::clipboard()->setMimeData(mime);
         QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(WaitForMergePlan(window));
+    }
+    // Clicks the dialog's button `caption` and waits for what it leads to.
+    void ClickButton(const QString& caption)
+    {
+        QPushButton* button = DialogButton(caption);
+        ASSERT_NE(button, nullptr) << caption.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(WaitForMergePlan(session.main));
     }
     static QMimeData* TextMime(const QString& text)
     {
@@ -517,8 +531,7 @@ TEST_F(MergeDropTest, TheDayAndMonthButtonsReadTheDatesAgain)
         "dates month first\" reads them the other way)");
     EXPECT_EQ(DialogButtons(), (QStringList { "Cancel", "Merge", "Read dates month first" }));
 
-    QTest::mouseClick(DialogButton(QStringLiteral("Read dates month first")), Qt::LeftButton);
-    WindowSession::Settle();
+    ClickButton(QStringLiteral("Read dates month first"));
     ASSERT_EQ(Dialog(), dialog);
     EXPECT_EQ(DialogText(),
         "order_by_schedule_day_first.csv cannot be merged: it is not a results file this program "
@@ -527,8 +540,7 @@ TEST_F(MergeDropTest, TheDayAndMonthButtonsReadTheDatesAgain)
     EXPECT_TRUE(DialogList().contains(QLatin1String(":2: ")));
     EXPECT_EQ(DialogButtons(), (QStringList { "OK", "Read dates day first" }));
 
-    QTest::mouseClick(DialogButton(QStringLiteral("Read dates day first")), Qt::LeftButton);
-    WindowSession::Settle();
+    ClickButton(QStringLiteral("Read dates day first"));
     EXPECT_EQ(DialogNotes(), "dates such as 3/1/1997 read day first, as asked");
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
     ASSERT_EQ(session.state.history.totalDraws(), 374);
@@ -548,10 +560,115 @@ TEST_F(MergeDropTest, TheDayAndMonthButtonsReadTheDatesAgain)
         << DialogList().toStdString();
     EXPECT_EQ(
         DialogButtons(), (QStringList { "OK", "Read dates day first", "Read dates month first" }));
-    QTest::mouseClick(DialogButton(QStringLiteral("Read dates month first")), Qt::LeftButton);
+    ClickButton(QStringLiteral("Read dates month first"));
     // March 5, merged above, is there already: nothing new, and nothing to cancel.
     EXPECT_EQ(DialogText(), "order_reads_both_ways.txt: nothing new; 1 already there.");
     EXPECT_EQ(DialogButtons(), (QStringList { "OK", "Read dates day first" }));
+}
+
+// Holds the threads the dialog reads on until released, so that the dialog stays in its reading
+// state as long as a test needs.
+class HeldWorkers {
+public:
+    HeldWorkers()
+        : m_threads(ResultsReaders().maxThreadCount())
+    {
+        ResultsReaders().setMaxThreadCount(1);
+        ResultsReaders().start([this] { m_released.get_future().wait(); });
+    }
+    ~HeldWorkers() { Release(); }
+    void Release()
+    {
+        if (m_held) {
+            m_released.set_value();
+            m_held = false;
+        }
+        ResultsReaders().waitForDone();
+        ResultsReaders().setMaxThreadCount(m_threads);
+    }
+
+private:
+    int m_threads;
+    bool m_held = true;
+    std::promise<void> m_released;
+};
+
+// The file is read and planned on a worker, the dialog saying meanwhile that it reads it, with
+// "Cancel" alone, which Enter presses. Cancel closes the dialog at once; the worker that ends
+// later changes nothing and brings no dialog back.
+TEST_F(MergeDropTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
+{
+    for (const bool byEnter : { true, false }) {
+        SCOPED_TRACE(byEnter ? "Enter" : "a click on Cancel");
+        HeldWorkers workers;
+        OfferMerge(session.main, Fixture("iso_no_header.csv"));
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_TRUE(Dialog()->property("reading").toBool());
+        EXPECT_EQ(DialogText(), "Reading iso_no_header.csv…");
+        EXPECT_EQ(DialogButtons(), QStringList { "Cancel" });
+        EXPECT_EQ(Highlighted(), "Cancel");
+        if (byEnter) {
+            PressKey(Qt::Key_Return);
+        } else {
+            QTest::mouseClick(DialogButton(QStringLiteral("Cancel")), Qt::LeftButton);
+            WindowSession::Settle();
+        }
+        EXPECT_EQ(Dialog(), nullptr);
+        workers.Release();
+        WindowSession::Settle();
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(session.state.history.totalDraws(), 371);
+        EXPECT_FALSE(QFile::exists(historyPath));
+    }
+
+    // Reading again in another order of the dates reads on the worker too.
+    ASSERT_TRUE(Drop(Fixture("order_by_schedule_day_first.csv")));
+    HeldWorkers workers;
+    QTest::mouseClick(DialogButton(QStringLiteral("Read dates month first")), Qt::LeftButton);
+    EXPECT_EQ(DialogText(), "Reading order_by_schedule_day_first.csv…");
+    EXPECT_EQ(DialogButtons(), QStringList { "Cancel" });
+    workers.Release();
+    ASSERT_TRUE(WaitForMergePlan(session.main));
+    EXPECT_EQ(DialogButtons(), (QStringList { "OK", "Read dates day first" }));
+
+    // The clipboard, the same.
+    Dialog()->reject();
+    WindowSession::Settle();
+    HeldWorkers clipboardWorkers;
+    QApplication::clipboard()->setMimeData(TextMime(QStringLiteral("1997-03-01 5 7 24 27 35\n")));
+    QTest::keyClick(&session.main, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(DialogText(), "Reading the clipboard…");
+    clipboardWorkers.Release();
+    ASSERT_TRUE(WaitForMergePlan(session.main));
+    EXPECT_EQ(
+        DialogText(), "The clipboard: 1 new draw would be appended, 1997-03-01; 0 already there.");
+}
+
+// A link where the backup goes stops the merge, in words naming it, and nothing is written
+// through it.
+TEST_F(MergeDropTest, ALinkAtTheBackupStopsTheMerge)
+{
+    ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
+    session.state.historyStamp = StampHistoryFile(historyPath);
+    const QByteArray ours = HistoryFile();
+    const QString victim = folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile notes(victim);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("my notes\n");
+    }
+    ASSERT_TRUE(QFile::link(victim, historyPath + QStringLiteral(".bak")));
+    ASSERT_TRUE(Drop(Fixture("iso_no_header.csv")));
+    QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
+    EXPECT_EQ(DialogText(),
+        "The merge could not be saved: " + historyPath + ".bak is a symbolic link (to " + victim
+            + "); it is not followed: remove it and try again; nothing changed.");
+    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(HistoryFile(), ours);
+    QFile notes(victim);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "my notes\n");
 }
 
 TEST_F(MergeDropTest, CtrlVOffersTheClipboardsTable)
@@ -632,6 +749,7 @@ TEST_F(MergeDropTest, CtrlOOffersTheFileChosen)
     files->selectFile(Fixture("iso_no_header.csv"));
     static_cast<QDialog*>(files)->accept();
     WindowSession::Settle();
+    ASSERT_TRUE(WaitForMergePlan(session.main));
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(DialogText().startsWith(QLatin1String("iso_no_header.csv: ")))
         << DialogText().toStdString();

@@ -62,6 +62,12 @@ files=$root/files
 dpkg-deb -x "$deb" "$files"
 metainfo=$files/usr/share/metainfo/org.tallgrass.analyzer.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli does not accept the metainfo"
+# The update's timer ships where systemd finds user units, off until the player enables it;
+# TLS needs the system's certificates.
+for unit in tallgrass-update.service tallgrass-update.timer; do
+    [ -f "$files/usr/lib/systemd/user/$unit" ] || fail "the package lacks /usr/lib/systemd/user/$unit"
+done
+dpkg-deb -f "$deb" Depends | grep -q 'ca-certificates' || fail "the package does not depend on ca-certificates"
 
 copyright=$files/usr/share/doc/tallgrass/copyright
 # The text of licence NAME in a copyright file: the lines below the "License: NAME" line that

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <boost/math/distributions/binomial.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,35 @@ TEST(BinomialUpperTail, MatchesExactValues)
     EXPECT_EQ(BinomialUpperTail(14, 13, pair), 0);
     // (2/1309)^32767 is far below the smallest double: 0, not a NaN or an overflow.
     EXPECT_EQ(BinomialUpperTail(32767, 32767, triplet), 0);
+}
+
+// Boost.Math's binomial as a second, independent reckoning of every tail `analyze pairs` can ask
+// for: each span's length, the built-in history's (371) and the longest one's, every count. The
+// two agree to 1e-12 of the value down to 1e-300; below, where a double has fewer digits left
+// (subnormal from 2.2e-308), they agree to 1e-300 outright. They are not the same to the last
+// bit, and the printed p-values are the shortest text of the double, so the hand-written tail
+// stays what `analyze` uses: with Boost's every pairs and fairness output would change digits.
+TEST(BinomialUpperTail, AgreesWithBoostOverEveryCount)
+{
+    for (const double chance : { 2.0 / 119, 2.0 / 1309 }) {
+        for (const int trials :
+            { 1, 2, 13, 26, 52, 104, 208, 209, 210, 371, 5000, 32767 }) { // 371: the built-in
+            const boost::math::binomial_distribution<double> binomial(trials, chance);
+            double worst = 0;
+            for (int count = 1; count <= trials; ++count) {
+                const double own = BinomialUpperTail(count, trials, chance);
+                const double reference
+                    = boost::math::cdf(boost::math::complement(binomial, count - 1));
+                const double difference = std::abs(own - reference);
+                if (std::max(own, reference) < 1e-300) {
+                    EXPECT_LE(difference, 1e-300) << count << " of " << trials;
+                    continue;
+                }
+                worst = std::max(worst, difference / std::max(own, reference));
+            }
+            EXPECT_LE(worst, 1e-12) << trials << " trials, chance " << chance;
+        }
+    }
 }
 
 void Append(std::vector<Draw>& archive, int count, const Draw& draw)

@@ -4,6 +4,7 @@
 
 #include "draw_calendar.h"
 #include "history_csv.h"
+#include "test_date_order_words.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,15 @@ struct Case {
     std::string kind = {}; // the start of what the file was read as; "" for UTF-8 text
     DateOrderReading dateOrder = DateOrderReading::NotNeeded;
 };
+
+// Line numbers first, first + step, ... up to last.
+std::vector<int> Every(int first, int last, int step = 1)
+{
+    std::vector<int> lines;
+    for (int line = first; line <= last; line += step)
+        lines.push_back(line);
+    return lines;
+}
 
 // Every family of results file, merged onto the built-in history (newest 1997-02-26); the files
 // hold 1997-03-01, 03-05 and 03-08, some also 02-22 and 02-26, which the history has.
@@ -77,6 +87,33 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         { "columns_pipes_wiki_table.txt", Auto, None, 3, 0, { 2 } },
         { "columns_ordinal_headers_italian.csv", Auto, None, 3, 0, {}, {}, {},
             DateOrderReading::BySchedule },
+        // The winners of each tier beside the five numbered columns.
+        { "columns_winners_per_tier.txt", Auto, None, 3, 0 },
+        // A sixth numbered ball: another game, or a column not known.
+        { "columns_six_balls.csv", Auto, Bad, 0, 0, {},
+            "1: \"Ball 6\" (column 7) numbers a ball past the five" },
+        { "columns_numbered_one_to_six.csv", Auto, Bad, 0, 0, {},
+            "1: \"6\" (column 7) numbers a ball past the five" },
+        // A bonus before the fifth number, and a sign beside no amount: refused, never read as
+        // a draw without the number they stand for.
+        { "bonus_inside_the_five.txt", Auto, Bad, 0, 0, {},
+            "1: bonus \"(7)\" after only 1 of the five numbers" },
+        { "bonus_before_the_five.txt", Auto, Bad, 0, 0, {},
+            "1: bonus \"(5)\" before the five numbers" },
+        { "bonus_before_the_five_csv.csv", Auto, Bad, 0, 0, {},
+            "1: bonus \"(5)\" before the five numbers" },
+        { "money_sign_beside_no_amount.txt", Auto, Bad, 0, 0, {},
+            "1: stray text \"\xE2\x82\xAC\"" },
+        // One shape repeated (fuzz seeds too): read or refused by what they hold.
+        { "hostile_money_repeated.txt", Auto, Bad, 0, 0, {},
+            "1: the file holds no draws: line 1 holds numbers, but no date on the line" },
+        { "hostile_sign_and_small_number_repeated.txt", Auto, Bad, 0, 0, {},
+            "1: the file holds no draws: line 1 holds numbers, but stray text" },
+        { "hostile_long_line.txt", Auto, Bad, 0, 0, {},
+            "2: more than 65536 words on the line, far more than a line of results holds" },
+        { "hostile_short_lines.txt", Auto, Bad, 0, 0, {}, "1: the file holds no draws" },
+        { "hostile_lines_passed_over.txt", Auto, None, 3, 0, Every(4, 4 + 2 * 21845, 2) },
+        { "hostile_titles_naming_a_date.txt", Auto, None, 3, 0, Every(1, 2621) },
         // Lines around the table: passed over and listed; between draws, refused.
         { "browser_copy.txt", Auto, None, 3, 0, { 1, 2, 8, 9 } },
         { "browser_copy_notice_between.txt", Auto, Bad, 0, 0, {},
@@ -119,7 +156,7 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         SCOPED_TRACE(c.file);
         const ResultsFile file
             = ReadResultsOfBytes(QStringLiteral("F"), Fixture(c.file), { c.order });
-        const ResultsFilePlan planned = PlanMergeOfFile(builtIn, file, false);
+        const ResultsFilePlan planned = PlanMergeOfFile(builtIn, file, false, testWords);
         const MergePlan& plan = planned.plan;
         EXPECT_EQ(plan.refusal, c.refusal) << planned.problem.toStdString();
         EXPECT_EQ(plan.appended, c.appended);

@@ -54,6 +54,8 @@ TEST(ReadJsonTables, MakesATableOfEachListOfRecordsOrRows)
         { "keys with escapes, in their order",
             R"([{"z\u00e9\"": 1, "a\\b": 2, "\ud83c\udfb1": 3}])",
             { "[the records]", "z\u00e9\"\ta\\b\t\U0001F3B1", "1\t2\t3" } },
+        { "a key written twice keeps its first place and its last value",
+            R"([{"b": 1, "a": 2, "b": 3}])", { "[the records]", "b\ta", "3\t2" } },
         { "nulls in the list are blank rows", R"([{"a": 1}, null, {"a": 2}])",
             { "[the records]", "a", "1", "", "2" } },
         { "a list deep in an object, named by its key",
@@ -193,6 +195,10 @@ TEST(ReadJsonTables, RefusesWhatHoldsNoTableInWords)
     for (int key = 0; key <= 1000; ++key)
         manyKeys += (key > 0 ? ",\"k" : "\"k") + std::to_string(key) + "\": 1";
     manyKeys += "}]";
+    std::string wideThenNarrow = "[{";
+    for (int key = 0; key < 1000; ++key)
+        wideThenNarrow += (key > 0 ? ",\"k" : "\"k") + std::to_string(key) + "\": 1";
+    wideThenNarrow += "}" + Repeated(",{\"k0\": 1}", maxResultsRows - 2) + "]";
     const RefusalCase cases[] = {
         // Not JSON, said where.
         { "a value missing", R"({"a": })",
@@ -236,6 +242,9 @@ TEST(ReadJsonTables, RefusesWhatHoldsNoTableInWords)
             "the records hold more than 1000 different keys or columns" },
         { "too many cells in a row", "[[" + Repeated("1,", 1000) + "1]]",
             "the records hold more than 1000 different keys or columns" },
+        // A wide first record, then small ones: each small one padded to the header's width.
+        { "too many cells, most of them padding", wideThenNarrow,
+            "it holds more than 2000000 cells, far more than any results file" },
         { "too many records", "[" + Repeated("{},", maxResultsRows - 1) + "{}]",
             "the records hold more entries than the 100000 rows of any results table" },
         { "too many record lines", Repeated("{}\n", maxResultsRows),

@@ -81,9 +81,10 @@ TEST(PlanMerge, AnswersEachFixtureFileAsExpected)
         { "day_first_by_option.csv", plain, MergeRefusal::None, 3, 0 },
         { "day_first_by_option.csv", monthFirst, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "1: \"01/03/1997\" (1997-01-03, a Friday) is not a draw date", 2 },
-        // --day-first against a date that can only be month first: one error, not one a line.
+        // Day first asked for against a date that can only be month first: one error, not one a
+        // line; whoever asked names how (ReadErrorsInWords).
         { "day_first_contradicted.csv", dayFirst, MergeRefusal::BadLines, 0, 0, 0, 0, {},
-            "2: --day-first was given, but \"3/15/1997\" has its month first", 1 },
+            "2: \"3/15/1997\" has its month first", 1 },
         { "gap.csv", plain, MergeRefusal::Gap, 0, 0, 0, 0, { "1997-03-05", "1997-03-12" } },
         { "ambiguous_dates.csv", plain, MergeRefusal::BadLines, 0, 0, 0, 0, {},
             "3: the dates read two ways: \"22/02/1997\" (line 2) has its day first, but "

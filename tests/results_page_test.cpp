@@ -1,8 +1,19 @@
 #include "results_tables.h"
 
+#include "results_file.h"
+#include "test_date_order_words.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -82,6 +93,13 @@ TEST(ReadPageTables, PlacesEachCellInItsRowAsABrowserShowsIt)
         { "entities, and a no-break space kept for the row reader",
             "<table><tr><td>1&nbsp;&amp;&#32;2&lt;</td><td>&nbsp;</td></tr></table>",
             "table 1:\n1\u00A0& 2<\t\u00A0\n" },
+        // As the parser reads them: a name needs its ';', a number does not.
+        { "references that mark up, references of every form, and no reference",
+            "<table><tr><td>&lt;b&gt;&#60;i&#x3E;&quot;&#39;</td><td>&diams;&#x2666&#9830;"
+            "</td><td>&nbsp &z; &; &#; &#x; a&b &amp;amp;</td><td>&#0;&#xFDD0;\uFDD0&#1114112;"
+            "</td><td colspan=\"&#50;\" title=\"&quot;>\">2</td><td>x</td></tr></table>",
+            "table 1:\n<b><i> '\t\u2666\u2666\u2666\t&nbsp &z; &; &#; &#x; a&b &amp;\t"
+            "\uFFFD\uFFFD\uFFFD\uFFFD\t2\t\tx\n" },
         { "scripts, styles, templates and list boxes hold no text",
             "<table><tr><td>a<script>b</script><style>c</style><template>d</template>"
             "<select><option>e</option></select>f</td></tr></table>",
@@ -131,6 +149,9 @@ TEST(ReadPageTables, ReadsLongPagesOfUnclosedAndMisnestedTags)
             "" },
         { "scripts with tags in their strings",
             Repeated("<script>document.write('<div><div><b>');</script>", 2000), "" },
+        // An HTML5 parser opens each of these again at every paragraph: a million elements.
+        { "formatting left open before many paragraphs",
+            "<p>" + Repeated("<b id=\"1\">", 200) + "</p>" + Repeated("<p>x</p>", 30000), "" },
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,11 +167,6 @@ TEST(ReadPageTables, RefusesWhatNoResultsPageIsInWords)
 {
     const std::string cell
         = "<table><tr><td>1</td></tr><tr><td>" + std::string(5000, 'a') + "</td></tr></table>";
-    // Formatting that the paragraphs close is opened again at each one's text.
-    std::string reopened = "<p>";
-    for (int link = 0; link < 300; ++link)
-        reopened += "<b id=\"" + std::to_string(link) + "\">";
-    reopened += "</p>" + Repeated("<p>x</p>", 30000);
     const PageCase cases[] = {
         { "a cell of 5000 characters", cell,
             "table 1, row 2 holds a cell of 5000 characters, far more than any results cell" },
@@ -164,29 +180,246 @@ TEST(ReadPageTables, RefusesWhatNoResultsPageIsInWords)
             "the page's text holds a line of 5000 characters" },
         { "more lines of text than any results table", Repeated("a<br>", maxResultsRows + 1),
             "the page's text holds more than 100000 lines" },
-        { "a cell over a thousand columns, down a hundred thousand rows",
-            "<table><tr><td colspan=\"1000\" rowspan=\"0\">a</td></tr>" + Repeated("<tr>", 3000)
-                + "</table>",
-            "the page's tables hold more than 2000000 cells" },
-        // Gumbo takes time that grows with the square of the nesting, and builds elements
-        // without end.
         { "200000 nested blocks", Repeated("<div>", 200000),
-            "the page nests its elements more than 512 deep" },
+            "the page nests its elements more than 256 deep" },
         { "200000 nested formatting tags", Repeated("<b>", 200000),
-            "the page nests its elements more than 512 deep" },
+            "the page nests its elements more than 256 deep" },
         { "nested tables", Repeated("<table><tr><td>", 200), "the page nests its elements" },
         { "end tags that the parser passes over", Repeated("<x-a><div></x-a>", 2000),
             "the page nests its elements" },
         { "forms closed around the blocks inside them", Repeated("<form><div></form>", 2000),
             "the page nests its elements" },
-        { "formatting opened again at each paragraph", reopened,
-            "reading the page takes more than 512 MiB" },
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string read = Tables(c.html);
         EXPECT_TRUE(read.starts_with("problem: " + c.tables)) << read;
     }
+}
+
+// Pages built to make a reader take gigabytes or hours: each is read or refused at once, in
+// words that name the limit.
+TEST(ReadPageTables, RefusesPagesBuiltToExhaustTheReader)
+{
+    // Attributes named a0, a1, ... on one cell.
+    const auto attributes = [](int count, const std::string& repeated = {}, int repeats = 0) {
+        std::string tag = "<table><tr><td";
+        for (int attribute = 0; attribute < count; ++attribute)
+            tag += " a" + std::to_string(attribute) + "=\"1\"";
+        return tag + Repeated(repeated, repeats) + ">5</td></tr></table>";
+    };
+    const std::string tooManyAttributes = "the page holds an element with more than 256 attributes";
+    const PageCase cases[] = {
+        // 5 KB that span one cell of 4090 characters over a thousand columns and 200 rows.
+        { "a long cell spanned over a thousand columns and 200 rows",
+            "<table><tr><td colspan=1000 rowspan=200>" + std::string(4090, 'x') + "</td></tr>"
+                + Repeated("<tr>", 199) + "</table>",
+            "problem: its cells hold more than 67108864 characters in all (counting every "
+            "repeated or spanned copy)" },
+        { "an empty cell over a thousand columns, down a hundred thousand rows",
+            "<table><tr><td colspan=\"1000\" rowspan=\"0\">a</td></tr>" + Repeated("<tr>", 3000)
+                + "</table>",
+            "problem: it holds more than 2000000 cells" },
+        { "as many attributes as an element may have", attributes(256), "table 1:\n5\n" },
+        { "one attribute more", attributes(257), "problem: " + tooManyAttributes },
+        { "a hundred thousand attributes on one tag", attributes(100'000),
+            "problem: " + tooManyAttributes },
+        { "one attribute written again and again", attributes(255, " a254", 100'000),
+            "problem: " + tooManyAttributes },
+        { "180000 formatting tags and links left open",
+            "<html><body>" + Repeated("<b><i><a href=x>", 180'000),
+            "problem: the page nests its elements more than 256 deep" },
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string read = Tables(c.html);
+        EXPECT_TRUE(read.starts_with(c.tables)) << read.substr(0, 300);
+    }
+}
+
+// Comments, which an earlier reader searched the rest of the page for, and entities, are read
+// as the text they stand for or as nothing.
+TEST(ReadPageTables, ReadsCommentsAndEntitiesWherePagesPutThem)
+{
+    std::string rows;
+    for (int row = 1; row <= 3000; ++row)
+        rows += "<!-- draw --><tr><td>" + std::to_string(row) + "</td></tr>\n";
+    const ResultsTables commented
+        = ReadPageTables(QString::fromStdString("<table>" + rows + "</table>"));
+    ASSERT_EQ(commented.tables.size(), 1U) << commented.problem.toStdString();
+    EXPECT_EQ(commented.tables[0].rows.size(), 3000U);
+    EXPECT_EQ(commented.tables[0].rows.back(), QStringList { QStringLiteral("3000") });
+
+    EXPECT_EQ(Tables(Repeated("<!---->", 50'000) + "<table><tr><td>5</td></tr></table>"),
+        "table 1:\n5\n");
+    EXPECT_EQ(Tables("<table><tr><td>" + Repeated("&zz;", 1100) + "</td></tr></table>"),
+        "problem: table 1, row 1 holds a cell of 4400 characters, far more than any results "
+        "cell");
+    // A NUL ends the text for the parser; for a browser it is nothing to show.
+    EXPECT_EQ(Tables(std::string("<table><tr><td>5\0</td><td>7</td></tr></table>", 43)),
+        "table 1:\n5\uFFFD\t7\n");
+}
+
+// What a browser does not show is never read as the page's draws: a table marked hidden, styled
+// out of sight, inside <noscript> or inside an element so hidden. It is named, so that the
+// reading can say it passed it over.
+TEST(ReadPageTables, NamesTheTablesABrowserDoesNotShowWithoutReadingThem)
+{
+    const std::string table = "<table><tr><td>1</td></tr></table>";
+    const struct {
+        const char* what;
+        std::string html;
+        bool hidden;
+    } cases[] = {
+        { "shown", table, false },
+        { "hidden attribute", "<table hidden><tr><td>1</td></tr></table>", true },
+        { "display none",
+            "<table style=\"color: red; DISPLAY : none !important\"><tr><td>1</table>", true },
+        { "visibility hidden", "<table style='visibility:hidden'><tr><td>1</table>", true },
+        { "display other than none", "<table style=\"display: block\"><tr><td>1</table>", false },
+        { "inside noscript", "<noscript>" + table + "</noscript>", true },
+        { "inside a hidden block", "<div hidden><p>" + table + "</p></div>", true },
+        { "after a hidden block", "<div hidden>x</div>" + table, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResultsTables read = ReadPageTables(QString::fromStdString(c.html));
+        EXPECT_EQ(read.problem.toStdString(), "");
+        EXPECT_EQ(
+            read.hidden, c.hidden ? QStringList { QStringLiteral("table 1") } : QStringList {});
+        EXPECT_EQ(read.tables.size(), c.hidden ? 0U : 1U);
+    }
+    // A table inside a hidden cell keeps its place among the tables.
+    const ResultsTables nested = ReadPageTables(QString::fromStdString(
+        "<table><tr><td>0</td><td style=display:none>" + table + "</td></tr></table>" + table));
+    EXPECT_EQ(nested.hidden, QStringList { QStringLiteral("table 2") });
+    ASSERT_EQ(nested.tables.size(), 2U);
+    EXPECT_EQ(nested.tables[0].name, QStringLiteral("table 1"));
+    EXPECT_EQ(nested.tables[1].name, QStringLiteral("table 3"));
+}
+
+// A page whose hidden table holds more draws than the one it shows is read from the one it
+// shows, and the notes say which table was passed over; a page whose only table is hidden is
+// refused, saying why.
+TEST(ReadPageTables, ReadsTheShownTableOverAHiddenOneWithMoreDraws)
+{
+    const std::string shown = "<table><tr><td>1997-03-01</td><td>5 7 24 27 35</td></tr></table>";
+    const std::string hidden = "<div style=\"display:none\"><table>"
+                               "<tr><td>1997-03-01</td><td>1 2 3 4 5</td></tr>"
+                               "<tr><td>1997-03-05</td><td>2 11 19 30 33</td></tr></table></div>";
+    const ResultsFile file = ReadResultsOfBytes(QStringLiteral("F"),
+        QByteArray::fromStdString("<html><body>" + hidden + shown + "</body></html>"), {});
+    ASSERT_EQ(file.problem.toStdString(), "");
+    ASSERT_EQ(file.read.draws.size(), 1U);
+    EXPECT_EQ(file.read.draws[0].draw.numbers, (std::array<std::uint8_t, 5> { 5, 7, 24, 27, 35 }));
+    EXPECT_EQ(ReadingNotes(file, testWords).toStdString(),
+        "read as a web page, table 2\npassed over table 1, which the file hides");
+
+    const ResultsFile onlyHidden = ReadResultsOfBytes(
+        QStringLiteral("F"), QByteArray::fromStdString("<html><body>" + hidden), {});
+    EXPECT_EQ(onlyHidden.problem.toStdString(),
+        "it holds no table of draws that it shows: table 1, hidden, is passed over");
+}
+
+// Whether results hold nothing like a table of draws, and which table of a page speaks for it,
+// are decided on the reading's facts: a table of lines that are no draws gives way to one whose
+// line of numbers says what is wrong with it.
+TEST(ReadPageTables, TellsResultsWithoutATableOfDrawsByTheFacts)
+{
+    const auto read = [](const std::string& bytes) {
+        return ReadResultsOfBytes(QStringLiteral("F"), QByteArray::fromStdString(bytes), {});
+    };
+    const std::string titles = "<table><tr><td>Results</td></tr><tr><td>Archive</td></tr></table>";
+    const std::string numbers = "<table><tr><td>5 7 24 27 35</td></tr></table>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ResultsFileProblem problem;
+        bool holdsNoTable;
+    };
+    const Case cases[] = {
+        { "an empty page", "<html><body></body></html>", ResultsFileProblem::NoTable, true },
+        // A page without tables is read as its lines of text.
+        { "a page of a sentence", "<html><body><p>No results today</p></body></html>",
+            ResultsFileProblem::None, true },
+        { "a page whose one table is hidden",
+            "<html><body><table hidden><tr><td>1997-03-01</td><td>5 7 24 27 35</td></tr></table>",
+            ResultsFileProblem::NoShownTable, false },
+        { "a page of titles", "<html><body>" + titles, ResultsFileProblem::None, true },
+        { "titles, then numbers without a date", "<html><body>" + titles + numbers,
+            ResultsFileProblem::None, false },
+        { "text of titles", "Shopping list\neggs 12\n", ResultsFileProblem::None, true },
+        { "text of numbers without a date", "5 7 24 27 35\n", ResultsFileProblem::None, false },
+        { "a binary", "%PDF-1.4\n", ResultsFileProblem::Refused, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ResultsFile file = read(c.bytes);
+        EXPECT_EQ(file.problemKind, c.problem) << file.problem.toStdString();
+        EXPECT_EQ(HoldsNoTable(file), c.holdsNoTable);
+    }
+    const ResultsFile second = read("<html><body>" + titles + numbers);
+    EXPECT_EQ(second.kind, QStringLiteral("a web page, table 2"));
+    ASSERT_EQ(second.read.errors.size(), 1U);
+    EXPECT_EQ(second.read.errors[0].message,
+        "the file holds no draws: line 1 holds numbers, but no date on the line");
+}
+
+// Readers run beside each other, off the program's event thread: each keeps its own parser and
+// changes nothing that another reads.
+TEST(ReadPageTables, ReadsPagesOnSeveralThreadsAtOnce)
+{
+    const QString pages[] = {
+        QString::fromStdString("<table><tr><td>1997-03-01</td><td>5 &amp; 7&nbsp;24</td></tr>"
+            + Repeated("<tr><td>x</td><td rowspan=2>y</td></tr>", 500) + "</table>"),
+        QString::fromStdString(Repeated("<div>", 300)),
+        QString::fromStdString("<table><tr><td" + Repeated(" a", 300) + ">5</td></tr></table>"),
+    };
+    std::vector<std::string> alone;
+    for (const QString& page : pages)
+        alone.push_back(Tables(page.toStdString()));
+    std::vector<std::string> together(12);
+    std::vector<std::thread> threads;
+    for (std::size_t reader = 0; reader < together.size(); ++reader)
+        threads.emplace_back([&, reader] {
+            for (int time = 0; time < 20; ++time) {
+                const ResultsTables read = ReadPageTables(pages[reader % 3]);
+                std::string text = read.problem.toStdString();
+                for (const ResultsTable& table : read.tables)
+                    text += table.name.toStdString() + ":\n" + TableText(table);
+                together[reader] = read.problem.isEmpty() ? text : "problem: " + text;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t reader = 0; reader < together.size(); ++reader)
+        EXPECT_EQ(together[reader], alone[reader % 3]) << reader;
+}
+
+// Memory that runs out while a page is read, in the reader or in the parser, is a refusal in
+// words, never an abort: the page is read in a child process whose address space ends soon after
+// the page, short of what its tables take.
+TEST(ReadPageTablesDeathTest, RefusesThePageWhenMemoryRunsOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
+#else
+    const QString page = QString::fromStdString(
+        "<table>" + Repeated("<tr>" + Repeated("<td>1</td>", 40) + "</tr>", 20'000) + "</table>");
+    const auto readShort = [&page] {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0;
+        statm >> pages;
+        const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        const rlimit limit { used + 48 * 1024 * 1024, RLIM_INFINITY };
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(2);
+        const ResultsTables read = ReadPageTables(page);
+        std::_Exit(
+            read.problem == QStringLiteral("the memory ran out while reading the page") ? 0 : 1);
+    };
+    EXPECT_EXIT(readShort(), testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "draw_calendar.h"
 #include "history_csv.h"
+#include "test_date_order_words.h"
 #include "workbook_writer.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +249,7 @@ TEST(ResultsRoundTrip, EveryFamilyOfALongExportMergesBackToTheSameFile)
         SCOPED_TRACE(family.name);
         const ResultsFile file
             = ReadResultsOfBytes(QStringLiteral("F"), family.file(draws), { DateOrder::Auto });
-        const ResultsFilePlan planned = PlanMergeOfFile(first208, file, false);
+        const ResultsFilePlan planned = PlanMergeOfFile(first208, file, false, testWords);
         ASSERT_EQ(planned.plan.refusal, MergeRefusal::None)
             << planned.problem.left(400).toStdString();
         EXPECT_EQ(planned.plan.same, ringSize);

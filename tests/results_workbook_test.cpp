@@ -1,10 +1,20 @@
 #include "results_tables.h"
 
+#include "hostile_workbooks.h"
+#include "results_file.h"
+#include "test_date_order_words.h"
 #include "workbook_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -377,7 +387,7 @@ TEST(ReadWorkbookTables, RefusesWhatNoResultsWorkbookIsInWords)
                   "office:value-type=\"float\" office:value=\"1\" "
                   "table:number-columns-repeated=\"1000\"/></table:table-row>"
                 + odsEnd),
-            "the workbook holds more than 2000000 cells" },
+            "it holds more than 2000000 cells" },
         // Archives that hold no workbook, or no readable one.
         { "a document", ZipOf({ { "word/document.xml", "<document/>" } }),
             "this is a word-processing document (.docx), not a workbook" },
@@ -434,6 +444,151 @@ TEST(ReadWorkbookTables, RefusesWhatNoResultsWorkbookIsInWords)
         EXPECT_TRUE(read.problem.toStdString().starts_with(c.problem))
             << read.problem.toStdString();
     }
+}
+
+// Files made to exhaust a reader: each is refused as it reaches a limit of the budget, in words
+// that name the limit, having cost no more than its size.
+TEST(ReadWorkbookTables, RefusesHostileWorkbooksAtTheLimitTheyReach)
+{
+    using namespace hostile_workbooks;
+    const std::string characters = "its cells hold more than 67108864 characters in all";
+    const RefusalCase cases[] = {
+        // 518 bytes that repeat one cell of 4090 characters two million times.
+        { "a long cell repeated across and down", RepeatedCellOds(1999, 1000, 4090), characters },
+        { "a long shared string in every cell", SharedStringXlsx(4090, 1000, 20), characters },
+        { "a row padded far to the right, repeated",
+            OdsOfContent(odsRoot + odsBody
+                + "<table:table-row table:number-rows-repeated=\"5000\"><table:table-cell "
+                  "table:number-columns-repeated=\"1000\"/><table:table-cell "
+                  "office:value-type=\"float\" office:value=\"1\"/></table:table-row>"
+                + odsEnd),
+            "it holds more than 2000000 cells" },
+        { "attributes past the limit", ManyAttributesOds(257),
+            "the workbook's content holds an element of more than 256 attributes" },
+        // A tag the parser would check pair by pair once it ends is refused before it ends.
+        { "a megabyte of attributes on one tag", ManyAttributesOds(0, 1 << 20),
+            "the workbook's content holds an element of more than 1280 attributes and namespace "
+            "declarations" },
+        { "namespaces past the limit on one element", ManyNamespacesOds(1022),
+            "the workbook's content declares more than 1024 namespaces at once" },
+        { "namespaces past the limit, ten on each of 110 elements", NestedOds(110, 10),
+            "the workbook's content declares more than 1024 namespaces at once" },
+        // Seven elements hold a cell's paragraph: 250 spans inside it make 257 open at once.
+        { "nesting past the limit", NestedOds(250),
+            "the workbook's content nests more than 256 elements in one another" },
+        // Programs differ in which of the two they read, so no reading can be trusted.
+        { "a cell given twice in its row", CellTwiceXlsx(true),
+            "sheet \"Draws\" gives cell B2 twice" },
+        { "a row given twice", CellTwiceXlsx(false), "sheet \"Draws\" gives row 2 twice" },
+        { "two members of one name", TwiceNamedXlsx(),
+            "the workbook holds two parts named xl/worksheets/sheet1.xml" },
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResultsTables read = Read(c.bytes);
+        EXPECT_TRUE(read.tables.empty());
+        EXPECT_TRUE(read.problem.toStdString().starts_with(c.problem))
+            << read.problem.toStdString();
+    }
+}
+
+// Up to each limit a workbook is read: the limits are of the file, not of what office programs
+// write, which stays far below them.
+TEST(ReadWorkbookTables, ReadsWorkbooksRightAtTheLimits)
+{
+    using namespace hostile_workbooks;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        { "256 attributes", ManyAttributesOds(256) },
+        { "1024 namespaces in force, 1021 and the three of the cells", ManyNamespacesOds(1021) },
+        { "256 elements open at once", NestedOds(249) },
+        { "a long cell repeated to just under the characters of the budget",
+            RepeatedCellOds(16, 1000, 4096) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResultsTables read = Read(c.bytes);
+        EXPECT_EQ(read.problem.toStdString(), "");
+        EXPECT_EQ(read.tables.size(), 1u);
+    }
+}
+
+// A sheet the workbook hides (hidden, very hidden, or hidden by its style) is never the one read,
+// though it holds more draws than the one it shows, and the reading notes name it.
+TEST(ReadWorkbookTables, PassesOverHiddenSheets)
+{
+    using namespace hostile_workbooks;
+    for (const auto& [kind, bytes] :
+        { std::pair("xlsx", HiddenSheetsXlsx()), std::pair("ods", HiddenSheetsOds()) }) {
+        SCOPED_TRACE(kind);
+        const ResultsTables read = Read(bytes);
+        ASSERT_EQ(read.problem.toStdString(), "");
+        ASSERT_EQ(read.tables.size(), 1u);
+        EXPECT_EQ(read.tables[0].name.toStdString(), "sheet \"Shown\"");
+        EXPECT_EQ(read.hidden, QStringList({ "sheet \"Hidden\"", "sheet \"Out of sight\"" }));
+
+        const ResultsFile file
+            = ReadResultsOfBytes(QStringLiteral("F"), QByteArray::fromStdString(bytes), {});
+        EXPECT_EQ(file.read.draws.size(), 1u);
+        EXPECT_EQ(ReadingNotes(file, testWords).split(QLatin1Char('\n')).mid(0, 2),
+            QStringList({ "read as a workbook, sheet \"Shown\"",
+                "passed over sheet \"Hidden\", sheet \"Out of sight\", which the file hides" }));
+    }
+    // Draws only in hidden sheets are no draws of the file.
+    const ResultsFile file = ReadResultsOfBytes(
+        QStringLiteral("F"), QByteArray::fromStdString(HiddenSheetsXlsx({ DrawSheets()[1] })), {});
+    EXPECT_EQ(file.problem.toStdString(),
+        "it holds no table of draws that it shows: sheet \"Hidden\", hidden, is passed over");
+}
+
+// The fuzz seeds of the hostile shapes are the shapes: each seed file is what Seeds() makes, so
+// that the fuzzer starts from every one of them.
+TEST(ReadWorkbookTables, KeepsTheHostileShapesAsFuzzSeeds)
+{
+    for (const auto& [name, bytes] : hostile_workbooks::Seeds()) {
+        SCOPED_TRACE(name);
+        QFile seed(QStringLiteral(TG_RESULTS_FILES "/") + QString::fromStdString(name));
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(seed.readAll() == QByteArray::fromStdString(bytes))
+            << "remake the seeds: tg_write_hostile_workbooks tests/results_files";
+    }
+}
+
+// Memory that runs out while a workbook is read refuses the file; it never ends the program.
+// The child process is given little more address space than it has, and a workbook whose
+// cells need some 120 MB.
+TEST(ReadWorkbookTables, RefusesTheFileWhenMemoryRunsOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs far more address space than the limit";
+#endif
+    using namespace hostile_workbooks;
+    const std::string cell = "<table:table-row><table:table-cell office:value-type=\"string\">"
+                             "<text:p>"
+        + std::string(4000, 'x') + "</text:p></table:table-cell></table:table-row>";
+    std::string content = odsRoot + odsBody;
+    FillTo(content, cell, 60 << 20);
+    const QByteArray bytes = QByteArray::fromStdString(OdsOfContent(content + odsEnd));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit
+            = static_cast<rlim_t>(pages) * static_cast<rlim_t>(getpagesize()) + (40 << 20);
+        const rlimit space { limit, limit };
+        setrlimit(RLIMIT_AS, &space);
+        const ResultsTables read = ReadWorkbookTables(bytes);
+        _exit(read.problem.startsWith(QStringLiteral("memory ran out")) ? 0
+                : read.problem.isEmpty()                                ? 2
+                                                                        : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: read in full; 3: refused for another reason";
 }
 
 } // namespace

@@ -1,14 +1,17 @@
-// Saves under hostile conditions, in a child process (tg_save_helper) that saves through
-// SaveHistoryFile as the program does: killed at random moments, and writing to a file system
-// that is full or read-only.
+// Changes of the history under hostile conditions, in a child process (tg_save_helper) that
+// changes it through ReplaceHistoryFile as the program does: killed at random moments, and
+// writing to a file system that is full or read-only.
 #include "history_csv.h"
+#include "file_writer.h"
 #include "history_store.h"
+#include "history_versions.h"
 #include "outcome_text.h"
 #include "save_rounds.h"
 #include "test_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -142,16 +146,48 @@ protected:
     QTemporaryDir m_root;
 };
 
-// The helper saves one history after another; it is killed with SIGKILL at a random moment, many
-// times over. After every kill the file must hold the history of the last save it reported or of
-// the save it was in (finished, but not yet reported), whole; never anything else.
+// What a kill left in the history's folder and its versions: the temporaries beside the history
+// and its backup, and in versions/ whatever is no whole version (a temporary, a copy whose note
+// never came).
+struct Leftovers {
+    int history = 0;
+    int backup = 0;
+    int version = 0;
+};
+
+Leftovers LeftoversIn(const QString& historyPath)
+{
+    Leftovers found;
+    const QString folder = QFileInfo(historyPath).absolutePath();
+    for (const QString& name : Entries(folder)) {
+        found.history += IsTemporaryOf(historyPath, name);
+        found.backup += IsTemporaryOf(historyPath + ".bak", name);
+    }
+    QStringList whole;
+    for (const HistoryVersion& version : ListHistoryVersions(historyPath))
+        whole << QFileInfo(version.copyPath).fileName() << QFileInfo(version.notePath).fileName();
+    for (const QString& name : Entries(VersionsFolder(historyPath)))
+        found.version += !whole.contains(name);
+    return found;
+}
+
+// The helper changes the history one round after another, as the program saves a draw: each
+// change keeps the file as it was as a version, renews the backup, then replaces the history. It
+// is killed with SIGKILL at a random moment, many times over, so that kills fall in each of those
+// steps. After every kill:
+//  - the history holds the history of the last change it reported or of the change it was in
+//    (finished, but not yet reported), whole; never anything else;
+//  - the backup, where there is one, is a whole history of an earlier round;
+//  - every version that counts as one (its note written) holds a whole history, and what a
+//    killed version left (its temporaries, a copy without its note) counts as none.
 //
-// A save killed at the wrong moment can leave its temporary file behind. Two such leftovers are
-// there from the start, one cut short and one whole, and every leftover stays for the rest of
-// the run: saves must succeed beside them, and none may be taken for the history.
+// A kill at the wrong moment can leave temporary files behind. Two files that are no
+// temporaries of the writer are there from the start, one cut short and one whole, and every
+// leftover beside the history stays for the rest of the run: changes must succeed beside them,
+// and none may be taken for the history.
 //
 // TG_SAVE_CRASH_SEED repeats a run; TG_SAVE_CRASH_KILLS sets how many kills it makes.
-TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewHistoryWhole)
+TEST_F(SaveCrashTest, KilledChangesLeaveTheOldOrTheNewHistoryWhole)
 {
     const unsigned long long seed
         = EnvironmentNumber("TG_SAVE_CRASH_SEED", std::random_device {}());
@@ -167,7 +203,12 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewHistoryWhole)
     const auto historyOfRound = [&](int round) -> const DrawHistory& {
         return histories[static_cast<std::size_t>(round) % histories.size()];
     };
-    ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), historyOfRound(0))), "");
+    const auto isARound = [&](const DrawHistory& history) {
+        return std::find(histories.begin(), histories.end(), history) != histories.end();
+    };
+    ASSERT_EQ(OutcomeText(ReplaceHistoryUnderLock(
+                  HistoryPath(), historyOfRound(0), QStringLiteral("round 0 saved"))),
+        "");
     const std::string wholeText = FormatHistoryCsv(historyOfRound(1));
     QFile cutShort(HistoryPath() + QStringLiteral(".Xa9kQz"));
     ASSERT_TRUE(cutShort.open(QIODevice::WriteOnly));
@@ -177,13 +218,18 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewHistoryWhole)
     ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
     whole.write(wholeText.data(), static_cast<qint64>(wholeText.size()));
     whole.close();
-    const auto plantedEntries = Entries(Folder()).size();
 
     int lastSaved = 0; // the round whose history the file holds
-    Clock::duration cycle {}; // how long the helper takes for one save of each size
+    Clock::duration cycle {}; // how long the helper takes for one change of each size
     int killsDuringSave = 0;
     int killsAfterUnreportedSave = 0;
     int reportedSaves = 0;
+    // Where the kills fell, as what they left shows: in keeping the version, in writing the
+    // backup's temporary, in writing the history's.
+    int killsInVersion = 0;
+    int killsInBackup = 0;
+    int killsInHistory = 0;
+    Leftovers before = LeftoversIn(HistoryPath());
     std::uniform_real_distribution<double> moment(0.0, 1.0);
     for (unsigned long long kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", kill " + std::to_string(kill));
@@ -194,7 +240,7 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewHistoryWhole)
         ASSERT_EQ(child.ReadByte(), 'r');
         std::string output;
         if (kill == 0) {
-            // The first run measures the helper's pace, over one save of each size.
+            // The first run measures the helper's pace, over one change of each size.
             const Clock::time_point start = Clock::now();
             while (output.size() < 6)
                 output += child.ReadByte();
@@ -208,7 +254,7 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewHistoryWhole)
         output += child.ReadToEnd();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the helper ended by itself: " << output;
-        // Reports alternate: b for a save begun, s for a save done.
+        // Reports alternate: b for a change begun, s for a change done.
         for (std::size_t place = 0; place < output.size(); ++place)
             ASSERT_EQ(output[place], place % 2 == 0 ? 'b' : 's') << output;
         const int saves = static_cast<int>(output.size() / 2);
@@ -222,42 +268,84 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewHistoryWhole)
         if (*read.history == historyOfRound(reported)) {
             lastSaved = reported;
         } else {
-            ASSERT_TRUE(inSave) << "the file changed after the last save was reported";
+            ASSERT_TRUE(inSave) << "the file changed after the last change was reported";
             ASSERT_TRUE(*read.history == historyOfRound(reported + 1))
-                << "the file holds neither the last reported save nor the one under way, but "
+                << "the file holds neither the last reported change nor the one under way, but "
                 << read.history->totalDraws() << " draws";
             lastSaved = reported + 1;
             ++killsAfterUnreportedSave;
         }
+
+        const HistoryReadResult backup = ReadHistoryFile(HistoryPath() + ".bak");
+        ASSERT_TRUE(backup.history.has_value()) << backup.errorText.toStdString();
+        EXPECT_TRUE(isARound(*backup.history));
+        const std::vector<HistoryVersion> versions = ListHistoryVersions(HistoryPath());
+        ASSERT_FALSE(versions.empty());
+        for (const HistoryVersion& version : versions) {
+            const HistoryReadResult kept = ReadHistoryVersion(version);
+            ASSERT_TRUE(kept.history.has_value())
+                << "a version that is not whole counts as one: " << kept.errorText.toStdString();
+            EXPECT_TRUE(
+                version.builtIn ? *kept.history == BuiltInHistory() : isARound(*kept.history))
+                << version.copyPath.toStdString();
+        }
+        // The newest version holds the history as it was before the last change, or, killed
+        // after its version was kept, the history as it is.
+        const HistoryReadResult newest = ReadHistoryVersion(versions.front());
+        EXPECT_TRUE(*newest.history == historyOfRound(lastSaved - 1)
+            || *newest.history == historyOfRound(lastSaved));
+
+        const Leftovers after = LeftoversIn(HistoryPath());
+        if (after.history > before.history)
+            ++killsInHistory;
+        else if (after.version > 0 && after.version != before.version)
+            ++killsInVersion;
+        else if (after.backup > before.backup)
+            ++killsInBackup;
+        before = after;
     }
 
-    const QStringList entries = Entries(Folder());
-    std::cout << kills << " kills survived: " << killsDuringSave << " during a save ("
+    std::cout << kills << " kills survived: " << killsDuringSave << " during a change ("
               << killsAfterUnreportedSave << " of them after the new file was in place), "
-              << reportedSaves << " saves finished in all, " << entries.size() - plantedEntries
-              << " temporary files left behind by kills\n";
+              << reportedSaves << " changes finished in all; " << killsInVersion
+              << " kills left part of a version, " << killsInBackup << " a backup's temporary, "
+              << killsInHistory << " a history's temporary\n";
     RecordProperty("kills", std::to_string(kills));
-    // Without kills during saves this test would prove nothing.
+    // Without kills during changes, and in each of their steps, this test would prove little.
     EXPECT_GT(killsDuringSave, static_cast<int>(kills / 4));
+    EXPECT_GT(killsInVersion, 0);
+    EXPECT_GT(killsInBackup, 0);
+    EXPECT_GT(killsInHistory, 0);
 
     // Start-up reads the history itself, not a leftover, and moves nothing aside.
+    const QStringList entries = Entries(Folder());
     const StartupHistory startup = LoadStartupHistory(HistoryPath());
     EXPECT_EQ(startup.found, StartupHistory::Found::Fine);
     EXPECT_EQ(startup.history, historyOfRound(lastSaved));
     EXPECT_EQ(Entries(Folder()), entries);
-    // A save beside all the leftovers succeeds.
-    ASSERT_EQ(OutcomeText(SaveHistoryFile(HistoryPath(), historyOfRound(lastSaved + 1))), "");
+    // A change beside all the leftovers succeeds, and takes away what killed versions left.
+    ASSERT_EQ(OutcomeText(ReplaceHistoryUnderLock(
+                  HistoryPath(), historyOfRound(lastSaved + 1), QStringLiteral("one more"))),
+        "");
     const HistoryReadResult read = ReadHistoryFile(HistoryPath());
     ASSERT_TRUE(read.history.has_value()) << read.errorText.toStdString();
     EXPECT_EQ(*read.history, historyOfRound(lastSaved + 1));
+    EXPECT_EQ(LeftoversIn(HistoryPath()).version, 0);
+    EXPECT_EQ(ListHistoryVersions(HistoryPath()).size(), static_cast<std::size_t>(versionsKept));
+    // The program's start removes the temporaries beside the history, and only those.
+    RemoveLeftoverTemporaries(HistoryPath());
+    EXPECT_EQ(Entries(Folder()),
+        (QStringList { "draws.csv", "draws.csv.Pq3rT7", "draws.csv.Xa9kQz", "draws.csv.bak",
+            "draws.csv.lock", "versions" }));
 }
 
 // A file system that cannot take the new file, mounted in a mount namespace of the child's own
 // (unshare, as an unprivileged user may where user namespaces are allowed). The child first saves
-// the smallest history, then tries a larger one. The failed save must say why, and leave the
-// small history's file as it was and no temporary file behind. Where no file system can be
-// mounted from a test, this is skipped; the file size limit of history_store_test and
-// entry_test makes the same failure everywhere.
+// the smallest history, then tries a larger one. The failed change must say why, and leave the
+// small history's file as it was, its one version, and no temporary file behind. On a read-only
+// mount the lock file cannot be opened for writing, and that is what stops the change. Where no
+// file system can be mounted from a test, this is skipped; the file size limit of
+// history_store_test and entry_test makes the same failure everywhere.
 TEST_F(SaveCrashTest, SaveOnAFullOrReadOnlyFileSystemKeepsTheOldFile)
 {
     struct Case {
@@ -266,23 +354,26 @@ TEST_F(SaveCrashTest, SaveOnAFullOrReadOnlyFileSystemKeepsTheOldFile)
         // first.
         const char* mount;
         int round;
-        QString reason; // %1: the history path
+        QString message; // %1: the history path
     };
     const Case cases[] = {
         { "a full disk: a tmpfs of 64 KiB", R"(mount -t tmpfs -o size=64k tallgrass-test "$1")", 2,
-            QStringLiteral("No space left on device") },
+            QStringLiteral("cannot write %1: No space left on device; nothing changed") },
         { "a read-only folder: a read-only bind mount",
             R"("$2" save "$1/draws.csv" 0
                mount --bind "$1" "$1"
                mount -o remount,ro,bind "$1")",
-            1, QStringLiteral("Read-only file system") },
+            1,
+            QStringLiteral(
+                "cannot take the lock %1.lock: Read-only file system; nothing changed") },
     };
     const std::string saveAndReport = R"(
         echo mounted
         [ -e "$1/draws.csv" ] || "$2" save "$1/draws.csv" 0
         if "$2" save "$1/draws.csv" "$4" >"$3/reason"; then echo "the save succeeded"; fi
         cp "$1/draws.csv" "$3/after.csv"
-        ls -A "$1" >"$3/listing")";
+        ls -A "$1" >"$3/listing"
+        ls -A "$1/versions" >"$3/versions")";
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,11 +394,18 @@ TEST_F(SaveCrashTest, SaveOnAFullOrReadOnlyFileSystemKeepsTheOldFile)
 
         const QString path = folder.path() + QStringLiteral("/draws.csv");
         EXPECT_EQ(ReadBytes(out.filePath(QStringLiteral("reason"))).toStdString(),
-            QStringLiteral("cannot write %1: %2\n").arg(path, c.reason.arg(path)).toStdString());
+            c.message.arg(path).toStdString() + "\n");
         const QByteArray after = ReadBytes(out.filePath(QStringLiteral("after.csv")));
         EXPECT_TRUE(after.toStdString() == FormatHistoryCsv(SaveRoundHistory(0)))
             << "the file has changed; it now holds " << after.size() << " bytes";
-        EXPECT_EQ(ReadBytes(out.filePath(QStringLiteral("listing"))), "draws.csv\n");
+        EXPECT_EQ(ReadBytes(out.filePath(QStringLiteral("listing"))),
+            "draws.csv\ndraws.csv.lock\nversions\n");
+        // The version of the first save, of the built-in history; none of the failed change.
+        const QList<QByteArray> versions
+            = ReadBytes(out.filePath(QStringLiteral("versions"))).trimmed().split('\n');
+        ASSERT_EQ(versions.size(), 2);
+        EXPECT_TRUE(versions[0].startsWith("v0001-") && versions[0].endsWith(".csv"));
+        EXPECT_TRUE(versions[1].startsWith("v0001-") && versions[1].endsWith(".txt"));
     }
 }
 

@@ -1,14 +1,18 @@
-// The child process of the save tests: writes histories through SaveHistoryFile, as the program
-// does when the user saves a draw, and reports each finished save on its standard output.
+// The child process of the save tests: changes the history through ReplaceHistoryFile under the
+// history's lock, as the program does when the user saves a draw (a version of the file as it
+// was, the backup renewed, then the history), and reports each finished change on its standard
+// output.
 //
 //   tg_save_helper loop PATH FIRST-ROUND   saves the histories of rounds FIRST-ROUND, +1, ...
-//                                           to PATH until it is killed; writes 'r' once ready,
+//                                           to PATH until it is killed, holding the lock all
+//                                           along as the program does; writes 'r' once ready,
 //                                           then 'b' as each save begins and 's' once it has
 //                                           succeeded, or 'f', the reason and exits 1 when a
 //                                           save fails
 //   tg_save_helper save PATH ROUND          saves the history of ROUND once; prints the reason
 //                                           and exits 1 when that fails
 #include "history_store.h"
+#include "history_versions.h"
 #include "outcome_text.h"
 #include "save_rounds.h"
 
@@ -36,11 +40,16 @@ int Loop(const QString& path, int firstRound)
         SaveRoundHistory(1),
         SaveRoundHistory(2),
     };
+    HistoryLock lock(path);
+    if (lock.TryLock() != HistoryLock::Result::Acquired) {
+        Report("f" + OutcomeText(lock.Refusal()).toStdString() + "\n");
+        return 1;
+    }
     Report("r");
     for (int round = firstRound;; ++round) {
         Report("b");
-        const QString problem
-            = OutcomeText(SaveHistoryFile(path, histories[round % histories.size()]));
+        const QString problem = OutcomeText(ReplaceHistoryFile(lock, path,
+            histories[round % histories.size()], QStringLiteral("round %1 saved").arg(round)));
         if (!problem.isEmpty()) {
             Report("f" + problem.toStdString() + "\n");
             return 1;
@@ -51,7 +60,8 @@ int Loop(const QString& path, int firstRound)
 
 int SaveOnce(const QString& path, int round)
 {
-    const QString problem = OutcomeText(SaveHistoryFile(path, SaveRoundHistory(round)));
+    const QString problem = OutcomeText(ReplaceHistoryUnderLock(
+        path, SaveRoundHistory(round), QStringLiteral("round %1 saved").arg(round)));
     if (problem.isEmpty())
         return 0;
     Report(problem.toStdString() + "\n");

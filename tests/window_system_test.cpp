@@ -22,8 +22,10 @@
 #include "history_versions.h"
 #include "main_window.h"
 #include "merge_drop.h"
+#include "merge_dialog_wait.h"
 #include "resources.h"
 #include "startup_dialog.h"
+#include "view_zoom.h"
 #include "window_factory.h"
 #include "x11_support.h"
 
@@ -695,6 +697,75 @@ TEST_F(OnTheWindowManager, TheWheelsCancelEndsTheSearch)
     EXPECT_EQ(wheel.tableView().model()->rowCount(), 0);
 }
 
+// The size of `window` on the X server, in screen pixels, as xdotool reads it.
+QSize XWindowSize(const QWidget& window)
+{
+    const QStringList lines = RunXTool(QStringLiteral("xdotool"),
+        { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+            QString::number(window.winId()) })
+                                  .split(QLatin1Char('\n'));
+    QSize size;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            size.setWidth(line.mid(6).toInt());
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            size.setHeight(line.mid(7).toInt());
+    }
+    return size;
+}
+
+// A press of the X pointer on a day of the calendar picks its draw; Ctrl+Plus and Ctrl+Minus on
+// the X keyboard resize every window, on the X server too, and the presses still find their day.
+TEST_F(OnTheWindowManager, ACalendarPressAndTheZoomKeys)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    CommandWindow& dates = Open(idFrequencyChart);
+    const double ratio = dates.devicePixelRatioF();
+    // The middle of a calendar day of the page in screen pixels (the screen is at the origin).
+    const auto press = [&](QPoint day) {
+        const double scale = dates.canvasWidget().scale();
+        const QPoint global = dates.canvasWidget().mapToGlobal(
+            QPoint(static_cast<int>(day.x() * scale), static_cast<int>(day.y() * scale)));
+        return Xdotool({ QStringLiteral("mousemove"), QStringLiteral("--sync"),
+            QString::number(static_cast<int>(global.x() * ratio)),
+            QString::number(static_cast<int>(global.y() * ratio)), QStringLiteral("click"),
+            QStringLiteral("1") });
+    };
+    // Wednesday, February 26, 1997 is shown; Monday the 24th has no draw, Saturday the 22nd has.
+    ASSERT_TRUE(press({ 80, 248 }));
+    ASSERT_TRUE(press({ 280, 212 }));
+    EXPECT_TRUE(WaitUntil([&] { return state.selectedDraw == 369; })) << state.selectedDraw;
+
+    const int automatic = std::max(1, static_cast<int>(ratio));
+    const auto expectScale = [&](int scale) {
+        SCOPED_TRACE(scale);
+        EXPECT_TRUE(WaitUntil([&] { return ProgramScale() == scale; })) << ProgramScale();
+        const int shown = scale == automaticScale ? automatic : scale;
+        for (const CommandWindow* window : { static_cast<CommandWindow*>(&main), &dates }) {
+            EXPECT_TRUE(WaitUntil([&] {
+                return XWindowSize(*window).width() == clientWidth * shown;
+            })) << XWindowSize(*window).width();
+            EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        }
+    };
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+plus") }));
+    expectScale(automatic + 1);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+minus"), QStringLiteral("ctrl+minus") }));
+    expectScale(std::max(1, automatic - 1));
+    ASSERT_TRUE(WaitUntilActive(dates));
+    // Friday, February 7, has no draw; Wednesday the 5th has.
+    ASSERT_TRUE(press({ 240, 140 }));
+    ASSERT_TRUE(press({ 160, 140 }));
+    EXPECT_TRUE(WaitUntil([&] { return state.selectedDraw == 364; })) << state.selectedDraw;
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+0") }));
+    expectScale(automaticScale);
+    EXPECT_EQ(ReadViewScale(ViewSettingsPath()), automaticScale);
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
 // Enter typed on the X keyboard into the merge dialog of a file whose draw differs from ours:
 // the highlighted button, Cancel, has the focus, and Enter keeps our draw; Enter on Replace ours,
 // once Tab has put the focus there, still does.
@@ -711,6 +782,7 @@ TEST_F(OnTheWindowManager, EnterOnAConflictKeepsOurDraw)
     for (const bool tabToReplace : { false, true }) {
         SCOPED_TRACE(tabToReplace ? "Tab to Replace ours, then Enter" : "Enter");
         OfferMerge(main, path);
+        ASSERT_TRUE(WaitForMergePlan(main));
         QDialog* dialog = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
             dialog = main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
@@ -837,7 +909,7 @@ TEST_F(OnTheWindowManager, CtrlVPastesACopiedTableIntoTheMergeDialog)
     QDialog* dialog = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         dialog = main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
-        return dialog != nullptr && dialog->isVisible();
+        return dialog != nullptr && dialog->isVisible() && !dialog->property("reading").toBool();
     }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     QApplication::processEvents();
@@ -879,6 +951,7 @@ TEST_F(OnTheWindowManager, CtrlZUndoesAMergeOnlyWhenUndoIsChosen)
         file.write("Date,Numbers\n1997-03-01,5 7 24 27 35\n1997-03-05,2 11 19 30 33\n");
     }
     OfferMerge(main, results);
+    ASSERT_TRUE(WaitForMergePlan(main));
     auto* merge = main.findChild<QDialog*>(QStringLiteral("mergeDialog"));
     ASSERT_NE(merge, nullptr);
     for (QPushButton* button : merge->findChildren<QPushButton*>()) {
@@ -887,8 +960,14 @@ TEST_F(OnTheWindowManager, CtrlZUndoesAMergeOnlyWhenUndoIsChosen)
             break;
         }
     }
+    // The dialog has been shown while it read the file; it is gone, and the main window has
+    // the keyboard again, before Ctrl+Z.
+    const QPointer<QDialog> shown(merge);
     merge->accept();
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown.isNull();
+    }));
     const DrawHistory merged = state.history;
     ASSERT_EQ(merged.totalDraws(), 373);
     const auto file = [&historyPath] {

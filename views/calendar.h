@@ -7,6 +7,7 @@
 #include "draw_history.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ CalendarPageResult AnalyzeCalendarPage(int selectedDraw, const Draw& shownDraw, 
 // The archive draw shown in the boxes for `selectedDraw`, or the blank draw of five zeros past
 // the newest draw.
 Draw ArchiveDrawOrBlank(const std::vector<Draw>& archive, int selectedDraw);
+
+// The calendar cell (1..calendarCells, selection_moves.h, row by row from the top left) whose
+// square of the grid holds client pixel (x, y), the grid lines on its top and left included;
+// nothing outside the six rows of days. The date windows' picks (AnswerPick).
+std::optional<std::int16_t> CalendarCellAt(int x, int y);
 
 // The static part of a date window: frames, the grid with its number boxes and day names, and
 // the prompt that `viewState` (viewChartDate or viewFrequencyChart, viewEntryDate or

@@ -2,7 +2,10 @@
 
 #include "app_state.h"
 #include "command_ids.h"
+#include "keyboard.h"
+#include "selection_moves.h"
 #include "shell.h"
+#include "typed_date.h"
 #include "view_accessibility.h"
 
 namespace {
@@ -15,12 +18,22 @@ std::string NumbersText(const Draw& draw)
     return text;
 }
 
+// The words of the rules as a sentence: a capital first and a full stop.
+QString Sentence(const std::string& words)
+{
+    QString sentence = QString::fromStdString(words);
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    return sentence + QLatin1Char('.');
+}
+
 } // namespace
 
 DateWindow::DateWindow(
     Shell& shell, const WindowLayout& layout, const char* purpose, QWidget* parent)
     : AnalysisWindow(shell, layout, parent, Level::First)
 {
+    keyboard().SetGoToDateKey([this] { GoToDate(); });
     ExposeView(canvasWidget(), [this, purpose] {
         const CalendarPageResult page = CurrentPage();
         return ViewReading { purpose, {},
@@ -42,6 +55,37 @@ void DateWindow::DirectRedraw(std::uint16_t command)
         return;
     const CalendarPageResult page = CurrentPage();
     canvasWidget().DrawDirect([&page](Canvas& canvas) { CalendarPage(canvas, page); });
+}
+
+void DateWindow::LeftButtonPress(int x, int y)
+{
+    if (const std::optional<std::int16_t> cell = CalendarCellAt(x, y))
+        shell().DeliverPick(*cell, *this);
+}
+
+void DateWindow::GoToDate()
+{
+    if (state().viewState != viewState())
+        return;
+    const DrawHistory& history = state().history;
+    const DrawRange range = DateWindowRange(state(), history, viewState());
+    // The last text confirmed in the dialog, as a date and the draw it picks.
+    std::optional<std::chrono::year_month_day> date;
+    DateChoice choice;
+    const auto refusal = [&](const QString& typed) {
+        date = ReadTypedDate(typed.toStdString());
+        if (!date)
+            return QStringLiteral("Type a date as YYYY-MM-DD, such as 1997-03-01.");
+        choice = ChooseDrawOfDate(history, range, *date);
+        const bool picks = choice.fit == DateFit::Drawn || choice.fit == DateFit::DrawBefore;
+        return picks ? QString() : Sentence(DateChoiceText(history, range, *date, choice));
+    };
+    if (!shell().dialogs().AskDate(*this, refusal) || !date)
+        return;
+    shell().DeliverDate(*date, *this);
+    if (choice.fit == DateFit::DrawBefore)
+        shell().dialogs().ShowNote(*this, QStringLiteral("Go to Date"),
+            Sentence(DateChoiceText(history, range, *date, choice)));
 }
 
 ArchiveDateWindow::ArchiveDateWindow(Shell& shell, const ArchiveDateView& view, QWidget* parent)

@@ -29,9 +29,15 @@ public:
 
     void Paint(Canvas& canvas) final;
     void DirectRedraw(std::uint16_t command) final;
+    // A press on a day of the page picks the draw held on it, through the command rules.
+    void LeftButtonPress(int x, int y) final;
 
     // What the page shows now.
     virtual CalendarPageResult CurrentPage() const = 0;
+
+    // Ctrl+G: asks for a date and picks its draw, or the draw before it with a note; a date
+    // outside the window's range is refused in the dialog. Only while the window is in front.
+    void GoToDate();
 };
 
 // What tells one archive date window from another: its ViewState, caption, the caption of its

@@ -4,13 +4,17 @@
 # What scripts/run needs to build and start the program, the companion and its renderer (the run
 # preset), and no more: a fresh minimal Debian 12 with these alone must get to a running
 # analyzer, which CI proves in one (tests/fresh_debian_run.sh). libxcb1-dev: the window manager
-# hints the program writes on X11. libzip-dev and libgumbo-dev (found through pkg-config):
-# results files that are workbooks or saved web pages. fonts-dejavu-extra: the canvas font,
-# built into the program. What it needs at run time comes with these: Qt's xcb and offscreen
-# platform plugins are in libqt6gui6 with every library they load, and fonts-dejavu-extra
-# brings fonts-dejavu-core, which the dialogs and menus draw with.
-tg_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libzip-dev libgumbo-dev
-    fonts-dejavu-extra)
+# hints the program writes on X11. libzip-dev and libxml2-dev (found through pkg-config):
+# results files that are workbooks (zip archives of XML parts) or saved web pages; rapidjson-dev
+# (header-only, found through pkg-config): JSON exports, read with their keys in order.
+# fonts-dejavu-extra: the canvas font, built into the program. libcurl4-openssl-dev: history
+# update and "Update from the Web" fetch results pages through libcurl, TLS verified by OpenSSL
+# against the system's certificates (ca-certificates, which only libcurl4 recommends). What it
+# needs at run time comes with these: Qt's xcb and offscreen platform plugins are in libqt6gui6
+# with every library they load, and fonts-dejavu-extra brings fonts-dejavu-core, which the
+# dialogs and menus draw with.
+tg_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libzip-dev libxml2-dev
+    rapidjson-dev libcurl4-openssl-dev ca-certificates fonts-dejavu-extra)
 # The fuzz target of scripts/fuzz (and so scripts/test) needs clang and its libFuzzer.
 tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Only the release preset's tests and benchmark (scripts/test): GoogleTest and Google Benchmark.
@@ -20,10 +24,12 @@ tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # its settings), read window properties with xprop (x11-utils),
 # type with xdotool and try the dialogs with the DejaVu fonts. The accessibility test reads the
 # views as a screen reader does, through libatspi on the AT-SPI bus of at-spi2-core, in a D-Bus
-# session of its own (dbus-run-session).
+# session of its own (dbus-run-session). The update's tests run a web server of their own in
+# python3, with certificates made by openssl. The tests of the binomial and chi-square tails check
+# them against Boost.Math (libboost-math-dev, header-only).
 tg_test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils dpkg-dev lintian appstream
     clang-format xvfb xauth openbox xfwm4 x11-utils xdotool fonts-dejavu-core at-spi2-core
-    libatspi2.0-dev dbus-bin dbus-daemon)
+    libatspi2.0-dev dbus-bin dbus-daemon python3 openssl libboost-math-dev)
 
 tg_missing_packages() {
     local package

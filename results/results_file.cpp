@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <array>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -53,6 +54,16 @@ ResultsReadResult ReadText(const std::string& text, const ResultsOptions& option
     return ReadResults(text, options);
 }
 
+// The names of hidden tables, for a sentence: the first few and how many more.
+QString HiddenNames(const QStringList& hidden)
+{
+    constexpr qsizetype shown = 3;
+    QString names = hidden.mid(0, shown).join(QStringLiteral(", "));
+    if (hidden.size() > shown)
+        names += QStringLiteral(" and %1 more").arg(hidden.size() - shown);
+    return names;
+}
+
 // The table with the most draws, read; on a tie the first. Where no table holds a draw, the
 // first whose lines are wrong in some other way than holding none, so that its errors say what
 // is wrong.
@@ -61,21 +72,31 @@ void ReadBestTable(const ResultsTables& tables, const ResultsOptions& options, R
 {
     if (!tables.problem.isEmpty()) {
         file.problem = tables.problem;
+        file.problemKind = ResultsFileProblem::Refused;
         return;
     }
+    file.hiddenTables = tables.hidden;
     if (tables.tables.empty()) {
-        file.problem = QStringLiteral("it holds no table of draws");
+        file.problemKind = tables.hidden.isEmpty() ? ResultsFileProblem::NoTable
+                                                   : ResultsFileProblem::NoShownTable;
+        file.problem = tables.hidden.isEmpty()
+            ? QStringLiteral("it holds no table of draws")
+            : QStringLiteral("it holds no table of draws that it shows: %1, hidden, is passed "
+                             "over")
+                  .arg(HiddenNames(tables.hidden));
         return;
     }
+    // A table none of whose lines is a draw or anything like one.
+    const auto empty = [](const ResultsReadResult& read) {
+        return read.problem == ResultsProblem::NoDraws && read.numbersLine == 0;
+    };
     int best = -1;
     ResultsReadResult bestRead;
     for (std::size_t place = 0; place < tables.tables.size(); ++place) {
         ResultsReadResult read = ReadText(TableText(tables.tables[place]), options);
         const bool better = best < 0 || read.draws.size() > bestRead.draws.size()
-            || (bestRead.draws.empty() && read.draws.empty() && !bestRead.errors.empty()
-                && bestRead.errors.front().message == "the file holds no draws"
-                && !read.errors.empty()
-                && read.errors.front().message != "the file holds no draws");
+            || (bestRead.draws.empty() && read.draws.empty() && empty(bestRead)
+                && !read.errors.empty() && !empty(read));
         if (better) {
             best = static_cast<int>(place);
             bestRead = std::move(read);
@@ -136,7 +157,24 @@ const DateWords& LocaleDateWords()
     return words;
 }
 
-ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
+namespace {
+
+// Memory that runs out while a file is read (a hostile file past what the readers count, or a
+// machine short of it) refuses the file; it never ends the program.
+template <typename Read> ResultsFile RefusedIfMemoryRunsOut(const QString& path, Read read)
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        ResultsFile file;
+        file.path = path;
+        file.problem = QStringLiteral("there is not memory enough to read it");
+        file.problemKind = ResultsFileProblem::OutOfMemory;
+        return file;
+    }
+}
+
+ResultsFile ReadBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
 {
     if (options.words == nullptr)
         options.words = &LocaleDateWords();
@@ -148,6 +186,7 @@ ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, Res
         file.problem = QStringLiteral("this is %1, not a results file this program can read: "
                                       "save it as CSV or as a workbook (.xlsx, .ods)")
                            .arg(sniffed.binaryKind);
+        file.problemKind = ResultsFileProblem::Refused;
         break;
     case ResultsFileKind::Workbook:
         ReadBestTable(ReadWorkbookTables(bytes), options, file, QStringLiteral("a workbook"));
@@ -172,7 +211,7 @@ ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, Res
     return file;
 }
 
-ResultsFile ReadResultsOfClipboard(
+ResultsFile ReadClipboard(
     const QString& name, const QString& html, const QString& text, ResultsOptions options)
 {
     if (options.words == nullptr)
@@ -190,13 +229,37 @@ ResultsFile ReadResultsOfClipboard(
     return file;
 }
 
-QString ReadingNotes(const ResultsFile& file, bool optionNames)
+} // namespace
+
+ResultsFile ReadResultsOfBytes(const QString& path, const QByteArray& bytes, ResultsOptions options)
+{
+    return RefusedIfMemoryRunsOut(path, [&] { return ReadBytes(path, bytes, options); });
+}
+
+ResultsFile ReadResultsOfClipboard(
+    const QString& name, const QString& html, const QString& text, ResultsOptions options)
+{
+    return RefusedIfMemoryRunsOut(name, [&] { return ReadClipboard(name, html, text, options); });
+}
+
+bool HoldsNoTable(const ResultsFile& file)
+{
+    if (file.problemKind != ResultsFileProblem::None)
+        return file.problemKind == ResultsFileProblem::NoTable;
+    return file.read.draws.empty() && file.read.problem == ResultsProblem::NoDraws
+        && file.read.numbersLine == 0;
+}
+
+QString ReadingNotes(const ResultsFile& file, const DateOrderWords& words)
 {
     QStringList notes;
     if (!file.kind.isEmpty())
         notes << QStringLiteral("read as %1").arg(file.kind);
+    if (!file.hiddenTables.isEmpty())
+        notes << QStringLiteral("passed over %1, which the file hides")
+                     .arg(HiddenNames(file.hiddenTables));
     for (const std::string& note :
-        { DateOrderNote(file.read, optionNames), PassedOverNote(file.read.passedOver) }) {
+        { DateOrderNote(file.read, words), PassedOverNote(file.read.passedOver) }) {
         if (!note.empty())
             notes << QString::fromStdString(note);
     }
@@ -205,7 +268,8 @@ QString ReadingNotes(const ResultsFile& file, bool optionNames)
 
 namespace {
 
-template <typename Planner> ResultsFilePlan PlanOfFile(const ResultsFile& file, Planner planner)
+template <typename Planner>
+ResultsFilePlan PlanOfFile(const ResultsFile& file, const DateOrderWords& words, Planner planner)
 {
     ResultsFilePlan result;
     if (!file.problem.isEmpty()) {
@@ -214,22 +278,25 @@ template <typename Planner> ResultsFilePlan PlanOfFile(const ResultsFile& file, 
         return result;
     }
     result.plan = planner(file.read);
+    result.plan.errors = ReadErrorsInWords(file.read, std::move(result.plan.errors), words);
     result.problem = FileErrorLines(file.path, result.plan.errors);
     return result;
 }
 
 } // namespace
 
-ResultsFilePlan PlanMergeOfFile(const DrawHistory& ours, const ResultsFile& file, bool replace)
+ResultsFilePlan PlanMergeOfFile(
+    const DrawHistory& ours, const ResultsFile& file, bool replace, const DateOrderWords& words)
 {
-    return PlanOfFile(file,
+    return PlanOfFile(file, words,
         [&](const ResultsReadResult& read) { return PlanMergeOfResults(ours, read, replace); });
 }
 
-ResultsFilePlan PlanNewHistoryOfFile(const DrawHistory& ours, const ResultsFile& file)
+ResultsFilePlan PlanNewHistoryOfFile(
+    const DrawHistory& ours, const ResultsFile& file, const DateOrderWords& words)
 {
     ResultsFilePlan result = PlanOfFile(
-        file, [&](const ResultsReadResult& read) { return PlanNewHistory(ours, read); });
+        file, words, [&](const ResultsReadResult& read) { return PlanNewHistory(ours, read); });
     result.plan.newHistory = true;
     return result;
 }
@@ -238,4 +305,20 @@ std::chrono::year_month_day LocalToday()
 {
     const QDate today = QDate::currentDate();
     return std::chrono::year { today.year() } / today.month() / today.day();
+}
+
+QString MergeChange(const MergePlan& plan)
+{
+    if (plan.newHistory && plan.merged)
+        return QStringLiteral("new history from draw %1").arg(plan.merged->DrawNumber(0));
+    const auto draws = [](int count) {
+        return QStringLiteral("%1 draw%2").arg(count).arg(count == 1 ? "" : "s");
+    };
+    if (plan.appended > 0 && plan.replaced > 0)
+        return QStringLiteral("%1 merged, %2 replaced")
+            .arg(draws(plan.appended))
+            .arg(plan.replaced);
+    if (plan.replaced > 0)
+        return QStringLiteral("%1 replaced").arg(draws(plan.replaced));
+    return QStringLiteral("%1 merged").arg(draws(plan.appended));
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -146,30 +148,68 @@ Amount AmountAt(std::string_view line, std::size_t place)
     return amount;
 }
 
-// Blanks out money (a currency sign with its amount, or an amount with thousands and decimals,
-// as in a jackpot of 1.234.567,00 €), which is never a date nor a number of a draw. Quotes and
-// field delimiters outside the amounts are kept, so that fields are counted as before. Returns
-// false, and leaves `line` alone, when there is none.
+// The stretches of a line that hold money, kept in order and merged where they touch, so that
+// each character is blanked once however many amounts and signs a line chains together.
+class MoneySpans {
+public:
+    void Add(std::size_t start, std::size_t end)
+    {
+        if (!m_spans.empty() && start <= m_spans.back().second)
+            m_spans.back().second = std::max(m_spans.back().second, end);
+        else
+            m_spans.push_back({ start, end });
+    }
+    bool empty() const { return m_spans.empty(); }
+    const std::vector<std::pair<std::size_t, std::size_t>>& spans() const { return m_spans; }
+
+private:
+    std::vector<std::pair<std::size_t, std::size_t>> m_spans;
+};
+
+// True when an amount could be a number of a draw: one or two digits, 1 to 35, no thousands and
+// no decimals. Such an amount is money only when its sign touches it ("$5", "5€"): "€ 5 7 24" is
+// a sign and the five numbers, not five euros and four numbers.
+bool CouldBeDrawNumber(std::string_view line, std::size_t place, const Amount& amount)
+{
+    if (amount.grouped || amount.end - place > 2
+        || !std::all_of(line.begin() + static_cast<std::ptrdiff_t>(place),
+            line.begin() + static_cast<std::ptrdiff_t>(amount.end), IsDigit))
+        return false;
+    const int value = DigitsValue(line.substr(place, amount.end - place));
+    return value >= lowestNumber && value <= highestNumber;
+}
+
+// Blanks out money (a currency sign with the amount beside it, or an amount with thousands and
+// decimals, as in a jackpot of 1.234.567,00 €), which is never a date nor a number of a draw. A
+// sign beside no amount is left as it is, and reads as the stray text it is. Quotes and field
+// delimiters outside the amounts are kept, so that fields are counted as before. Returns false,
+// and leaves `line` alone, when there is none. One pass over the line.
 bool BlankMoney(std::string_view line, std::string& blanked)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    std::size_t lastSign = std::string_view::npos; // end of the last currency sign
+    MoneySpans money;
+    std::size_t signStart = std::string_view::npos; // the last currency sign
+    std::size_t signEnd = std::string_view::npos;
+    std::size_t moneyEnd = std::string_view::npos; // end of the last amount taken as money
+    // An amount at [start, end) beside a sign at [from, to): touching it, or one blank away
+    // when it could be no number of a draw.
+    const auto beside = [&](std::size_t end, std::size_t start, bool small) {
+        return end == start || (!small && end + 1 == start && line[end] == ' ');
+    };
     for (std::size_t place = 0; place < line.size();) {
         if (const std::size_t sign = CurrencyAt(line, place); sign > 0) {
-            // The amount before the sign, when it ends just before it (one blank between).
-            std::size_t start = place;
-            if (!spans.empty()) {
-                const std::size_t gap = place - spans.back().second;
-                if (gap <= 1 && (gap == 0 || line[place - 1] == ' '))
-                    start = spans.back().first;
-            }
-            spans.push_back({ start, place + sign });
-            lastSign = place + sign;
+            // The amount before the sign, taken as money when it was scanned.
+            if (moneyEnd != std::string_view::npos
+                && (moneyEnd == place || (moneyEnd + 1 == place && line[moneyEnd] == ' ')))
+                money.Add(moneyEnd, place + sign);
+            signStart = place;
+            signEnd = place + sign;
             place += sign;
             continue;
         }
+        // An amount begins a word, or right after its sign ("\xC2\xA3" "25": the sign's last byte
+        // is no letter here).
         if (!IsDigit(line[place])
-            || (place > 0
+            || (place > 0 && place != signEnd
                 && (IsDigit(line[place - 1]) || IsLetter(line[place - 1])
                     || std::string_view(":.,-/").find(line[place - 1])
                         != std::string_view::npos))) {
@@ -177,22 +217,24 @@ bool BlankMoney(std::string_view line, std::string& blanked)
             continue;
         }
         const Amount amount = AmountAt(line, place);
-        const bool afterSign = lastSign != std::string_view::npos
-            && (place == lastSign || (place == lastSign + 1 && line[lastSign] == ' '));
+        const bool small = CouldBeDrawNumber(line, place, amount);
+        const bool afterSign = signEnd != std::string_view::npos && beside(signEnd, place, small);
         const bool beforeSign = [&] {
             std::size_t next = amount.end;
-            if (next < line.size() && line[next] == ' ')
+            if (next < line.size() && line[next] == ' ' && !small)
                 ++next;
             return next < line.size() && CurrencyAt(line, next) > 0;
         }();
-        if (afterSign || beforeSign || (amount.grouped && amount.decimals))
-            spans.push_back({ afterSign ? spans.back().first : place, amount.end });
+        if (afterSign || beforeSign || (amount.grouped && amount.decimals)) {
+            money.Add(afterSign ? signStart : place, amount.end);
+            moneyEnd = amount.end;
+        }
         place = std::max(amount.end, place + 1);
     }
-    if (spans.empty())
+    if (money.empty())
         return false;
     blanked.assign(line);
-    for (const auto& [start, end] : spans) {
+    for (const auto& [start, end] : money.spans()) {
         for (std::size_t place = start; place < end; ++place) {
             if (blanked[place] != '"' && blanked[place] != ';' && blanked[place] != '\t')
                 blanked[place] = ' ';
@@ -209,12 +251,21 @@ struct Token {
     int field; // 0-based field of the line, counted by the file's delimiter
 };
 
+// No line of results holds more words than this: a draw's line has a few dozen, the widest
+// table a few hundred. Past it the rest of the line is not split, so that what a line costs to
+// read stays small whatever its length.
+constexpr std::size_t maxTokensPerLine = 65536;
+
 // Splits `line` into tokens at blanks, tabs, commas and semicolons; a quoted stretch ("...")
 // is split the same way but never ends a field. `delimiter` ('\0' for none) counts fields.
-// Returns the number of fields.
-int Tokenize(std::string_view line, char delimiter, std::vector<Token>& tokens)
+// Returns the number of fields; `overlong`, when given, tells whether the line went past
+// maxTokensPerLine (only the tokens before it are then kept).
+int Tokenize(
+    std::string_view line, char delimiter, std::vector<Token>& tokens, bool* overlong = nullptr)
 {
     tokens.clear();
+    if (overlong != nullptr)
+        *overlong = false;
     int field = 0;
     std::size_t start = std::string_view::npos;
     bool quoted = false;
@@ -229,6 +280,13 @@ int Tokenize(std::string_view line, char delimiter, std::vector<Token>& tokens)
     };
     for (std::size_t place = 0; place < line.size(); ++place) {
         const char c = line[place];
+        // A token would begin here beyond the last one kept.
+        if (tokens.size() == maxTokensPerLine && start == std::string_view::npos && !IsSeparator(c)
+            && (c != '"' || (quoted && place + 1 < line.size() && line[place + 1] == '"'))) {
+            if (overlong != nullptr)
+                *overlong = true;
+            return field + 1;
+        }
         if (c == '"') {
             // A doubled quote inside quotes stays in the token, which then reads as stray text.
             if (quoted && place + 1 < line.size() && line[place + 1] == '"') {
@@ -368,6 +426,8 @@ int DayOf(std::string_view text)
         return 0;
     static constexpr std::array<std::string_view, 10> endings { "", ".", "st", "nd", "rd", "th",
         "er", "e", "\xC2\xBA", "\xC2\xAA" };
+    if (text.size() - digits > 3)
+        return 0;
     std::string ending;
     for (const char c : text.substr(digits))
         ending += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -449,6 +509,10 @@ struct LineItems {
     int numbersBeforeDate = 0;
     bool sawDate = false; // a date was written on the line, even one that is wrong
     bool dateProblem = false; // the line's problem is its date
+    // The first bonus number marked as one ("+ 7", "(7)"), as written, and how many numbers came
+    // before it; -1 for none.
+    std::string_view bonusText;
+    int numbersBeforeBonus = -1;
 
     void AddNumber(std::string_view digits)
     {
@@ -457,6 +521,14 @@ struct LineItems {
         ++numberCount;
         if (!date)
             ++numbersBeforeDate;
+    }
+
+    void AddBonus(std::string_view written)
+    {
+        if (numbersBeforeBonus >= 0)
+            return;
+        bonusText = written;
+        numbersBeforeBonus = numberCount;
     }
 };
 
@@ -485,18 +557,42 @@ public:
         , m_words(words)
     { }
 
+    // No month or weekday name is longer than this, in any of the languages; a longer word is
+    // not folded, so that a long one costs nothing.
+    static constexpr std::size_t longestName = 64;
+
     int MonthOf(std::string_view text) const
     {
-        if (text.empty() || !IsLetter(text.front()))
+        if (text.empty() || !IsLetter(text.front()) || text.size() > longestName)
             return -1;
-        return m_words.MonthOf(m_words.Fold(text));
+        Folded(text);
+        if (m_month == unknown)
+            m_month = m_words.MonthOf(m_folded);
+        return m_month;
     }
 
     int WeekdayOf(std::string_view text) const
     {
-        if (text.empty() || !IsLetter(text.front()))
+        if (text.empty() || !IsLetter(text.front()) || text.size() > longestName)
             return -1;
-        return m_words.WeekdayOf(m_words.Fold(text));
+        Folded(text);
+        if (m_weekday == unknown)
+            m_weekday = m_words.WeekdayOf(m_folded);
+        return m_weekday;
+    }
+
+    // `text` folded (see DateWords::Fold). A token is looked up as a month, a weekday and a
+    // word of a sentence in turn, and again when the line is read leniently: it is folded and
+    // looked up once, the last one kept.
+    const std::string& Folded(std::string_view text) const
+    {
+        if (text != m_foldedSource) {
+            m_folded = m_words.Fold(text);
+            m_foldedSource.assign(text);
+            m_month = unknown;
+            m_weekday = unknown;
+        }
+        return m_folded;
     }
 
     // Reads tokens[first, last) into `items`, taking only the kinds in `allowed`. Returns an
@@ -534,19 +630,18 @@ public:
                 // Numbers split by dashes or slashes with blanks around them.
                 if (text == "-" || text == "/" || text == "|" || text == "\xE2\x80\x93")
                     continue;
-                // A bonus number after the five: "+ 07", "+07", "(7)", "( 7 )".
-                if (text == "+" && place + 1 < last && IsDigits(tokens[place + 1].text)) {
-                    ++place;
+                // An offset after a time of day (20:15 +0100) is no bonus.
+                if ((allowed & kindDate) && wasAfterTime && IsTimeSuffix(text)) {
+                    afterTime = true;
                     continue;
                 }
-                if (text.size() > 1 && text.front() == '+' && IsDigits(text.substr(1)))
-                    continue;
-                if (text.size() > 2 && text.front() == '(' && text.back() == ')'
-                    && IsDigits(text.substr(1, text.size() - 2)))
-                    continue;
-                if (text == "(" && place + 2 < last && IsDigits(tokens[place + 1].text)
-                    && tokens[place + 2].text == ")") {
-                    place += 2;
+                // A bonus number, which counts only after the five: "+ 07", "+07", "(7)",
+                // "( 7 )". Where it stands is checked once the line is read.
+                if (const std::size_t used = BonusAt(tokens, place, last); used > 0) {
+                    const std::string_view end = tokens[place + used - 1].text;
+                    items.AddBonus(std::string_view(text.data(),
+                        static_cast<std::size_t>(end.data() + end.size() - text.data())));
+                    place += used - 1;
                     continue;
                 }
             }
@@ -577,7 +672,7 @@ public:
                 // Results pages write a draw as a sentence: "Tirage du samedi 1 mars 1997 : 5 -
                 // 7 - ...", "Draw of Saturday, March 1, 1997: ...". The words that say so,
                 // before the date, say nothing else.
-                if (!items.date && IsDrawSentenceWord(m_words.Fold(text)))
+                if (!items.date && text.size() <= longestName && IsDrawSentenceWord(Folded(text)))
                     continue;
                 if (MonthOf(text) > 0 && !lenient) {
                     items.sawDate = true;
@@ -593,6 +688,25 @@ public:
     }
 
 private:
+    // The tokens a bonus number marked as one takes at tokens[place]: "+ 07" and "( 7 )" take
+    // two and three, "+07" and "(7)" one; 0 for none.
+    static std::size_t BonusAt(
+        const std::vector<Token>& tokens, std::size_t place, std::size_t last)
+    {
+        const std::string_view text = tokens[place].text;
+        if (text == "+" && place + 1 < last && IsDigits(tokens[place + 1].text))
+            return 2;
+        if (text.size() > 1 && text.front() == '+' && IsDigits(text.substr(1)))
+            return 1;
+        if (text.size() > 2 && text.front() == '(' && text.back() == ')'
+            && IsDigits(text.substr(1, text.size() - 2)))
+            return 1;
+        if (text == "(" && place + 2 < last && IsDigits(tokens[place + 1].text)
+            && tokens[place + 2].text == ")")
+            return 3;
+        return 0;
+    }
+
     static std::string SetDate(LineItems& items, const year_month_day& date, std::string written)
     {
         items.sawDate = true;
@@ -738,6 +852,11 @@ private:
 
     bool m_dayFirst;
     const DateWords& m_words;
+    static constexpr int unknown = -2; // not looked up yet
+    mutable std::string m_foldedSource;
+    mutable std::string m_folded;
+    mutable int m_month = unknown;
+    mutable int m_weekday = unknown;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -750,6 +869,11 @@ enum class Role { Date, Weekday, Numbers, DrawNumber, Ignored };
 std::vector<std::string> HeaderWords(std::string_view cell, const DateWords& words)
 {
     std::vector<std::string> split;
+    // No column is named at such length: it is a title or a note, which names nothing, and
+    // splitting it into words would cost what the line is long.
+    constexpr std::size_t longestName = 256;
+    if (cell.size() > longestName)
+        return split;
     std::string word;
     const auto finish = [&] {
         if (!word.empty())
@@ -781,12 +905,13 @@ std::vector<std::string> HeaderWords(std::string_view cell, const DateWords& wor
     return split;
 }
 
-// The place 1 to 5 that a header of one of the five numbers gives it: "Ball 3" and "N3" end in
-// it; "3rd", "3°", "3º" and a bare "3" are it, as ordinals in any of the languages. 0 for none.
-int PlaceOfFive(const std::vector<std::string>& words)
+// The place that a header of a numbered column gives it: "Ball 3" and "N3" end in it; "3rd",
+// "3°", "3º" and a bare "3" are it, as ordinals in any of the languages. 0 for none; a place
+// has one or two digits.
+int PlaceOf(const std::vector<std::string>& words)
 {
     const auto place = [](const std::string& word) {
-        return word.size() == 1 && word[0] >= '1' && word[0] <= '5' ? word[0] - '0' : 0;
+        return word.size() <= 2 && IsDigits(word) ? DigitsValue(word) : 0;
     };
     if (words.size() > 1 && place(words.back()) > 0)
         return place(words.back());
@@ -801,33 +926,81 @@ int PlaceOfFive(const std::vector<std::string>& words)
     return place(words.front());
 }
 
+// The place 1 to 5 of a header of one of the five numbers; 0 for none.
+int PlaceOfFive(const std::vector<std::string>& words)
+{
+    const int place = PlaceOf(words);
+    return place <= numbersPerDraw ? place : 0;
+}
+
+// Whether a word holds one of `stems`; asked of every word of a header for over a hundred stems,
+// so written as plain loops.
 bool WordHas(const std::vector<std::string>& words, std::initializer_list<std::string_view> stems)
 {
-    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
-        return std::any_of(stems.begin(), stems.end(),
-            [&](std::string_view stem) { return word.find(stem) != std::string::npos; });
-    });
+    for (const std::string& word : words) {
+        for (const std::string_view stem : stems) {
+            if (stem.size() <= word.size() && word.find(stem) != std::string::npos)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool WordIs(const std::vector<std::string>& words, std::initializer_list<std::string_view> names)
 {
-    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
-        return std::find(names.begin(), names.end(), word) != names.end();
-    });
+    for (const std::string& word : words) {
+        for (const std::string_view name : names) {
+            if (word == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A date column's words: "Date", "Draw Date", "Datum", "Fecha", "Data".
+bool NamesADate(const std::vector<std::string>& words)
+{
+    return WordHas(words, { "date", "datum", "fecha" }) || WordIs(words, { "data" });
+}
+
+// A bonus, extra or additional ball ("Bonus Number", "Zusatzzahl", "Numéro complémentaire").
+bool NamesABonus(const std::vector<std::string>& words)
+{
+    return WordHas(words,
+        { "bonus", "extra", "addition", "zusatz", "super", "power", "mega", "lucky", "compl",
+            "reintegro", "jolly", "joker", "sterne", "etoile", "estrella", "chance", "star" });
+}
+
+// The draw itself: "Draw", "Draw No.", "Ziehung Nr.", "Tirage", "Sorteo".
+bool NamesTheDraw(const std::vector<std::string>& words)
+{
+    return WordHas(words,
+        { "draw", "ziehung", "tirage", "sorteo", "sorteio", "concurso", "estrazione", "concorso",
+            "trekking" });
+}
+
+// A header of a ball numbered past the five: "Ball 6", "N6", "Zahl 7", "6th", a bare "6"; not a
+// bonus, nor the draw, nor another game's column ("Bonus 6", "Draw 6", "Spiel 77").
+bool NumbersABallPastFive(const std::vector<std::string>& words)
+{
+    if (PlaceOf(words) <= numbersPerDraw || NamesABonus(words) || NamesTheDraw(words))
+        return false;
+    if (words.size() == 1 || IsDigits(words.front()))
+        return true; // "6", or "6th" as PlaceOf read it
+    return WordHas({ words.front() },
+               { "ball", "zahl", "boule", "bola", "getal", "numb", "numer", "nummer" })
+        || WordIs({ words.front() }, { "n", "nr", "no", "num", "nro" });
 }
 
 // What a header cell names, by its words in English, German, French, Spanish, Italian, Dutch or
 // Portuguese. A bonus, extra or additional ball is never one of the five, whatever else the
-// header says ("Bonus Number", "Zusatzzahl", "Numéro complémentaire"); neither are prizes and
-// winners.
-Role HeaderRole(std::string_view cell, const DateWords& dateWords)
+// header says ("Bonus Number", "Zusatzzahl", "Numéro complémentaire"); neither are prizes,
+// winners of a tier and counts.
+Role HeaderRole(const std::vector<std::string>& words)
 {
-    const std::vector<std::string> words = HeaderWords(cell, dateWords);
     if (words.empty())
         return Role::Ignored;
-    if (WordHas(words,
-            { "bonus", "extra", "addition", "zusatz", "super", "power", "mega", "lucky", "compl",
-                "reintegro", "jolly", "joker", "sterne", "etoile", "estrella", "chance", "star" }))
+    if (NamesABonus(words))
         return Role::Ignored;
     // One column of all five ("Winning Numbers", "Gewinnzahlen", "Combinación ganadora").
     if (WordHas(words,
@@ -843,10 +1016,18 @@ Role HeaderRole(std::string_view cell, const DateWords& dateWords)
                 "jackpot", "prize", "prix", "premio", "gewinnsumme", "quote", "payout", "amount",
                 "betrag", "montant", "importe", "rank", "rang", "sales", "umsatz", "einsatz",
                 "forclusion", "expir", "deadline", "caducidad", "scadenza", "machine", "maschine",
-                "gerat", "maquina", "summe", "somme", "suma", "somma", "odd", "even" })
+                "gerat", "maquina", "summe", "somme", "suma", "somma", "odd", "even", "match",
+                "treffer", "richtig", "acierto", "acerto", "tier", "klasse", "class", "categor",
+                "count", "anzahl", "aantal", "cantidad", "quantidade", "quantit" })
         || WordIs(words, { "set", "satz", "sum", "total" }))
         return Role::Ignored;
-    if (WordHas(words, { "date", "datum", "fecha" }) || WordIs(words, { "data" }))
+    // Winners or prizes of a tier, as "5 of 5", "4 + 1" or "3/5": two numbers name a tier, never
+    // one of the five.
+    if (std::count_if(
+            words.begin(), words.end(), [](const std::string& word) { return IsDigits(word); })
+        >= 2)
+        return Role::Ignored;
+    if (NamesADate(words))
         return Role::Date;
     if (WordIs(words,
             { "day", "weekday", "dow", "tag", "wochentag", "jour", "dia", "giorno", "dag",
@@ -855,9 +1036,7 @@ Role HeaderRole(std::string_view cell, const DateWords& dateWords)
     // One of them: "N1", "Ball 3", "Zahl 5", "Boule 1", "Number 2", "1st", "3°", "5". A lone
     // "Number" or "Numéro" is the draw's own number, as "No." is.
     const bool placeOfFive = PlaceOfFive(words) > 0;
-    const bool drawWord = WordHas(words,
-        { "draw", "ziehung", "tirage", "sorteo", "sorteio", "concurso", "estrazione", "concorso",
-            "trekking" });
+    const bool drawWord = NamesTheDraw(words);
     if (!drawWord
         && (placeOfFive || WordHas(words, { "ball", "zahl", "boule", "bola", "getal" })
             || (words.size() > 1 && WordHas(words, { "nummer", "numer", "numb" }))))
@@ -876,12 +1055,36 @@ struct Header {
     bool usable = false; // names one date column and at least one column of numbers
     int fieldCount = 0;
     std::vector<Role> roles;
+    // Why the file cannot be read by this header, for its line; empty when it can.
+    std::string problem;
 };
 
 Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int fieldCount,
     const LineReader& reader, const DateWords& words)
 {
     Header header;
+    // A usable header names a date column and one of numbers: two fields at least.
+    if (fieldCount < 2)
+        return header;
+    // A header names its date column in words.
+    if (std::none_of(tokens.begin(), tokens.end(), [](const Token& token) {
+            return std::any_of(token.text.begin(), token.text.end(), IsLetter);
+        }))
+        return header;
+    // Nor does a line without a word that may name the date column: every such name has a d or
+    // an f (date, datum, fecha, data, in any case or with accents), so most lines are told by
+    // their bytes alone.
+    const auto mayNameADate = [&](const Token& token) {
+        if (std::none_of(token.text.begin(), token.text.end(), [](char c) {
+                return c == 'd' || c == 'D' || c == 'f' || c == 'F'
+                    || static_cast<unsigned char>(c) >= 0x80;
+            }))
+            return false;
+        const std::string& folded = reader.Folded(token.text);
+        return folded.find("dat") != std::string::npos || folded.find("fech") != std::string::npos;
+    };
+    if (std::none_of(tokens.begin(), tokens.end(), mayNameADate))
+        return header;
     // A header holds words where data lines hold a date and numbers. It may number its columns
     // ("Ball 1"), but then it names the date column too, which no data line does.
     // A month name is a date only with digits beside it in its field: a header's "Set" (a set
@@ -893,8 +1096,8 @@ Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int f
     }
     const auto isDate = [&](const Token& token) {
         return SplitNumericDate(token.text)
-            || (reader.MonthOf(token.text) > 0
-                && fieldHasDigits[static_cast<std::size_t>(token.field)]);
+            || (fieldHasDigits[static_cast<std::size_t>(token.field)]
+                && reader.MonthOf(token.text) > 0);
     };
     const auto isNumber
         = [](const Token& token) { return IsDigits(token.text) || IsJoinedNumbers(token.text); };
@@ -903,21 +1106,42 @@ Header ReadHeader(std::string_view line, const std::vector<Token>& tokens, int f
     std::vector<std::string> cells(static_cast<std::size_t>(fieldCount));
     for (const Token& token : tokens) {
         std::string& cell = cells[static_cast<std::size_t>(token.field)];
-        cell += (cell.empty() ? "" : " ") + std::string(token.text);
+        if (!cell.empty())
+            cell += ' ';
+        cell += token.text;
     }
+    std::vector<std::vector<std::string>> cellWords;
+    cellWords.reserve(cells.size());
     for (const std::string& cell : cells)
-        header.roles.push_back(HeaderRole(cell, words));
+        cellWords.push_back(HeaderWords(cell, words));
+    // A header names a date column, and most lines before a table name none.
+    if (std::none_of(cellWords.begin(), cellWords.end(), NamesADate))
+        return header;
+    for (const std::vector<std::string>& cell : cellWords)
+        header.roles.push_back(HeaderRole(cell));
     // Five columns numbered 1 to 5 are the draw; another column of numbers beside them repeats
     // them ("combinaison gagnante") or is something else, and is not read.
     std::vector<bool> placed;
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-        const std::vector<std::string> cellWords = HeaderWords(cells[column], words);
-        placed.push_back(header.roles[column] == Role::Numbers && PlaceOfFive(cellWords) > 0);
-    }
+    for (std::size_t column = 0; column < cells.size(); ++column)
+        placed.push_back(
+            header.roles[column] == Role::Numbers && PlaceOfFive(cellWords[column]) > 0);
     if (std::count(placed.begin(), placed.end(), true) == 5) {
         for (std::size_t column = 0; column < cells.size(); ++column) {
             if (header.roles[column] == Role::Numbers && !placed[column])
                 header.roles[column] = Role::Ignored;
+        }
+    }
+    // A ball numbered past the five beside numbered ones is of another game, or a column not
+    // known: reading five of six would store a draw that never was.
+    if (std::find(placed.begin(), placed.end(), true) != placed.end()) {
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            if (!NumbersABallPastFive(cellWords[column]))
+                continue;
+            header.problem = QuotedForMessage(cells[column]) + " (column "
+                + std::to_string(column + 1)
+                + ") numbers a ball past the five: the file is of another game, or the column "
+                  "is one not known (a bonus column is passed over when its header says so)";
+            break;
         }
     }
     const auto dates = std::count(header.roles.begin(), header.roles.end(), Role::Date);
@@ -958,20 +1182,45 @@ bool IsBlank(std::string_view line)
     return std::all_of(line.begin(), line.end(), [](char c) { return IsSeparator(c) || c == '"'; });
 }
 
-std::vector<std::string_view> Lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    lines.reserve(text.size() / 24 + 1);
-    for (std::size_t position = 0; position < text.size();) {
-        const std::size_t end = std::min(text.find('\n', position), text.size());
-        std::string_view line = text.substr(position, end - position);
+// The lines of a text, LF or CRLF, found once: where each begins, four bytes a line, so that
+// a file of millions of short lines costs little to hold.
+class LineTable {
+public:
+    // No text this large is a results file; ReadResults refuses it before making the table.
+    static constexpr std::size_t maxTextBytes = std::numeric_limits<std::uint32_t>::max();
+
+    explicit LineTable(std::string_view text)
+        : m_text(text)
+    {
+        const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        m_starts.reserve(ends + 1);
+        for (std::size_t position = 0; position < text.size();) {
+            m_starts.push_back(static_cast<std::uint32_t>(position));
+            const std::size_t end = text.find('\n', position);
+            if (end == std::string_view::npos)
+                break;
+            position = end + 1;
+        }
+    }
+
+    std::size_t size() const { return m_starts.size(); }
+
+    std::string_view operator[](std::size_t place) const
+    {
+        const std::size_t start = m_starts[place];
+        std::size_t end = place + 1 < m_starts.size() ? m_starts[place + 1] - 1 : m_text.size();
+        if (place + 1 == m_starts.size() && m_text.ends_with('\n'))
+            --end;
+        std::string_view line = m_text.substr(start, end - start);
         if (line.ends_with('\r'))
             line.remove_suffix(1);
-        lines.push_back(line);
-        position = end + 1;
+        return line;
     }
-    return lines;
-}
+
+private:
+    std::string_view m_text;
+    std::vector<std::uint32_t> m_starts;
+};
 
 // Where a numeric date in the file shows which part is the day: the first date with a first
 // part above 12 (day first) and the first with a second part above 12 (month first); and the
@@ -985,7 +1234,7 @@ struct OrderEvidence {
     std::string eitherWayText;
 };
 
-OrderEvidence FindOrderEvidence(const std::vector<std::string_view>& lines, std::size_t firstData)
+OrderEvidence FindOrderEvidence(const LineTable& lines, std::size_t firstData)
 {
     OrderEvidence evidence;
     std::vector<Token> tokens;
@@ -1025,6 +1274,17 @@ std::string MakeDraw(LineItems& items, bool drawNumberColumnAllowed, ResultsDraw
 {
     if (!items.date)
         return "no date on the line";
+    // A bonus before the fifth number is one of the five marked wrongly, or the line is of
+    // another game: passing over it would leave another number in its place.
+    const auto misplacedBonus = [&](int before) {
+        if (before == 0)
+            return "bonus " + QuotedForMessage(items.bonusText)
+                + " before the five numbers; a bonus comes only after them";
+        return "bonus " + QuotedForMessage(items.bonusText) + " after only "
+            + std::to_string(before) + " of the five numbers; a bonus comes only after them";
+    };
+    if (items.numbersBeforeBonus >= 0 && items.numbersBeforeBonus < numbersPerDraw)
+        return misplacedBonus(items.numbersBeforeBonus);
     int count = items.numberCount;
     int before = items.numbersBeforeDate; // of the five, once a draw number is set aside
     std::size_t first = 0;
@@ -1043,6 +1303,10 @@ std::string MakeDraw(LineItems& items, bool drawNumberColumnAllowed, ResultsDraw
     }
     if (count != numbersPerDraw)
         return "not five numbers (found " + std::to_string(count) + ")";
+    // A draw number before the date: the bonus must also come after the five that follow it.
+    const int drawNumbers = static_cast<int>(first);
+    if (items.numbersBeforeBonus >= 0 && items.numbersBeforeBonus < drawNumbers + numbersPerDraw)
+        return misplacedBonus(items.numbersBeforeBonus - drawNumbers);
     // Five numbers split by the date are most likely a draw number and four numbers, one missing.
     if (drawNumberColumnAllowed && before != 0 && before != numbersPerDraw)
         return "numbers on both sides of the date (" + std::to_string(before) + " before it, "
@@ -1096,7 +1360,7 @@ struct TableStart {
 
 class TableReader {
 public:
-    TableReader(const std::vector<std::string_view>& lines, const DateWords& words)
+    TableReader(const LineTable& lines, const DateWords& words)
         : m_lines(lines)
         , m_words(words)
     { }
@@ -1110,12 +1374,16 @@ public:
         std::string_view line = m_lines[place];
         if (BlankMoney(line, m_blanked))
             line = m_blanked;
-        const int fields = Tokenize(line, start.delimiter, m_tokens);
+        bool overlong = false;
+        const int fields = Tokenize(line, start.delimiter, m_tokens, &overlong);
         LineItems items;
         std::string problem;
         ResultsDraw draw { outcome.line, 0, {} };
         const Header& header = start.header;
-        if (header.usable && start.delimiter != '\0' && fields == header.fieldCount) {
+        if (overlong) {
+            problem = "more than " + std::to_string(maxTokensPerLine)
+                + " words on the line, far more than a line of results holds";
+        } else if (header.usable && start.delimiter != '\0' && fields == header.fieldCount) {
             std::string_view drawNumberText;
             bool drawNumberColumn = false;
             // The header says which column holds what; other columns are not looked at.
@@ -1168,9 +1436,18 @@ public:
             outcome.problem = std::move(problem);
             // A draw gone wrong still holds a date and most of its numbers; a title, a notice or
             // a page counter does not.
-            LineItems held;
-            reader.Read(m_tokens, 0, m_tokens.size(), kindAll, held, true);
-            outcome.passable = !(held.date && held.numberCount >= 3);
+            // Fewer than three tokens of digits make fewer than three numbers, whatever else the
+            // line holds, and most lines that are no draws are such.
+            const auto numbers
+                = std::count_if(m_tokens.begin(), m_tokens.end(), [](const Token& token) {
+                      return IsDigits(token.text) || IsJoinedNumbers(token.text);
+                  });
+            outcome.passable = true;
+            if (numbers >= 3) {
+                LineItems held;
+                reader.Read(m_tokens, 0, m_tokens.size(), kindAll, held, true);
+                outcome.passable = !(held.date && held.numberCount >= 3);
+            }
         }
         return outcome;
     }
@@ -1211,7 +1488,7 @@ public:
     }
 
 private:
-    const std::vector<std::string_view>& m_lines;
+    const LineTable& m_lines;
     const DateWords& m_words;
     std::vector<Token> m_tokens;
     std::string m_blanked;
@@ -1219,46 +1496,71 @@ private:
 
 // One reading of the table's lines, in one order of day and month.
 struct Pass {
-    std::vector<LineOutcome> outcomes; // the lines that are not blank, in order
+    std::vector<ResultsDraw> draws; // in file order
+    std::vector<HistoryFileError> errors; // the first lines that are wrong, at most the limit
     std::vector<int> passedOver; // lines before the first draw and after the last
     int dateProblems = 0; // of the lines not passed over
     int firstDateProblemLine = 0;
     int otherProblems = 0; // lines not passed over that are wrong in another way
 };
 
-Pass ReadPass(TableReader& table, const std::vector<std::string_view>& lines,
-    const TableStart& start, bool dayFirst, const DateWords& words)
+// Reads the lines in one go. Which lines are wrong is known only at the end (a line after the
+// last draw so far is passed over if no draw follows it), so every line that is not a draw is
+// remembered in a few bytes, and its message kept only where it may come to be one of the first
+// `maxErrors` errors: among the first lines that are wrong wherever they stand, or the first
+// that are not draws after the first draw.
+Pass ReadPass(TableReader& table, const LineTable& lines, const TableStart& start, bool dayFirst,
+    const DateWords& words, int maxErrors)
 {
+    struct Miss {
+        int line;
+        bool passable;
+        bool dateProblem;
+    };
     const LineReader reader(dayFirst, words);
     Pass pass;
-    pass.outcomes.reserve(lines.size() - std::min(lines.size(), start.first));
+    std::vector<Miss> misses;
+    std::vector<HistoryFileError> messages;
+    int unpassable = 0;
+    int afterFirstDraw = 0;
     for (std::size_t place = start.first; place < lines.size(); ++place) {
-        if (!IsBlank(lines[place]))
-            pass.outcomes.push_back(table.ReadLine(place, start, reader));
-    }
-    const auto firstDraw = std::find_if(pass.outcomes.begin(), pass.outcomes.end(),
-        [](const LineOutcome& outcome) { return outcome.isDraw; });
-    const auto lastDraw = std::find_if(pass.outcomes.rbegin(), pass.outcomes.rend(),
-        [](const LineOutcome& outcome) { return outcome.isDraw; });
-    const std::size_t first = static_cast<std::size_t>(firstDraw - pass.outcomes.begin());
-    const std::size_t end
-        = pass.outcomes.size() - static_cast<std::size_t>(lastDraw - pass.outcomes.rbegin());
-    for (std::size_t place = 0; place < pass.outcomes.size(); ++place) {
-        LineOutcome& outcome = pass.outcomes[place];
-        if (outcome.isDraw)
+        if (IsBlank(lines[place]))
             continue;
-        const bool around = firstDraw == pass.outcomes.end() || place < first || place >= end;
-        if (around && outcome.passable) {
-            pass.passedOver.push_back(outcome.line);
-            outcome.problem.clear();
+        LineOutcome outcome = table.ReadLine(place, start, reader);
+        if (outcome.isDraw) {
+            pass.draws.push_back(outcome.draw);
             continue;
         }
-        if (outcome.dateProblem) {
+        misses.push_back({ outcome.line, outcome.passable, outcome.dateProblem });
+        const bool keep = (!outcome.passable && unpassable < maxErrors)
+            || (!pass.draws.empty() && afterFirstDraw < maxErrors);
+        unpassable += outcome.passable ? 0 : 1;
+        afterFirstDraw += pass.draws.empty() ? 0 : 1;
+        if (keep)
+            messages.push_back({ outcome.line, std::move(outcome.problem) });
+    }
+    const int firstDraw = pass.draws.empty() ? 0 : pass.draws.front().line;
+    const int lastDraw = pass.draws.empty() ? 0 : pass.draws.back().line;
+    auto message = messages.begin();
+    for (const Miss& miss : misses) {
+        const bool around = pass.draws.empty() || miss.line < firstDraw || miss.line > lastDraw;
+        if (around && miss.passable) {
+            pass.passedOver.push_back(miss.line);
+            continue;
+        }
+        if (miss.dateProblem) {
             if (pass.dateProblems++ == 0)
-                pass.firstDateProblemLine = outcome.line;
+                pass.firstDateProblemLine = miss.line;
         } else {
             ++pass.otherProblems;
         }
+        if (static_cast<int>(pass.errors.size()) == maxErrors)
+            continue;
+        while (message != messages.end() && message->line < miss.line)
+            ++message;
+        // Found, by what was kept.
+        if (message != messages.end() && message->line == miss.line)
+            pass.errors.push_back(std::move(*message));
     }
     return pass;
 }
@@ -1268,154 +1570,137 @@ std::string ReadDayFirst(bool dayFirst)
     return dayFirst ? "day first" : "month first";
 }
 
-} // namespace
-
-ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int maxErrors)
+// The one error of a file whose dates read two ways, or read against the order asked for, in
+// `result`; false when the dates leave the order to be found.
+bool OrderError(const OrderEvidence& evidence, DateOrder order, ResultsReadResult& result)
 {
-    maxErrors = std::max(maxErrors, 1);
-    const DateWords& words = options.words != nullptr ? *options.words : EnglishDateWords();
-    ResultsReadResult result;
-    if (text.starts_with(byteOrderMark))
-        text.remove_prefix(byteOrderMark.size());
-    std::string plain;
-    if (HasWideBlanks(text)) {
-        plain = WithPlainBlanks(text);
-        text = plain;
-    }
-    const std::vector<std::string_view> lines = Lines(text);
-
-    TableReader table(lines, words);
-    const TableStart start = table.FindStart();
-    const OrderEvidence evidence = FindOrderEvidence(lines, start.first);
     if (evidence.dayFirstLine != 0 && evidence.monthFirstLine != 0) {
+        result.problem = ResultsProblem::DatesTwoWays;
         result.errors.push_back({ std::max(evidence.dayFirstLine, evidence.monthFirstLine),
             "the dates read two ways: " + QuotedForMessage(evidence.dayFirstText) + " (line "
                 + std::to_string(evidence.dayFirstLine) + ") has its day first, but "
                 + QuotedForMessage(evidence.monthFirstText) + " (line "
                 + std::to_string(evidence.monthFirstLine) + ") its month first" });
-        return result;
+        return true;
     }
     // An order asked for against a date that can only be read the other way: one error that says
-    // so, not one per line blaming the file for what the option asked.
-    if (options.order == DateOrder::DayFirst && evidence.monthFirstLine != 0) {
-        result.errors.push_back({ evidence.monthFirstLine,
-            "--day-first was given, but " + QuotedForMessage(evidence.monthFirstText)
-                + " has its month first" });
-        return result;
-    }
-    if (options.order == DateOrder::MonthFirst && evidence.dayFirstLine != 0) {
-        result.errors.push_back({ evidence.dayFirstLine,
-            "--month-first was given, but " + QuotedForMessage(evidence.dayFirstText)
-                + " has its day first" });
-        return result;
-    }
+    // so, not one per line blaming the file for what was asked. Whoever asked says how it was.
+    const bool dayFirstAgainst = order == DateOrder::DayFirst && evidence.monthFirstLine != 0;
+    const bool monthFirstAgainst = order == DateOrder::MonthFirst && evidence.dayFirstLine != 0;
+    if (!dayFirstAgainst && !monthFirstAgainst)
+        return false;
+    result.problem = ResultsProblem::AgainstOrder;
+    result.dayFirst = dayFirstAgainst;
+    result.errors.push_back(dayFirstAgainst
+            ? HistoryFileError { evidence.monthFirstLine,
+                QuotedForMessage(evidence.monthFirstText) + " has its month first" }
+            : HistoryFileError { evidence.dayFirstLine,
+                QuotedForMessage(evidence.dayFirstText) + " has its day first" });
+    return true;
+}
 
+// Reads the table in the order of day and month that the options, the file or the draw schedule
+// give, and says in `result` how that order was found. Sets an error and returns nothing when
+// the dates read both ways and every line is a draw either way.
+std::optional<Pass> ReadInOrder(TableReader& table, const LineTable& lines, const TableStart& start,
+    const OrderEvidence& evidence, const ResultsOptions& options, const DateWords& words,
+    int maxErrors, ResultsReadResult& result)
+{
     const bool fileDecides = evidence.dayFirstLine != 0 || evidence.monthFirstLine != 0;
     const bool eitherWay = evidence.eitherWayLine != 0;
     result.orderOpen = eitherWay && !fileDecides;
-    Pass pass;
     if (options.order != DateOrder::Auto) {
         result.dayFirst = options.order == DateOrder::DayFirst;
         result.dateOrder = eitherWay ? DateOrderReading::Given : DateOrderReading::NotNeeded;
-        pass = ReadPass(table, lines, start, result.dayFirst, words);
-    } else if (fileDecides) {
+        return ReadPass(table, lines, start, result.dayFirst, words, maxErrors);
+    }
+    if (fileDecides) {
         result.dayFirst = evidence.dayFirstLine != 0;
         result.dateOrder = DateOrderReading::ByFile;
-        pass = ReadPass(table, lines, start, result.dayFirst, words);
-    } else if (eitherWay) {
-        // Nothing in the file tells: the draw schedule may, for a date that is a draw date read
-        // one way is seldom one read the other.
-        Pass monthFirst = ReadPass(table, lines, start, false, words);
-        Pass dayFirst = ReadPass(table, lines, start, true, words);
-        if (monthFirst.dateProblems == 0 && dayFirst.dateProblems == 0
-            && monthFirst.otherProblems > 0) {
-            // Lines wrong in other ways may not have come to their dates: those errors first,
-            // and the order is asked for once the lines are draws.
-            result.dateOrder = DateOrderReading::Open;
-            pass = std::move(monthFirst);
-        } else if (monthFirst.dateProblems == 0 && dayFirst.dateProblems == 0) {
-            result.dateOrder = DateOrderReading::Open;
-            const std::optional<NumericDate> numeric = SplitNumericDate(evidence.eitherWayText);
-            const auto asDate = [&](bool dayFirstOrder) {
-                const auto [a, b, c] = numeric->parts;
-                return IsoDate(year { YearOf(c) } / DigitsValue(dayFirstOrder ? b : a)
-                    / DigitsValue(dayFirstOrder ? a : b));
-            };
-            result.errors.push_back({ evidence.eitherWayLine,
-                "the dates read both ways: " + QuotedForMessage(evidence.eitherWayText) + " is "
-                    + asDate(false) + " read month first and " + asDate(true)
-                    + " read day first, and either way every date is a draw date; give "
-                      "--day-first or --month-first" });
-            return result;
-        } else {
-            result.dateOrder = DateOrderReading::BySchedule;
-            result.dayFirst = dayFirst.dateProblems < monthFirst.dateProblems;
-            Pass& other = result.dayFirst ? monthFirst : dayFirst;
-            pass = std::move(result.dayFirst ? dayFirst : monthFirst);
-            // Neither order makes every date a draw date: the errors of the one that fits more, and
-            // a word that the other was tried.
-            if (pass.dateProblems > 0) {
-                for (LineOutcome& outcome : pass.outcomes) {
-                    if (outcome.line == pass.firstDateProblemLine) {
-                        outcome.problem += " (dates read " + ReadDayFirst(result.dayFirst)
-                            + "; read " + ReadDayFirst(!result.dayFirst) + ", "
-                            + std::to_string(other.dateProblems) + " of them are wrong)";
-                        break;
-                    }
-                }
+        return ReadPass(table, lines, start, result.dayFirst, words, maxErrors);
+    }
+    if (!eitherWay)
+        return ReadPass(table, lines, start, false, words, maxErrors);
+    // Nothing in the file tells: the draw schedule may, for a date that is a draw date read one
+    // way is seldom one read the other.
+    Pass monthFirst = ReadPass(table, lines, start, false, words, maxErrors);
+    Pass dayFirst = ReadPass(table, lines, start, true, words, maxErrors);
+    if (monthFirst.dateProblems == 0 && dayFirst.dateProblems == 0) {
+        result.dateOrder = DateOrderReading::Open;
+        // Lines wrong in other ways may not have come to their dates: those errors first, and
+        // the order is asked for once the lines are draws.
+        if (monthFirst.otherProblems > 0)
+            return monthFirst;
+        result.problem = ResultsProblem::OrderOpen;
+        const std::optional<NumericDate> numeric = SplitNumericDate(evidence.eitherWayText);
+        const auto asDate = [&](bool dayFirstOrder) {
+            const auto [a, b, c] = numeric->parts;
+            return IsoDate(year { YearOf(c) } / DigitsValue(dayFirstOrder ? b : a)
+                / DigitsValue(dayFirstOrder ? a : b));
+        };
+        result.errors.push_back({ evidence.eitherWayLine,
+            "the dates read both ways: " + QuotedForMessage(evidence.eitherWayText) + " is "
+                + asDate(false) + " read month first and " + asDate(true)
+                + " read day first, and either way every date is a draw date" });
+        return std::nullopt;
+    }
+    result.dateOrder = DateOrderReading::BySchedule;
+    result.dayFirst = dayFirst.dateProblems < monthFirst.dateProblems;
+    const Pass& other = result.dayFirst ? monthFirst : dayFirst;
+    Pass pass = std::move(result.dayFirst ? dayFirst : monthFirst);
+    // Neither order makes every date a draw date: the errors of the one that fits more, and a
+    // word that the other was tried.
+    if (pass.dateProblems > 0) {
+        for (HistoryFileError& error : pass.errors) {
+            if (error.line == pass.firstDateProblemLine) {
+                error.message += " (dates read " + ReadDayFirst(result.dayFirst) + "; read "
+                    + ReadDayFirst(!result.dayFirst) + ", " + std::to_string(other.dateProblems)
+                    + " of them are wrong)";
+                break;
             }
         }
-    } else {
-        pass = ReadPass(table, lines, start, false, words);
     }
+    return pass;
+}
 
-    result.passedOver = start.leading;
-    result.passedOver.insert(
-        result.passedOver.end(), pass.passedOver.begin(), pass.passedOver.end());
-    for (LineOutcome& outcome : pass.outcomes) {
-        if (outcome.isDraw) {
-            result.draws.push_back(outcome.draw);
-        } else if (!outcome.problem.empty()) {
-            result.errors.push_back({ outcome.line, std::move(outcome.problem) });
-            if (static_cast<int>(result.errors.size()) >= maxErrors)
-                break;
-        }
+// The error of a file that holds no draws. Lines of numbers that were passed over are draws in
+// a form not read: the first says why, so that the refusal names its cause, and is kept in
+// `numbersLine`.
+HistoryFileError NoDrawsError(TableReader& table, const LineTable& lines, const TableStart& start,
+    const std::vector<int>& passedOver, const DateWords& words, int& numbersLine)
+{
+    const int line = !passedOver.empty() ? passedOver.front()
+        : start.first < lines.size()     ? static_cast<int>(start.first) + 1
+                                         : 1;
+    HistoryFileError error { std::max(line, 1), "the file holds no draws" };
+    std::vector<Token> tokens;
+    for (const int passed : passedOver) {
+        const std::size_t place = static_cast<std::size_t>(passed - 1);
+        if (std::count_if(lines[place].begin(), lines[place].end(), IsDigit) < 3)
+            continue;
+        TableStart alone;
+        alone.delimiter = Delimiter(lines[place]);
+        Tokenize(lines[place], alone.delimiter, tokens);
+        if (std::count_if(tokens.begin(), tokens.end(),
+                [](const Token& token) { return IsDigits(token.text); })
+            < 3)
+            continue;
+        const LineOutcome outcome
+            = table.ReadLine(place, place >= start.first ? start : alone, LineReader(false, words));
+        if (outcome.problem.empty())
+            continue;
+        error.message
+            += ": line " + std::to_string(passed) + " holds numbers, but " + outcome.problem;
+        numbersLine = passed;
+        break;
     }
-    if (!result.errors.empty()) {
-        result.draws.clear();
-        return result;
-    }
+    return error;
+}
 
-    if (result.draws.empty()) {
-        const int line = !result.passedOver.empty() ? result.passedOver.front()
-            : start.first < lines.size()            ? static_cast<int>(start.first) + 1
-                                                    : 1;
-        result.errors.push_back({ std::max(line, 1), "the file holds no draws" });
-        // Lines of numbers that were passed over are draws in a form not read: the first says
-        // why, so that the refusal names its cause.
-        std::vector<Token> tokens;
-        for (const int passed : result.passedOver) {
-            const std::size_t place = static_cast<std::size_t>(passed - 1);
-            TableStart alone;
-            alone.delimiter = Delimiter(lines[place]);
-            Tokenize(lines[place], alone.delimiter, tokens);
-            if (std::count_if(tokens.begin(), tokens.end(),
-                    [](const Token& token) { return IsDigits(token.text); })
-                < 3)
-                continue;
-            const LineOutcome outcome = table.ReadLine(
-                place, place >= start.first ? start : alone, LineReader(false, words));
-            if (outcome.problem.empty())
-                continue;
-            result.errors.back().message
-                += ": line " + std::to_string(passed) + " holds numbers, but " + outcome.problem;
-            break;
-        }
-        result.passedOver.clear();
-        return result;
-    }
-
-    // The same draw twice: harmless when the numbers agree, an error on the later line when not.
+// The same draw twice is harmless when the numbers agree: the later lines are dropped. When they
+// differ, each later line is an error, and the draws are dropped.
+void DropRepeatedDraws(ResultsReadResult& result, int maxErrors)
+{
     std::vector<std::size_t> order(result.draws.size());
     for (std::size_t place = 0; place < order.size(); ++place)
         order[place] = place;
@@ -1443,7 +1728,7 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
         if (static_cast<int>(result.errors.size()) > maxErrors)
             result.errors.resize(static_cast<std::size_t>(maxErrors));
         result.draws.clear();
-        return result;
+        return;
     }
     std::size_t kept = 0;
     for (std::size_t place = 0; place < result.draws.size(); ++place) {
@@ -1451,45 +1736,64 @@ ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int
             result.draws[kept++] = result.draws[place];
     }
     result.draws.resize(kept);
+}
+
+} // namespace
+
+ResultsReadResult ReadResults(std::string_view text, ResultsOptions options, int maxErrors)
+{
+    maxErrors = std::max(maxErrors, 1);
+    const DateWords& words = options.words != nullptr ? *options.words : EnglishDateWords();
+    ResultsReadResult result;
+    if (text.size() > LineTable::maxTextBytes) {
+        result.problem = ResultsProblem::TooLarge;
+        result.errors.push_back({ 1,
+            "the text is larger than 4 GiB, far larger than any "
+            "results file" });
+        return result;
+    }
+    if (text.starts_with(byteOrderMark))
+        text.remove_prefix(byteOrderMark.size());
+    std::string plain;
+    if (HasWideBlanks(text)) {
+        plain = WithPlainBlanks(text);
+        text = plain;
+    }
+    const LineTable lines(text);
+
+    TableReader table(lines, words);
+    const TableStart start = table.FindStart();
+    if (!start.header.problem.empty()) {
+        result.problem = ResultsProblem::BadHeader;
+        result.errors.push_back({ static_cast<int>(start.first), start.header.problem });
+        return result;
+    }
+    const OrderEvidence evidence = FindOrderEvidence(lines, start.first);
+    if (OrderError(evidence, options.order, result))
+        return result;
+    std::optional<Pass> pass
+        = ReadInOrder(table, lines, start, evidence, options, words, maxErrors, result);
+    if (!pass)
+        return result;
+
+    result.passedOver = start.leading;
+    result.passedOver.insert(
+        result.passedOver.end(), pass->passedOver.begin(), pass->passedOver.end());
+    if (!pass->errors.empty()) {
+        result.problem = ResultsProblem::BadLines;
+        result.errors = std::move(pass->errors);
+        return result;
+    }
+    result.draws = std::move(pass->draws);
+    if (result.draws.empty()) {
+        result.problem = ResultsProblem::NoDraws;
+        result.errors.push_back(
+            NoDrawsError(table, lines, start, result.passedOver, words, result.numbersLine));
+        result.passedOver.clear();
+        return result;
+    }
+    DropRepeatedDraws(result, maxErrors);
+    if (!result.errors.empty())
+        result.problem = ResultsProblem::BadLines;
     return result;
-}
-
-std::string DateOrderNote(const ResultsReadResult& read, bool optionNames)
-{
-    const std::string order = ReadDayFirst(read.dayFirst);
-    const std::string other = optionNames
-        ? (read.dayFirst ? "--month-first" : "--day-first")
-        : (read.dayFirst ? "\"Read dates month first\"" : "\"Read dates day first\"");
-    switch (read.dateOrder) {
-    case DateOrderReading::NotNeeded:
-    case DateOrderReading::ByFile:
-        return {};
-    case DateOrderReading::Given:
-        return "dates such as 3/1/1997 read " + order + ", as asked";
-    case DateOrderReading::BySchedule:
-        return "dates such as 3/1/1997 read " + order + ", the one way that makes them draw dates ("
-            + other + " reads them the other way)";
-    case DateOrderReading::Open:
-        return optionNames ? "the dates read both ways; give --day-first or --month-first"
-                           : "the dates read both ways; choose how to read them";
-    }
-    return {};
-}
-
-std::string PassedOverNote(const std::vector<int>& lines)
-{
-    if (lines.empty())
-        return {};
-    std::string ranges;
-    for (std::size_t place = 0; place < lines.size();) {
-        std::size_t end = place;
-        while (end + 1 < lines.size() && lines[end + 1] == lines[end] + 1)
-            ++end;
-        ranges += (ranges.empty() ? "" : ", ") + std::to_string(lines[place]);
-        if (end > place)
-            ranges += "-" + std::to_string(lines[end]);
-        place = end + 1;
-    }
-    return std::string(lines.size() == 1 ? "line " : "lines ") + ranges
-        + " passed over: no draw, before the first draw or after the last";
 }

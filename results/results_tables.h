@@ -24,6 +24,9 @@ struct ResultsTable {
 struct ResultsTables {
     std::vector<ResultsTable> tables; // in the file's order (JSON: the longest list first)
     QString problem; // why the file cannot be read, in words; empty when it can
+    // The tables the file hides (a hidden sheet), named as ResultsTable::name: never read and
+    // never chosen, however many draws they hold, but named in the reading notes.
+    QStringList hidden = {};
 };
 
 // What reading one results file may cost, whatever its kind, counted where the work is done: a
@@ -67,7 +70,10 @@ inline constexpr int maxResultsRows = 100'000;
 // workbook's 1900 or 1904 date system), number cells as numbers written plainly ("5", not "5.0").
 ResultsTables ReadWorkbookTables(const QByteArray& bytes);
 
-// A web page, saved or copied from a browser, already decoded: every <table>.
+// A web page, saved or copied from a browser, already decoded: every <table> that has a row, those
+// it hides (with the hidden attribute or display:none, inside <noscript> or inside an element so
+// hidden) only by name; rows without a table (as copied from a spreadsheet) when it has none; its
+// text, a line for each block, when it has neither.
 ResultsTables ReadPageTables(const QString& html);
 
 // A JSON export, already decoded: each list of records (an array of objects, alone or anywhere

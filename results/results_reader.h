@@ -24,6 +24,15 @@
 // second field above 12 reads two ways and is refused. The numbers may come in any order and with
 // leading zeros; lines may be in any order (oldest or newest first), end in LF or CRLF, and the
 // file may start with a UTF-8 byte-order mark. Blank lines are skipped.
+//
+// Beside the five: a bonus marked as one (+ 7, (7)) counts only after the fifth number, and a
+// line with one before it is refused; money (an amount with its sign or code beside it, or with
+// thousands and decimals) is passed over, and a sign beside no amount is stray text; a header's
+// columns of a bonus, of prizes, of the winners of each tier (5 of 5) and of counts are never
+// read, and one that numbers a ball past the five beside numbered ones (Ball 6) refuses the
+// file. Reading takes time and memory linear in the text: a line is split into at most 65536
+// words (a longer one is refused between draws and passed over around them), and each line is
+// read once a pass.
 
 // How numeric dates such as 3/1/1997 are read: by the file (a first or second field above 12
 // tells), or else by the draw schedule (the one order that makes every date a draw date), unless
@@ -51,7 +60,23 @@ struct ResultsDraw {
     Draw draw; // ascending
 };
 
+// Why a reading gave no draws, as a fact to decide on; the errors say where and what.
+enum class ResultsProblem {
+    None, // the draws were read
+    TooLarge, // the text is past 4 GiB
+    BadHeader, // the header refuses the file (a ball numbered past the five, ...)
+    DatesTwoWays, // some dates have their day first, others their month first
+    AgainstOrder, // a date reads only in the order the options did not give (see dayFirst)
+    OrderOpen, // every date is a draw date read either way: the user must say which
+    BadLines, // lines wrong as draws, or a draw twice with other numbers
+    NoDraws, // no line is a draw
+};
+
 struct ResultsReadResult {
+    ResultsProblem problem = ResultsProblem::None;
+    // With NoDraws: a line of numbers that was passed over, whose error says why it is no draw;
+    // 0 when no such line was found, and the results hold nothing like a table of draws.
+    int numbersLine = 0;
     std::vector<ResultsDraw> draws; // in file order; empty when there are errors
     // At most one per line, in line order, at most `maxErrors`. A file whose dates read two
     // ways, or read against the order the options give, gives a single error and nothing else.
@@ -60,18 +85,13 @@ struct ResultsReadResult {
     // columns) and after the last (page counters, notices, totals); blank lines are not counted.
     std::vector<int> passedOver;
     DateOrderReading dateOrder = DateOrderReading::NotNeeded;
-    bool dayFirst = false; // how the numeric dates were read, where that mattered
+    // How the numeric dates were read, where that mattered; with AgainstOrder, the order the
+    // options gave.
+    bool dayFirst = false;
     // The file's numeric dates leave the order open (no field above 12), so the other order is
     // worth offering.
     bool orderOpen = false;
 };
-
-// Sentences for the summary: how the dates were read ("dates read day first: only that way is
-// every date a draw date") and which lines were passed over ("passed over, as no draws: lines 1,
-// 2, 40"); empty when there is nothing to say. `optionNames` words the other order as the
-// companion's options (--day-first), else as the dialog's buttons.
-std::string DateOrderNote(const ResultsReadResult& read, bool optionNames);
-std::string PassedOverNote(const std::vector<int>& lines);
 
 // Reads a results file loosely, as described above. Every line's date must be a draw date of the
 // game's schedule, and its numbers five distinct numbers 1..35. Collects at most `maxErrors`
