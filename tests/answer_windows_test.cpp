@@ -260,6 +260,28 @@ TEST_F(AnswerWindowsTest, TheNoteStandsInPlainViewAndTheInputsAreNamed)
     }
 }
 
+// An answer window that comes back to the front after the history changed computes anew. (The
+// offscreen platform keeps it active: the activation is delivered as the platform delivers it
+// when the window comes back.)
+TEST_F(AnswerWindowsTest, AWindowBackInFrontFollowsTheHistory)
+{
+    auto& fairness = Open<FairnessWindow>(cmFairnessOfDraws);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fairness));
+    const QString before = fairness.ShownCsv();
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(&fairness, &activated);
+    EXPECT_EQ(fairness.ShownCsv(), before); // the same history: nothing to do
+
+    const DrawHistory built = BuiltInHistory();
+    std::optional<DrawHistory> shorter = DrawHistory::FromArchive(
+        std::vector<Draw>(built.Archive().begin(), built.Archive().begin() + 300));
+    ASSERT_TRUE(shorter);
+    session.state.history = *shorter;
+    QApplication::sendEvent(&fairness, &activated);
+    EXPECT_TRUE(fairness.ShownCsv().contains(QLatin1String("\nall,300,")))
+        << fairness.ShownCsv().toStdString();
+}
+
 // While an analysis window is in front the main menu's History and Answers wait, as its keys do.
 TEST_F(AnswerWindowsTest, TheItemsWaitWhileAnAnalysisWindowIsOpen)
 {
