@@ -601,7 +601,7 @@ void ChooseResultsFile(CommandWindow& window)
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     auto* dialog = new QFileDialog(&window, QStringLiteral("Open Results File"), folder,
-        QStringLiteral("Results files (*.csv *.txt *.tsv *.xlsx *.ods *.html *.htm *.json);;"
+        QStringLiteral("Results files (*.csv *.txt *.tsv *.xlsx *.ods *.xls *.html *.htm *.json);;"
                        "All files (*)"));
     dialog->setObjectName(QStringLiteral("openResultsDialog"));
     // Qt's own dialog looks and works the same under every desktop, and in the tests.

@@ -160,7 +160,12 @@ QString SaveRefusalMessage(const Outcome& save)
     }
 }
 
-QString DrawSaveMessage(const Outcome& save)
+namespace {
+
+// What a change of the history came to, in words: nothing when it was done, a refusal of saves
+// in its own words, else `notSynced` or `failed`, each with the store's words for %1 (which end
+// with what became of the files, "; nothing changed").
+QString ChangeMessage(const Outcome& save, const QString& notSynced, const QString& failed)
 {
     if (const QString refusal = SaveRefusalMessage(save); !refusal.isEmpty())
         return refusal;
@@ -168,17 +173,23 @@ QString DrawSaveMessage(const Outcome& save)
     case OutcomeKind::Ok:
         return {};
     case OutcomeKind::NotSynced:
-        return QStringLiteral("The draw is saved, though not yet for certain: %1. A power cut now "
-                              "could undo the save.")
-            .arg(OutcomeText(save));
+        return notSynced.arg(OutcomeText(save));
     case OutcomeKind::Refused:
     case OutcomeKind::Failed:
         break;
     }
-    // The store's words end with what became of the files ("; nothing changed").
-    return QStringLiteral("The draw could not be saved: %1.\n\nYou can try again or leave without "
-                          "saving.")
-        .arg(OutcomeText(save));
+    return failed.arg(OutcomeText(save));
+}
+
+} // namespace
+
+QString DrawSaveMessage(const Outcome& save)
+{
+    return ChangeMessage(save,
+        QStringLiteral("The draw is saved, though not yet for certain: %1. A power cut now could "
+                       "undo the save."),
+        QStringLiteral("The draw could not be saved: %1.\n\nYou can try again or leave without "
+                       "saving."));
 }
 
 QString MergeSaveMessage(const Outcome& save, const QString& merged)
@@ -233,20 +244,10 @@ QString NothingToUndoMessage()
 
 QString UndoSaveMessage(const Outcome& save)
 {
-    if (const QString refusal = SaveRefusalMessage(save); !refusal.isEmpty())
-        return refusal;
-    switch (save.kind) {
-    case OutcomeKind::Ok:
-        return {};
-    case OutcomeKind::NotSynced:
-        return QStringLiteral("The undo is done, though not yet for certain: %1. A power cut now "
-                              "could undo it.")
-            .arg(OutcomeText(save));
-    case OutcomeKind::Refused:
-    case OutcomeKind::Failed:
-        break;
-    }
-    return QStringLiteral("The undo could not be saved: %1.").arg(OutcomeText(save));
+    return ChangeMessage(save,
+        QStringLiteral("The undo is done, though not yet for certain: %1. A power cut now could "
+                       "undo it."),
+        QStringLiteral("The undo could not be saved: %1."));
 }
 
 QString LastGoodVersionOffer(
@@ -263,20 +264,9 @@ QString LastGoodVersionOffer(
 
 QString LastGoodVersionSaveMessage(const Outcome& save)
 {
-    if (const QString refusal = SaveRefusalMessage(save); !refusal.isEmpty())
-        return refusal;
-    switch (save.kind) {
-    case OutcomeKind::Ok:
-        return {};
-    case OutcomeKind::NotSynced:
-        return QStringLiteral("The last good version is the history again, though not yet for "
-                              "certain: %1. A power cut now could undo that.")
-            .arg(OutcomeText(save));
-    case OutcomeKind::Refused:
-    case OutcomeKind::Failed:
-        break;
-    }
-    return QStringLiteral("The last good version could not be put back: %1. The built-in history "
-                          "is used.")
-        .arg(OutcomeText(save));
+    return ChangeMessage(save,
+        QStringLiteral("The last good version is the history again, though not yet for certain: "
+                       "%1. A power cut now could undo that."),
+        QStringLiteral("The last good version could not be put back: %1. The built-in history is "
+                       "used."));
 }

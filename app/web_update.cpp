@@ -156,8 +156,11 @@ private:
             m_status->setText(QStringLiteral("Cannot fetch %1: %2.").arg(address, result.problem));
             return;
         }
-        const ResultsFile read = ReadResultsOfBytes(address, result.body, {});
-        if (read.read.draws.empty() && SniffResults(result.body).kind == ResultsFileKind::Page) {
+        // Only a page is read here, on the window's thread, to tell a page that loads its
+        // results by script; any other file (an .xls, read by a process of its own) is read
+        // by the merge dialog's worker alone.
+        if (SniffResults(result.body).kind == ResultsFileKind::Page
+            && ReadResultsOfBytes(address, result.body, {}).read.draws.empty()) {
             m_status->setText(QStringLiteral("The page at %1 holds no table of draws; it may load "
                                              "its results by script: look on it for a download "
                                              "link (CSV, XLSX).")

@@ -225,8 +225,9 @@ over. A symbolic link at draws.csv.bak or at versions is never followed: the cha
         R"(Merges a results file, in the shapes players download, onto the user's history (the
 built-in history when there is no history file yet). FILE may be text in any encoding (UTF-8,
 UTF-16 with or without a byte-order mark, Windows-1252), an .xlsx or .ods workbook (a hidden
-sheet is never read), a saved web page or a JSON export; an old .xls, a PDF or another binary is
-refused, naming what it is. Each
+sheet is never read), an old .xls workbook (every sheet read: the format does not say which are
+hidden), a saved web page or a JSON export; a PDF or another binary is refused, naming what it
+is. Each
 row holds a draw date and the five numbers, found by header words in English, German, French,
 Spanish, Italian, Dutch or Portuguese (Date, Datum, Fecha; N1, Ball 1, Zahl 1, Winning Numbers),
 or by their form without a header. Dates as 1997-03-01, 1997/03/01, 3/1/1997, 3/1/97,

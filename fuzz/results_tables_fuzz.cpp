@@ -1,8 +1,11 @@
-// Feeds arbitrary bytes to one of the readers of tables (the workbook, the page or the JSON
-// reader, chosen when the target is built: TG_TABLES_READER is 1, 2 or 3). Besides the
+// Feeds arbitrary bytes to one of the readers of tables (the workbook, the page, the JSON or the
+// .xls reader, or the .xls reader's answer read back, chosen when the target is built:
+// TG_TABLES_READER is 1, 2, 3, 4 or 5). Besides the
 // sanitizers' checks: a problem or tables, never both; no table has more rows than the limit,
 // and no cell is longer than the limit or holds a tab or a line end.
 #include "results_tables.h"
+#include "results_xls.h"
+#include "xls_stream.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,8 +31,13 @@ ResultsTables Read(const QByteArray& bytes)
     return ReadWorkbookTables(bytes);
 #elif TG_TABLES_READER == 2
     return ReadPageTables(QString::fromUtf8(bytes));
-#else
+#elif TG_TABLES_READER == 3
     return ReadJsonTables(QString::fromUtf8(bytes));
+#elif TG_TABLES_READER == 4
+    return ReadXlsTables(bytes);
+#else
+    ResultsBudget budget;
+    return xls::Decode(bytes, budget);
 #endif
 }
 

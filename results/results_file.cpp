@@ -3,6 +3,7 @@
 #include "history_store.h"
 #include "results_tables.h"
 #include "results_text.h"
+#include "results_xls.h"
 
 #include <QDate>
 #include <QLocale>
@@ -190,6 +191,10 @@ ResultsFile ReadBytes(const QString& path, const QByteArray& bytes, ResultsOptio
         break;
     case ResultsFileKind::Workbook:
         ReadBestTable(ReadWorkbookTables(bytes), options, file, QStringLiteral("a workbook"));
+        break;
+    case ResultsFileKind::OldWorkbook:
+        ReadBestTable(
+            ReadXlsTables(bytes), options, file, QStringLiteral("an old workbook (.xls)"));
         break;
     case ResultsFileKind::Page:
         ReadBestTable(ReadPageTables(sniffed.text), options, file, QStringLiteral("a web page"));

@@ -38,8 +38,9 @@ struct ResultsFile {
     // What the file was found to be, for the summary: "a workbook (.xlsx), sheet \"Draws\"",
     // "a web page, table 2", "text in UTF-16LE"; empty for plain UTF-8 (or ASCII) text.
     QString kind;
-    // Why the file cannot be read at all, in words ("an old Excel workbook (.xls): save it as
-    // CSV or as a workbook"); `read` is then empty. Empty otherwise.
+    // Why the file cannot be read at all, in words ("this is a PDF document, not a results file
+    // this program can read: save it as CSV or as a workbook"); `read` is then empty. Empty
+    // otherwise.
     QString problem;
     ResultsFileProblem problemKind = ResultsFileProblem::None;
     ResultsReadResult read;

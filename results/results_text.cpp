@@ -14,9 +14,7 @@ struct Signature {
 
 // Files that players save by mistake, or are given, in place of a results file: their first
 // bytes name them, so that the refusal can say what the file is.
-constexpr std::array<Signature, 13> binarySignatures { {
-    { "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1",
-        "an old binary Office file (such as an .xls workbook, or a password-protected one)" },
+constexpr std::array<Signature, 12> binarySignatures { {
     { "%PDF", "a PDF document" },
     { "\x89PNG", "an image (PNG)" },
     { "\xFF\xD8\xFF", "an image (JPEG)" },
@@ -93,6 +91,11 @@ SniffedResults SniffResults(const QByteArray& bytes)
     SniffedResults sniffed;
     if (StartsWith(bytes, "PK\x03\x04") || StartsWith(bytes, "PK\x05\x06")) {
         sniffed.kind = ResultsFileKind::Workbook;
+        return sniffed;
+    }
+    // A compound file: an old .xls, or another binary Office file that its reader tells apart.
+    if (StartsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        sniffed.kind = ResultsFileKind::OldWorkbook;
         return sniffed;
     }
     for (const Signature& signature : binarySignatures) {

@@ -9,6 +9,7 @@
 enum class ResultsFileKind {
     Text, // any encoding; see DecodeResultsText
     Workbook, // a zip archive: .xlsx or .ods
+    OldWorkbook, // a binary compound file, as an .xls is
     Page, // HTML
     Json,
     Binary, // refused: `binaryKind` names it
@@ -18,7 +19,7 @@ struct SniffedResults {
     ResultsFileKind kind = ResultsFileKind::Text;
     QString text; // decoded, for Text, Page and Json
     QString encoding; // "UTF-8", "UTF-16LE", "Windows-1252" ...
-    QString binaryKind; // "an old Excel workbook (.xls)", "a PDF document" ...
+    QString binaryKind; // "a PDF document", "an image (PNG)" ...
 };
 
 // Tells the kind of file by its first bytes and decodes it: a byte-order mark for UTF-8,

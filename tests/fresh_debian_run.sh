@@ -153,6 +153,12 @@ inside() {
         fail "tallgrass-cli render wrote no PNG file"
     say "the companion rendered a view through its renderer"
 
+    # An old .xls workbook is read by a helper program of its own, which scripts/run builds too.
+    chroot "$root" "${environment[@]}" "$source_dir/build/bin/tallgrass-cli" history merge \
+        "$source_dir/tests/results_files/workbook_old_xls.xls" --dry-run >>"$log" 2>&1 ||
+        fail "tallgrass-cli could not read an old .xls workbook in the fresh Debian: $(tail -n 20 "$log")"
+    say "the companion read an old .xls workbook through its reader"
+
     kill "$run"
     wait "$run" 2>/dev/null || true
 

@@ -23,7 +23,8 @@ fail() {
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
-for program in bin/tallgrass bin/tallgrass-cli libexec/tallgrass/tallgrass-render; do
+for program in bin/tallgrass bin/tallgrass-cli libexec/tallgrass/tallgrass-render \
+    libexec/tallgrass/tallgrass-xls-reader; do
     [ -x "$prefix/$program" ] || fail "$program is missing or not executable"
 done
 
@@ -45,7 +46,8 @@ if [ -f "$entry" ]; then
     update-desktop-database "$root/applications"
     for type in text/csv text/tab-separated-values text/plain \
         application/vnd.openxmlformats-officedocument.spreadsheetml.sheet \
-        application/vnd.oasis.opendocument.spreadsheet text/html application/json; do
+        application/vnd.oasis.opendocument.spreadsheet application/vnd.ms-excel text/html \
+        application/json; do
         grep -qxF "$type=org.tallgrass.analyzer.desktop;" "$root/applications/mimeinfo.cache" ||
             fail "the desktop entry is not offered for $type"
     done

@@ -221,6 +221,24 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
         PaintedClient(PaintFrequency, AnalyzeFrequency(merged, 1)));
 }
 
+// An old .xls is read on the worker by the reader's own process, and merged as a workbook is.
+TEST_F(MergeDropTest, AnOldXlsWorkbookIsReadAndMerged)
+{
+    ASSERT_TRUE(Drop(Fixture("workbook_old_xls.xls")));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(DialogText().startsWith(
+        "workbook_old_xls.xls: 3 new draws would be appended, 1997-03-01 .. 1997-03-08; 1 "
+        "already there."))
+        << DialogText().toStdString();
+    QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
+    WindowSession::Settle();
+    ASSERT_NE(DialogButton(QStringLiteral("OK")), nullptr);
+    QTest::mouseClick(DialogButton(QStringLiteral("OK")), Qt::LeftButton);
+    WindowSession::Settle();
+    ASSERT_EQ(session.state.history.totalDraws(), 374);
+    EXPECT_EQ(session.state.history.RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
+}
+
 TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");

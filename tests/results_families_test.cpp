@@ -134,6 +134,8 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         // Workbooks.
         { "workbook_draws.xlsx", Auto, None, 3, 1, { 1 }, {}, "a workbook, sheet \"Draws\"" },
         { "workbook_draws.ods", Auto, None, 3, 1, { 1 }, {}, "a workbook, sheet \"Draws\"" },
+        { "workbook_old_xls.xls", Auto, None, 3, 1, {}, {},
+            "an old workbook (.xls), sheet \"Draws\"" },
         // Web pages.
         { "page_saved_results.html", Auto, None, 3, 1, { 6 }, {}, "a web page, table 1",
             DateOrderReading::ByFile },
@@ -146,7 +148,7 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         { "json_not_but_text_in_brackets.txt", Auto, None, 1, 0, { 1 } },
         // Binaries: one line that names the kind of file.
         { "binary_old_workbook.xls", Auto, Bad, 0, 0, {},
-            "this is an old binary Office file (such as an .xls workbook" },
+            "the old Excel workbook (.xls) is damaged" },
         { "binary_document.pdf", Auto, Bad, 0, 0, {},
             "this is a PDF document, not a results file" },
         { "binary_image.png", Auto, Bad, 0, 0, {}, "this is an image (PNG)" },

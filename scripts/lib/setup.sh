@@ -6,7 +6,8 @@
 # analyzer, which CI proves in one (tests/fresh_debian_run.sh). libxcb1-dev: the window manager
 # hints the program writes on X11. libzip-dev and libxml2-dev (found through pkg-config):
 # results files that are workbooks (zip archives of XML parts) or saved web pages; rapidjson-dev
-# (header-only, found through pkg-config): JSON exports, read with their keys in order.
+# (header-only, found through pkg-config): JSON exports, read with their keys in order;
+# libfreexl-dev (pkg-config too): old .xls workbooks.
 # fonts-dejavu-extra: the canvas font, built into the program. libcurl4-openssl-dev: history
 # update and "Update from the Web" fetch results pages through libcurl, TLS verified by OpenSSL
 # against the system's certificates (ca-certificates, which only libcurl4 recommends). What it
@@ -14,7 +15,7 @@
 # with every library they load, and fonts-dejavu-extra brings fonts-dejavu-core, which the
 # dialogs and menus draw with.
 tg_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libzip-dev libxml2-dev
-    rapidjson-dev libcurl4-openssl-dev ca-certificates fonts-dejavu-extra)
+    rapidjson-dev libfreexl-dev libcurl4-openssl-dev ca-certificates fonts-dejavu-extra)
 # The fuzz target of scripts/fuzz (and so scripts/test) needs clang and its libFuzzer.
 tg_fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Only the release preset's tests and benchmark (scripts/test): GoogleTest and Google Benchmark.
