@@ -345,9 +345,19 @@ WheelBuild BuildWheel(
     const auto keepGoing = [&](std::int64_t work) {
         if (static_cast<double>(work) >= budget)
             return false;
+        if (search.stop && search.stop->load(std::memory_order_relaxed)) {
+            build.stoppedByCaller = true;
+            return false;
+        }
         // The clock is read now and then only: it is the slow part of a step.
         if (annealing.Steps() % 256 == 0) {
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            if (search.progress) {
+                const double done = std::max(static_cast<double>(work) / budget,
+                    spent.count() / std::max(search.seconds, 1e-9));
+                search.progress->store(
+                    static_cast<int>(std::min(done, 1.0) * 1000), std::memory_order_relaxed);
+            }
             if (spent.count() >= search.seconds) {
                 build.stoppedByClock = true;
                 return false;
@@ -362,6 +372,8 @@ WheelBuild BuildWheel(
         best = annealing.Tickets();
     }
     build.steps = annealing.Steps();
+    if (search.progress)
+        search.progress->store(1000, std::memory_order_relaxed);
     for (const std::uint32_t mask : best)
         build.tickets.push_back(TicketOf(mask, pool));
     std::sort(build.tickets.begin(), build.tickets.end(),

@@ -5,6 +5,7 @@
 #include "draw.h"
 #include "wheel_cover.h"
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,12 +17,18 @@
 struct WheelSearch {
     std::uint32_t seed = 1;
     double seconds = 5;
+    // For a search run on another thread: while `stop` is set the search ends at its next step
+    // (stoppedByCaller), keeping the smallest wheel found by then, and `progress` follows the
+    // share of the search done, 0..1000 (of its budget or of its seconds, whichever is further).
+    const std::atomic<bool>* stop = nullptr;
+    std::atomic<int>* progress = nullptr;
 };
 
 struct WheelBuild {
     std::vector<Draw> tickets; // each ascending, in lexicographic order
     std::int64_t steps = 0; // local-search steps made
     bool stoppedByClock = false; // the clock ended the search before its budget
+    bool stoppedByCaller = false; // WheelSearch::stop ended it
 };
 
 // As few tickets from `pool` (smallestWheelPool..largestWheelPool numbers, ascending) as the

@@ -79,6 +79,7 @@ int AnalyzerApp::Run(const QString& resultsFile)
     // The scale the player chose last time, before the first window is made.
     LoadProgramScale();
     Shell shell(state, CreateFirstLevelWindow);
+    shell.SetAnswerWindowFactory(CreateAnswerWindow);
     MainWindow main(shell);
     ExitAfterFirstPaint exitAfterFirstPaint;
     if (qEnvironmentVariableIntValue("TALLGRASS_EXIT_AFTER_FIRST_PAINT") == 1)

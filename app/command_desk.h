@@ -13,6 +13,7 @@
 class CommandWindow;
 class MainWindow;
 class QMainWindow;
+class QWidget;
 struct AppState;
 
 // The shell as the windows see it: the state to read, as const, and where to send their
@@ -40,6 +41,10 @@ public:
     // The main window, the first-level and the second-level window, bottom up; null for one
     // not open.
     virtual std::array<QMainWindow*, 3> OpenWindows() const = 0;
+    // Finds the window of Answers item `id` (cmFirstAnswer..cmLastAnswer) among the children of
+    // `parent`, or makes it there, not yet shown; nullptr for an id it does not know or without
+    // a factory of answer windows.
+    virtual QWidget* MakeAnswerWindow(std::uint16_t id, QWidget& parent) = 0;
     // The main window registers itself as it is made.
     virtual void SetMainWindow(MainWindow* window) = 0;
 

@@ -54,6 +54,9 @@ const AppState& CommandWindow::state() const
 void CommandWindow::LeftButtonPress(int, int)
 { }
 
+void CommandWindow::HandedCommand(std::uint16_t)
+{ }
+
 void CommandWindow::DirectRedraw(std::uint16_t)
 { }
 
@@ -98,6 +101,7 @@ void CommandWindow::SetMenuItemsEnabled(std::span<const std::uint16_t> ids, bool
         if (QAction* action = MenuAction(id))
             action->setEnabled(enabled);
     }
+    MenuItemsChanged();
 }
 
 bool CommandWindow::IsMenuItemEnabled(std::uint16_t id) const

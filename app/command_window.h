@@ -57,6 +57,9 @@ public:
     void Paint(Canvas& canvas) override = 0;
     // A left-button press at a client pixel (CanvasView); only a few views answer it.
     void LeftButtonPress(int x, int y) override;
+    // A command that the command rules hand to the view of this window (Effect::HandToView):
+    // the main window's History and Answers items. Other windows pass them over.
+    virtual void HandedCommand(std::uint16_t id);
     // An internal redraw command (cmDrawCalendar .. cmDrawEntryGrid): draws one part of the view
     // at once through canvasWidget().DrawDirect. Other windows pass them over.
     virtual void DirectRedraw(std::uint16_t command);
@@ -85,6 +88,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // After SetMenuItemsEnabled: a window whose items also follow more than the rules (the main
+    // window's Undo and status line) brings them up to date.
+    virtual void MenuItemsChanged() { }
     // The command a close request from the window manager stands for; 0 to refuse the close.
     virtual std::uint16_t CloseRequestCommand() const { return 0; }
 

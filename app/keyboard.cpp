@@ -62,6 +62,38 @@ void WindowKeyboard::SetUpdateKey(std::function<bool()> taking, std::function<vo
     m_update = std::move(update);
 }
 
+bool WindowKeyboard::PasteResults()
+{
+    if (!m_takingResults || !m_takingResults())
+        return false;
+    m_paste();
+    return true;
+}
+
+bool WindowKeyboard::OpenResultsFile()
+{
+    if (!m_takingResults || !m_takingResults())
+        return false;
+    m_open();
+    return true;
+}
+
+bool WindowKeyboard::UndoLastChange()
+{
+    if (!m_takingUndo || !m_takingUndo())
+        return false;
+    m_undo();
+    return true;
+}
+
+bool WindowKeyboard::UpdateFromWeb()
+{
+    if (!m_takingUpdate || !m_takingUpdate())
+        return false;
+    m_update();
+    return true;
+}
+
 bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {

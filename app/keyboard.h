@@ -39,6 +39,14 @@ public:
     // A date window's Ctrl+G, "Go to Date".
     void SetGoToDateKey(std::function<void()> goToDate);
 
+    // What Ctrl+V, Ctrl+O, Ctrl+Z and Ctrl+U do, for the menu items that stand for them: each
+    // calls what it was given, and returns false with nothing done where the key would be passed
+    // over.
+    bool PasteResults();
+    bool OpenResultsFile();
+    bool UndoLastChange();
+    bool UpdateFromWeb();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "command_desk.h"
 #include "command_ids.h"
 #include "history_undo.h"
+#include "main_menu.h"
 #include "merge_drop.h"
 #include "web_update.h"
 #include "view_rows.h"
@@ -48,6 +49,17 @@ MainWindow::MainWindow(CommandDesk& shell)
     AcceptResultsFiles(*this);
     AcceptUndo(*this);
     AcceptWebUpdate(*this);
+    AcceptMainMenu(*this);
+}
+
+void MainWindow::HandedCommand(std::uint16_t id)
+{
+    DoMainMenuItem(*this, id);
+}
+
+void MainWindow::MenuItemsChanged()
+{
+    RefreshHistoryMenu(*this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -11,9 +11,12 @@ public:
     ~MainWindow() override;
 
     void Paint(Canvas& canvas) override;
+    // The History and Answers items of the main menu (main_menu.h).
+    void HandedCommand(std::uint16_t id) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void MenuItemsChanged() override;
 
 private:
     QImage m_logoBitmap;

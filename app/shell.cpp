@@ -20,6 +20,11 @@ Outcome Shell::CommitHistory(DrawHistory updated, const QString& change)
     return m_state.session.Commit(std::move(updated), change);
 }
 
+QWidget* Shell::MakeAnswerWindow(std::uint16_t id, QWidget& parent)
+{
+    return m_createAnswer ? m_createAnswer(id, *this, parent) : nullptr;
+}
+
 void Shell::SetMainWindow(MainWindow* window)
 {
     m_main = window;
@@ -137,6 +142,9 @@ void Shell::Carry(const CommandOutcome& outcome, CommandWindow& target)
         break;
     case Effect::ShowDialog:
         m_dialogs.ShowCommandDialog(outcome.command, target);
+        break;
+    case Effect::HandToView:
+        target.HandedCommand(outcome.command);
         break;
     case Effect::SaveEntry:
         SaveEntry(target);

@@ -22,6 +22,10 @@ public:
     using FirstLevelFactory
         = CommandWindow* (*)(std::uint16_t buttonId, Shell& shell, MainWindow& parent);
 
+    // Finds the window of Answers item `id` (cmFirstAnswer..cmLastAnswer) among the children of
+    // `parent`, or makes it there, not yet shown; nullptr for an id it does not know.
+    using AnswerWindowFactory = QWidget* (*)(std::uint16_t id, Shell& shell, QWidget& parent);
+
     // Draws the first random set into `state`.
     Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialogs = ProgramDialogs());
 
@@ -35,6 +39,11 @@ public:
     const QString& lastEntrySaveProblem() const override { return m_lastEntrySaveProblem; }
     std::array<QMainWindow*, 3> OpenWindows() const override;
     void SetMainWindow(MainWindow* window) override;
+
+    // The answer windows come from the composition root, as the views' windows do; without a
+    // factory the Answers items open nothing.
+    void SetAnswerWindowFactory(AnswerWindowFactory factory) { m_createAnswer = factory; }
+    QWidget* MakeAnswerWindow(std::uint16_t id, QWidget& parent) override;
 
     MainWindow* mainWindow() const;
     CommandWindow* firstLevelWindow() const;
@@ -66,6 +75,7 @@ private:
 
     AppState& m_state;
     FirstLevelFactory m_createFirstLevel;
+    AnswerWindowFactory m_createAnswer = nullptr;
     Dialogs& m_dialogs;
     QPointer<CommandWindow> m_main;
     QPointer<CommandWindow> m_firstLevel;

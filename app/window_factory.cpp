@@ -1,5 +1,6 @@
 #include "window_factory.h"
 
+#include "answer_windows.h"
 #include "chart_date_window.h"
 #include "command_ids.h"
 #include "conjunction_window.h"
@@ -17,6 +18,7 @@
 #include "skip_table_window.h"
 #include "trend_graph_window.h"
 #include "view_table.h"
+#include "wheel_windows.h"
 
 namespace {
 
@@ -31,6 +33,15 @@ CommandWindow* MakeFirstLevel([[maybe_unused]] Shell& shell, [[maybe_unused]] Ma
         return nullptr;
 }
 
+// The one answer window of its kind under `parent`, made when there is none.
+template <typename Window> QWidget* FindOrMake(Shell& shell, QWidget& parent)
+{
+    if (auto* open
+        = parent.findChild<QWidget*>(QString::fromLatin1(Window::name), Qt::FindDirectChildrenOnly))
+        return open;
+    return new Window(shell, &parent);
+}
+
 } // namespace
 
 CommandWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent)
@@ -41,4 +52,24 @@ CommandWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, Main
     TG_VIEWS(TG_VIEW)
 #undef TG_VIEW
     return nullptr;
+}
+
+QWidget* CreateAnswerWindow(std::uint16_t id, Shell& shell, QWidget& parent)
+{
+    switch (id) {
+    case cmCheckMyNumbers:
+        return FindOrMake<CheckNumbersWindow>(shell, parent);
+    case cmBacktestCharts:
+        return FindOrMake<BacktestWindow>(shell, parent);
+    case cmFairnessOfDraws:
+        return FindOrMake<FairnessWindow>(shell, parent);
+    case cmPairsAndTriplets:
+        return FindOrMake<PairsWindow>(shell, parent);
+    case cmBuildWheel:
+        return FindOrMake<WheelWindow>(shell, parent);
+    case cmCheckMyTickets:
+        return FindOrMake<CheckTicketsWindow>(shell, parent);
+    default:
+        return nullptr;
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figure_table.h"
+#include "figure_text.h"
 
 #include <QString>
 
@@ -8,12 +8,8 @@ class DrawHistory;
 struct CliView;
 struct Selections;
 
-// The one writer of what `analyze --format csv` prints, the views' tables and the answers'
-// alike: the header row of column names, then a line per row, LF line ends. Reals are written as
-// JSON writes them (the shortest text that reads back the same value), a value that does not
-// exist as an empty cell. A cell holding a comma, a double quote, a CR or an LF is quoted as RFC
-// 4180 says: between double quotes, each of its double quotes doubled.
-QString CsvText(const FigureTable& table);
+// CsvText (figure_text.h) writes what `analyze --format csv` prints, the views' tables and the
+// answers' alike.
 
 // The table of `view`, which has one (CliView::csv), for the state its window shows.
 QString ViewCsv(const CliView& view, const Selections& selections, const DrawHistory& history);

@@ -7,6 +7,27 @@
 
 inline constexpr std::uint16_t cmAbout = 12;
 
+// The main menu's "History": what Ctrl+O, Ctrl+V, Ctrl+U and Ctrl+Z do, the export, and the line
+// that says how many draws there are (text only, always greyed).
+inline constexpr std::uint16_t cmMergeResultsFile = 201;
+inline constexpr std::uint16_t cmPasteResults = 202;
+inline constexpr std::uint16_t cmUpdateFromWeb = 203;
+inline constexpr std::uint16_t cmUndoLastChange = 204;
+inline constexpr std::uint16_t cmExportHistory = 205;
+inline constexpr std::uint16_t cmHistoryStatus = 206;
+inline constexpr std::uint16_t cmFirstHistoryItem = cmMergeResultsFile;
+inline constexpr std::uint16_t cmLastHistoryItem = cmHistoryStatus;
+
+// The main menu's "Answers": each opens the window of one answer (answers/answer_table.h).
+inline constexpr std::uint16_t cmCheckMyNumbers = 211;
+inline constexpr std::uint16_t cmBacktestCharts = 212;
+inline constexpr std::uint16_t cmFairnessOfDraws = 213;
+inline constexpr std::uint16_t cmPairsAndTriplets = 214;
+inline constexpr std::uint16_t cmBuildWheel = 215;
+inline constexpr std::uint16_t cmCheckMyTickets = 216;
+inline constexpr std::uint16_t cmFirstAnswer = cmCheckMyNumbers;
+inline constexpr std::uint16_t cmLastAnswer = cmCheckMyTickets;
+
 inline constexpr std::uint16_t cmPast208Draws = 101;
 inline constexpr std::uint16_t cmPast104Draws = 102;
 inline constexpr std::uint16_t cmPast52Draws = 103;

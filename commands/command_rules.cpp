@@ -12,10 +12,18 @@
 
 namespace {
 
-// The main window's About and the main menu's help items, one for each of its buttons.
+constexpr std::size_t historyItemCount = cmLastHistoryItem - cmFirstHistoryItem + 1;
+constexpr std::size_t answerCount = cmLastAnswer - cmFirstAnswer + 1;
+
+// The main window's About, its History and Answers items and the main menu's help items, one
+// for each of its buttons.
 constexpr auto mainWhileAnalysisOpen = [] {
-    std::array<std::uint16_t, mainButtonCount + 1> ids { cmAbout };
+    std::array<std::uint16_t, 1 + historyItemCount + answerCount + mainButtonCount> ids { cmAbout };
     std::size_t count = 1;
+    for (std::uint16_t id = cmFirstHistoryItem; id <= cmLastHistoryItem; ++id)
+        ids[count++] = id;
+    for (std::uint16_t id = cmFirstAnswer; id <= cmLastAnswer; ++id)
+        ids[count++] = id;
     for (const ViewRow& row : ViewRows()) {
         if (row.onMain.helpId != 0)
             ids[count++] = row.onMain.helpId;
@@ -188,6 +196,16 @@ CommandOutcome EntrySaved(
     return left.effect == Effect::None ? Answer(state, Effect::None) : left;
 }
 
+// The main menu's History and Answers items: the main window does them itself, and only while
+// no analysis window stands in front of it (as Ctrl+O and Ctrl+V are taken only then). The
+// history's status line is text, not a command.
+CommandOutcome MainMenuCommand(const Selections& state, std::int16_t windowView, std::uint16_t id)
+{
+    if (id == cmHistoryStatus || state.viewState != viewMain || windowView != viewMain)
+        return Answer(state, Effect::None);
+    return Answer(state, Effect::HandToView, id);
+}
+
 // A date window's navigation: the entry date window moves its slot within the last 208 draws
 // and the next one, the archive date windows their draw within the whole archive. The calendar
 // redraws at once.
@@ -259,6 +277,9 @@ CommandOutcome AnswerCommand(
     if (IsHelpCommand(id))
         return FindHelpDialog(id) ? Answer(state, Effect::ShowDialog, id)
                                   : Answer(state, Effect::None);
+    if (InRange(id, cmFirstHistoryItem, cmLastHistoryItem)
+        || InRange(id, cmFirstAnswer, cmLastAnswer))
+        return MainMenuCommand(state, windowView, id);
     if (InRange(id, cmPast208Draws, cmSinceFirstDraw)) {
         next.drawsToTest = static_cast<std::int16_t>(id - cmPast208Draws + 1);
         return SelectionChanged(next);

@@ -22,6 +22,8 @@ enum class Effect {
     LeaveFirstLevel, // closes the first-level window and uncovers the main window
     LeaveSecondLevel, // closes the second-level window and uncovers its date window
     ShowDialog, // the About box (cmAbout) or the help dialog of help item `command`, modal
+    HandToView, // the view of the window the command reached answers `command` itself: the
+    // main window's History and Answers items
     SaveEntry, // the shell saves the entry window's draw (entryNumbers as the draw of
     // entrySlot) through the session's one commit; saved, it delivers cmEntrySaved to the window
     DrawRandomSet, // the shell draws a new random set and stores AnswerRandomSet's answer
@@ -31,7 +33,7 @@ enum class Effect {
 // The named sets of menu items that the rules grey and enable.
 enum class MenuItems {
     None,
-    MainWhileAnalysisOpen, // the main window's About and its ten help items
+    MainWhileAnalysisOpen, // the main window's About, History, Answers and its ten help items
     ChartDateWhileChartOpen, // the chart's date window: Go Back, Go Forward and its help item
     GraphDateWhileGraphOpen, // the graph's date window: the same with its own help item
     EntryDateWhileEntryOpen, // the entry date window: its help item

@@ -116,6 +116,28 @@ constexpr MenuEntry aboutItems[] = {
 };
 constexpr MenuEntry about = Popup("About", aboutItems);
 
+// The main menu's "History" and "Answers". Each item has its accelerator letter, and the items
+// that keys also reach name the key after a tab, where the menu shows it. The last line of
+// "History" is text the main window writes ("371 draws, the last on ..."), always greyed.
+constexpr MenuEntry historyItems[] = {
+    Item("&Merge a Results File...\tCtrl+O", cmMergeResultsFile),
+    Item("&Paste Results\tCtrl+V", cmPasteResults),
+    Item("Update from the &Web...\tCtrl+U", cmUpdateFromWeb),
+    Item("&Undo\tCtrl+Z", cmUndoLastChange),
+    Item("&Export the History...", cmExportHistory),
+    Item("N draws, the last on WEEKDAY, MONTH D, YYYY", cmHistoryStatus),
+};
+constexpr MenuEntry history = Popup("&History", historyItems);
+constexpr MenuEntry answerItems[] = {
+    Item("Check My &Numbers...", cmCheckMyNumbers),
+    Item("&Backtest the Charts...", cmBacktestCharts),
+    Item("&Fairness of the Draws...", cmFairnessOfDraws),
+    Item("&Pairs and Triplets...", cmPairsAndTriplets),
+    Item("Build a &Wheel...", cmBuildWheel),
+    Item("Check My &Tickets...", cmCheckMyTickets),
+};
+constexpr MenuEntry answers = Popup("&Answers", answerItems);
+
 constexpr auto mainHelpItems = [] {
     std::array<MenuEntry, mainButtonCount> items {};
     std::size_t count = 0;
@@ -136,7 +158,7 @@ constexpr auto helpItems = [] {
 
 // A window's popups: the shared ones its row names, then "Help".
 struct ViewPopups {
-    std::array<MenuEntry, 6> popups {};
+    std::array<MenuEntry, 8> popups {};
     std::size_t count = 0;
 };
 
@@ -147,6 +169,10 @@ constexpr auto viewPopups = [] {
         ViewPopups& built = menus[view];
         if (menu.popups & popupAbout)
             built.popups[built.count++] = about;
+        if (menu.popups & popupHistory)
+            built.popups[built.count++] = history;
+        if (menu.popups & popupAnswers)
+            built.popups[built.count++] = answers;
         if (menu.popups & popupGoBackAndForward) {
             built.popups[built.count++] = goBack;
             built.popups[built.count++] = goForward;

@@ -23,12 +23,14 @@ enum class FirstSelection {
 };
 
 // The shared popups a window's menu shows before its "Help", always in this order: "About",
-// "Go Back" with "Go Forward", "Number to Test", "Draws to Test".
+// "History", "Answers", "Go Back" with "Go Forward", "Number to Test", "Draws to Test".
 enum ViewPopup : unsigned {
     popupAbout = 1u << 0,
     popupGoBackAndForward = 1u << 1,
     popupNumberToTest = 1u << 2,
     popupDrawsToTest = 1u << 3,
+    popupHistory = 1u << 4,
+    popupAnswers = 1u << 5,
 };
 
 // A first-level view's button on the main window and its item in the main menu's "Help".

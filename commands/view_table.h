@@ -30,8 +30,9 @@
 //             at a client pixel picks (command_rules.h, AnswerPick), or NoPick
 // OPTIONS     the ViewOption bits (cli/cli_views.h) the view takes
 #define TG_VIEWS(TG_VIEW)                                                                          \
-    TG_VIEW("main", 0, viewMain, MainWindow, NotOnMain, Menu("menum", popupAbout, 0, ""),          \
-        FirstSelection::None, MainJson, NoTable, NoPick, 0)                                        \
+    TG_VIEW("main", 0, viewMain, MainWindow, NotOnMain,                                            \
+        Menu("menum", popupAbout | popupHistory | popupAnswers, 0, ""), FirstSelection::None,      \
+        MainJson, NoTable, NoPick, 0)                                                              \
     TG_VIEW("frequency", idFrequency, viewFrequency, FrequencyWindow,                              \
         OnMain("Frequency Analyses", 0, 0, cmFrequencyHelp, "Frequency Analyzer Help"),            \
         Menu("menu1", 0, cmFrequencyHelp, "Frequency Analyzer Help"), FirstSelection::Span,        \

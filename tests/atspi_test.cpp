@@ -437,6 +437,70 @@ TEST_F(AtspiTest, EveryTableIsTheCsvOfItsWindowsState)
     }
 }
 
+// An answer window, opened through its menu item as a screen reader's user would: its table is
+// a table whose header and cells read as the companion's CSV writes them, and its inputs are
+// named by their labels.
+TEST_F(AtspiTest, AnAnswerWindowsTableIsATableOfTheCsvsCells)
+{
+    Node main = Frame(mainCaption);
+    ASSERT_TRUE(main);
+    const auto chooseItem = [&](const std::string& name) {
+        // Enabled once the window before, whose Exit clicks a moment after its press, is gone.
+        Node item = WaitFor([&] {
+            Node found = FindNamed(main.get(), ATSPI_ROLE_MENU_ITEM, name, 8);
+            if (!found)
+                return found;
+            atspi_accessible_clear_cache(found.get());
+            AtspiStateSet* states = atspi_accessible_get_state_set(found.get());
+            const bool enabled = atspi_state_set_contains(states, ATSPI_STATE_ENABLED);
+            g_object_unref(states);
+            return enabled ? std::move(found) : Node();
+        });
+        ASSERT_TRUE(item) << "no menu item " << name << " that can be chosen";
+        AtspiAction* action = atspi_accessible_get_action_iface(item.get());
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(atspi_action_do_action(action, 0, nullptr));
+        g_object_unref(action);
+    };
+    // A window of its own over the main window, which the bus shows as a dialog.
+    const auto answerWindow = [](const std::string& caption) {
+        return WaitFor([&] {
+            Node application = Application();
+            return application ? Find(
+                       application.get(),
+                       [&](AtspiAccessible* node) { return NameOf(node) == caption; }, 1)
+                               : Node();
+        });
+    };
+    chooseItem("Fairness of the Draws...");
+    Node window = answerWindow("Fairness of the Draws");
+    ASSERT_TRUE(window);
+    Node table = WaitFor([&] {
+        return Find(
+            window.get(), [](AtspiAccessible* node) { return RoleOf(node) == ATSPI_ROLE_TABLE; },
+            4);
+    });
+    ASSERT_TRUE(table);
+    const CliRun csv = RunCli({ "analyze", "fairness", "--builtin", "--format", "csv" });
+    ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+    TableLines expected;
+    for (const QString& line : QString::fromUtf8(csv.out).split('\n', Qt::SkipEmptyParts)) {
+        std::vector<std::string> cells;
+        for (const QString& cell : line.split(','))
+            cells.push_back(cell.toStdString());
+        expected.push_back(cells);
+    }
+    EXPECT_EQ(ReadTable(table.get()), expected);
+    Press(window.get(), "Close");
+
+    chooseItem("Check My Numbers...");
+    Node numbers = answerWindow("Check My Numbers");
+    ASSERT_TRUE(numbers);
+    for (const char* input : { "Number 1", "Number 5" })
+        EXPECT_TRUE(FindNamed(numbers.get(), ATSPI_ROLE_SPIN_BUTTON, input, 4)) << input;
+    Press(numbers.get(), "Close");
+}
+
 TEST_F(AtspiTest, NumberUpAnnouncesTheNewNumber)
 {
     AtspiEventListener* listener = atspi_event_listener_new(OnDescriptionChanged, nullptr, nullptr);

@@ -170,6 +170,26 @@ const Row rows[] = {
     { "second-level help", In(viewEntry), viewEntry, cmEntryHelp,
         Outcome(In(viewEntry), Effect::ShowDialog, cmEntryHelp) },
 
+    // The main menu's History and Answers: the main window does them, only while it is in front.
+    { "merge a results file", In(viewMain), viewMain, cmMergeResultsFile,
+        Outcome(In(viewMain), Effect::HandToView, cmMergeResultsFile) },
+    { "undo the last change", In(viewMain), viewMain, cmUndoLastChange,
+        Outcome(In(viewMain), Effect::HandToView, cmUndoLastChange) },
+    { "export the history", In(viewMain), viewMain, cmExportHistory,
+        Outcome(In(viewMain), Effect::HandToView, cmExportHistory) },
+    { "the first answer", In(viewMain), viewMain, cmCheckMyNumbers,
+        Outcome(In(viewMain), Effect::HandToView, cmCheckMyNumbers) },
+    { "the last answer", In(viewMain), viewMain, cmCheckMyTickets,
+        Outcome(In(viewMain), Effect::HandToView, cmCheckMyTickets) },
+    { "the history's status line is text", In(viewMain), viewMain, cmHistoryStatus,
+        Outcome(In(viewMain), Effect::None) },
+    { "a paste waits while a window is open", In(viewOverdue), viewMain, cmPasteResults,
+        Outcome(In(viewOverdue), Effect::None) },
+    { "an answer waits too", In(viewEntry), viewMain, cmBuildWheel,
+        Outcome(In(viewEntry), Effect::None) },
+    { "no other window updates from the web", In(viewFrequency), viewFrequency, cmUpdateFromWeb,
+        Outcome(In(viewFrequency), Effect::None) },
+
     // A date window's navigation moves its selection and redraws the calendar at once.
     { "calendar button in a date window", In(viewGraphDate), viewGraphDate, idOneDrawBack,
         Outcome(AtDraw(In(viewGraphDate), 41), Effect::DirectRedraw, cmDrawCalendar) },
@@ -233,6 +253,18 @@ TEST(CommandIds, KeepTheirNumbers)
 {
     const std::pair<std::uint16_t, int> ids[] = {
         { cmAbout, 12 },
+        { cmMergeResultsFile, 201 },
+        { cmPasteResults, 202 },
+        { cmUpdateFromWeb, 203 },
+        { cmUndoLastChange, 204 },
+        { cmExportHistory, 205 },
+        { cmHistoryStatus, 206 },
+        { cmCheckMyNumbers, 211 },
+        { cmBacktestCharts, 212 },
+        { cmFairnessOfDraws, 213 },
+        { cmPairsAndTriplets, 214 },
+        { cmBuildWheel, 215 },
+        { cmCheckMyTickets, 216 },
         { cmPast208Draws, 101 },
         { cmPast104Draws, 102 },
         { cmPast52Draws, 103 },
@@ -336,6 +368,8 @@ TEST(CommandIds, FamiliesAreRunsOfTheirOwn)
     };
     const Family families[] = {
         { "draws to test", cmPast208Draws, cmSinceFirstDraw, 6 },
+        { "history items", cmFirstHistoryItem, cmLastHistoryItem, 6 },
+        { "answers", cmFirstAnswer, cmLastAnswer, 6 },
         { "main help items", cmFirstMainHelp, cmLastMainHelp, 10 },
         { "go back", cmFirstGoBack, cmLastGoBack, 4 },
         { "go forward", cmFirstGoForward, cmLastGoForward, 4 },
@@ -403,6 +437,9 @@ TEST(CommandRules, EveryMenuItemHasARule)
         };
         collect(collect, menu.popups);
         for (const std::uint16_t id : ids) {
+            // The history's status line is text, always greyed.
+            if (id == cmHistoryStatus)
+                continue;
             SCOPED_TRACE(std::string(menu.name) + " item " + std::to_string(id));
             // In the main window for About, in a date window for the navigation.
             for (const std::int16_t view : { viewMain, viewChartDate, viewSkipTable }) {
@@ -591,10 +628,14 @@ TEST(CommandRules, ANewRandomSetIsKeptInOrderAndRepainted)
 TEST(CommandRules, GreyedSetsHoldTheItemsTheirWindowsOffer)
 {
     const auto ids = MenuItemIds(MenuItems::MainWhileAnalysisOpen);
-    EXPECT_EQ(ids.size(), 11u);
+    EXPECT_EQ(ids.size(), 23u);
     EXPECT_EQ(ids.front(), cmAbout);
     for (std::uint16_t help = cmFirstMainHelp; help <= cmLastMainHelp; ++help)
         EXPECT_NE(std::find(ids.begin(), ids.end(), help), ids.end()) << help;
+    for (std::uint16_t item = cmFirstHistoryItem; item <= cmLastHistoryItem; ++item)
+        EXPECT_NE(std::find(ids.begin(), ids.end(), item), ids.end()) << item;
+    for (std::uint16_t answer = cmFirstAnswer; answer <= cmLastAnswer; ++answer)
+        EXPECT_NE(std::find(ids.begin(), ids.end(), answer), ids.end()) << answer;
 
     for (const MenuItems items :
         { MenuItems::ChartDateWhileChartOpen, MenuItems::GraphDateWhileGraphOpen }) {

@@ -256,15 +256,47 @@ TEST_F(KeyboardTest, F10OpensTheFirstPopupAndAltAloneNothing)
     Type(main, Qt::Key_F10);
     ASSERT_NE(OpenPopup(), nullptr);
     EXPECT_EQ(OpenPopup()->title(), "About");
-    Type(main, Qt::Key_Right);
-    ASSERT_NE(OpenPopup(), nullptr);
-    EXPECT_EQ(OpenPopup()->title(), "Help");
+    for (const char* title : { "&History", "&Answers", "Help" }) {
+        Type(main, Qt::Key_Right);
+        ASSERT_NE(OpenPopup(), nullptr);
+        EXPECT_EQ(OpenPopup()->title(), title);
+    }
     // Escape closes it; the focus is where it was, so Enter presses that button again.
     Type(main, Qt::Key_Escape);
     EXPECT_EQ(OpenPopup(), nullptr);
     QApplication::processEvents();
     EXPECT_EQ(main.focusWidget(), main.Button(idFrequency))
         << main.focusWidget()->metaObject()->className();
+}
+
+// The new popups from the keyboard alone: F10 and the arrows to "Answers", then an item's
+// accelerator letter opens its window; in "History" the status line is greyed text that the
+// arrows pass over.
+TEST_F(KeyboardTest, TheArrowsAndLettersReachTheHistoryAndAnswersItems)
+{
+    shell.SetAnswerWindowFactory(CreateAnswerWindow);
+    main.Button(idFrequency)->setFocus();
+    Type(main, Qt::Key_F10);
+    Type(main, Qt::Key_Right);
+    ASSERT_NE(OpenPopup(), nullptr);
+    ASSERT_EQ(OpenPopup()->title(), "&History");
+    QAction* status = main.MenuAction(cmHistoryStatus);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "371 draws, the last on Wednesday, February 26, 1997");
+    EXPECT_FALSE(status->isEnabled());
+    // Up from the first item goes round to the last that can be chosen: not the status line.
+    Type(main, Qt::Key_Up);
+    EXPECT_NE(OpenPopup()->activeAction(), status);
+    Type(main, Qt::Key_Right);
+    ASSERT_EQ(OpenPopup()->title(), "&Answers");
+    Type(main, Qt::Key_F);
+    QApplication::processEvents();
+    EXPECT_EQ(OpenPopup(), nullptr);
+
+    auto* fairness = main.findChild<QWidget*>(QStringLiteral("fairnessOfTheDraws"));
+    ASSERT_NE(fairness, nullptr);
+    EXPECT_TRUE(fairness->isVisible());
+    fairness->close();
 }
 
 TEST_F(KeyboardTest, CtrlCCopiesTheClientArea)

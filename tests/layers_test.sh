@@ -3,14 +3,15 @@
 # file store, built on Qt Core, has a folder of its own, store/), and the folders' includes form
 # no cycle. results/, the reading of results files and the merge plan, stands on the history and
 # on the store's bounded reads and nothing else; the store, which keeps only the history file,
-# stands on no results. answers/ stands on the history and on the views' computations it follows (and the
-# FigureTable its tables are), and no folder here includes it: the companion does. The
-# composition root, which puts every view's window into the shell, is the one file allowed to
-# include from above. Within app/, the units form no cycle either.
+# stands on no results. answers/ stands on the history and on the views' computations it follows
+# (and the FigureTable its tables are), and of the folders here only the answer windows
+# (answer_windows/) include it: the companion does too. The composition root, which puts every
+# view's window and every answer window into the shell, is the one file allowed to include from
+# above. Within app/, the units form no cycle either.
 set -euo pipefail
 root=${1:?usage: layers_test.sh SOURCE_DIR}
 cd "$root"
-folders=(history store results fetch canvas commands views entry answers app)
+folders=(history store results fetch canvas commands views entry answers answer_windows app)
 compositionRoot=app/window_factory.cpp
 status=0
 
@@ -36,14 +37,14 @@ edges=$(
         done
     done
 )
-# What answers/ may include from, and that nothing includes from it.
+# What answers/ may include from, and that nothing but the answer windows include from it.
 answers=$(echo "$edges" | awk '
     NF && $1 == "answers" && $2 != "history" && $2 != "views" && !($2 == "canvas" && $4 == "figure_table.h") {
         print $3 " includes " $4 " of " $2 "/"
     }
-    NF && $2 == "answers" { print $3 " includes " $4 " of answers/" }')
+    NF && $2 == "answers" && $1 != "answer_windows" { print $3 " includes " $4 " of answers/" }')
 if [ -n "$answers" ]; then
-    echo "FAIL: answers/ stands on the history and the views' computations, and only the companion stands on it:"
+    echo "FAIL: answers/ stands on the history and the views' computations, and only the answer windows and the companion stand on it:"
     echo "$answers"
     status=1
 fi
@@ -58,7 +59,7 @@ if [ -n "$results$resultsQt" ]; then
     [ -n "$resultsQt" ] && echo "Qt beyond Qt Core in: $resultsQt"
     status=1
 fi
-# A cycle exists when some folder reaches itself; the closure of ten folders is small.
+# A cycle exists when some folder reaches itself; the closure of eleven folders is small.
 cycle=$(echo "$edges" | awk '
     NF { reach[$1 SUBSEP $2] = 1; node[$1]; node[$2]; via[$1 SUBSEP $2] = $3 " includes " $4 }
     END {

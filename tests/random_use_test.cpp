@@ -177,7 +177,11 @@ public:
         for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen)) {
             if (m_main.MenuAction(id) == nullptr)
                 return "the main menu has no item " + std::to_string(id);
-            if (m_main.IsMenuItemEnabled(id) == analysisOpen)
+            // The status line, Undo and a hidden item follow more than the rules once the
+            // main window is in front.
+            const bool ownState = id == cmHistoryStatus || id == cmUndoLastChange
+                || !m_main.MenuAction(id)->isVisible();
+            if (!(ownState && !analysisOpen) && m_main.IsMenuItemEnabled(id) == analysisOpen)
                 return "main menu item " + std::to_string(id)
                     + (analysisOpen ? " is enabled while an analysis window is open"
                                     : " is greyed while no analysis window is open");

@@ -3,8 +3,12 @@
 #include "command_ids.h"
 #include "command_rules.h"
 #include "draw_history.h"
+#include "history_status.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 
 #include <cstdlib>
 #include <set>
@@ -26,7 +30,7 @@ struct WindowMenu {
 const std::vector<WindowMenu>& WindowMenus()
 {
     static const std::vector<WindowMenu> menus {
-        { "menum", viewMain, { "About", "Help" } },
+        { "menum", viewMain, { "About", "&History", "&Answers", "Help" } },
         { "menu1", viewFrequency, { "Help" } },
         { "menu2", viewRegression, { "Number to Test", "Help" } },
         { "menu3", viewConjunction, { "Help" } },
@@ -195,6 +199,9 @@ TEST(MenuResources, EveryItemIsAnsweredInItsWindow)
         ASSERT_NE(menu, nullptr) << window.name;
         for (const int id : Commands(*menu)) {
             SCOPED_TRACE(std::string(window.name) + " item " + std::to_string(id));
+            // The history's status line is text, always greyed.
+            if (id == cmHistoryStatus)
+                continue;
             const auto command = static_cast<std::uint16_t>(id);
             const CommandOutcome outcome
                 = AnswerCommand(In(window.view), history, window.view, command);
@@ -236,6 +243,17 @@ TEST(MenuResources, ItemCaptions)
     const std::vector<std::pair<std::string_view, Items>> menus {
         { "menum",
             { { cmAbout, "About Tallgrass Lottery Analyzer" },
+                { cmMergeResultsFile, "&Merge a Results File...\tCtrl+O" },
+                { cmPasteResults, "&Paste Results\tCtrl+V" },
+                { cmUpdateFromWeb, "Update from the &Web...\tCtrl+U" },
+                { cmUndoLastChange, "&Undo\tCtrl+Z" },
+                { cmExportHistory, "&Export the History..." },
+                { cmHistoryStatus, "N draws, the last on WEEKDAY, MONTH D, YYYY" },
+                { cmCheckMyNumbers, "Check My &Numbers..." },
+                { cmBacktestCharts, "&Backtest the Charts..." },
+                { cmFairnessOfDraws, "&Fairness of the Draws..." },
+                { cmPairsAndTriplets, "&Pairs and Triplets..." },
+                { cmBuildWheel, "Build a &Wheel..." }, { cmCheckMyTickets, "Check My &Tickets..." },
                 { cmFrequencyHelp, "Frequency Analyzer Help" },
                 { cmRegressionHelp, "Regression Analyzer Help" },
                 { cmConjunctionHelp, "Conjunction Analyzer Help" },
@@ -540,4 +558,56 @@ TEST(AboutBox, ItemsStandCentredInTheFrameAboveTheOkButton)
     EXPECT_GT(ok.y, frame.y + frame.height);
     EXPECT_LE(ok.y + ok.height, about.heightUnits);
     EXPECT_EQ(2 * ok.x + ok.width, about.widthUnits);
+}
+
+// The History and Answers popups and each of their items carry an accelerator letter of their
+// own within their popup, so that Alt and the keys reach every item; the status line, which is
+// greyed text, has none.
+TEST(MenuResources, HistoryAndAnswersItemsHaveAcceleratorLettersOfTheirOwn)
+{
+    const MenuResource* menu = FindMenuResource("menum");
+    ASSERT_NE(menu, nullptr);
+    const auto letter = [](std::string_view text) {
+        const std::size_t at = text.find('&');
+        return at == std::string_view::npos || at + 1 >= text.size()
+            ? '\0'
+            : static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 1])));
+    };
+    std::set<char> popupLetters;
+    int checked = 0;
+    for (const std::string_view title : { "&History", "&Answers" }) {
+        const MenuEntry* popup = FindPopup(*menu, title);
+        ASSERT_NE(popup, nullptr) << std::string(title);
+        EXPECT_TRUE(popupLetters.insert(letter(title)).second) << std::string(title);
+        std::set<char> letters;
+        for (const MenuEntry& item : popup->children) {
+            SCOPED_TRACE(std::string(item.text));
+            if (item.id == cmHistoryStatus) {
+                EXPECT_EQ(letter(item.text), '\0');
+                continue;
+            }
+            EXPECT_NE(letter(item.text), '\0');
+            EXPECT_TRUE(letters.insert(letter(item.text)).second);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5 + 6);
+    // Nothing else in the main menu takes Alt and the letters of the two popups.
+    for (const MenuEntry& popup : menu->popups) {
+        if (popup.text != "&History" && popup.text != "&Answers") {
+            EXPECT_EQ(letter(popup.text), '\0') << std::string(popup.text);
+        }
+    }
+}
+
+TEST(HistoryStatus, CountsTheDrawsAndDatesTheLast)
+{
+    EXPECT_EQ(
+        HistoryStatusText(BuiltInHistory()), "371 draws, the last on Wednesday, February 26, 1997");
+    // 208 draws from the game's draw 1001 on: the last is draw 1208, a day of one digit.
+    const DrawHistory built = BuiltInHistory();
+    std::vector<Draw> archive(built.Archive().begin(), built.Archive().begin() + 208);
+    const std::optional<DrawHistory> later = DrawHistory::FromArchive(archive, 1000);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(HistoryStatusText(*later), "208 draws, the last on Saturday, March 5, 2005");
 }

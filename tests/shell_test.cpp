@@ -53,9 +53,14 @@ protected:
         }
         return true;
     }
+    // But for the history's status line, which is text, Undo, which waits for a change of the
+    // history to undo, and an item hidden while the program lacks what it opens.
     bool MainMenuEnabled() const
     {
         for (const std::uint16_t id : MenuItemIds(MenuItems::MainWhileAnalysisOpen)) {
+            if (id == cmHistoryStatus || id == cmUndoLastChange
+                || !main.MenuAction(id)->isVisible())
+                continue;
             if (!main.IsMenuItemEnabled(id))
                 return false;
         }
@@ -250,10 +255,12 @@ TEST(TestedNumber, WrapsAtBothEnds)
 
 TEST_F(ShellTest, MenusFollowTheirResources)
 {
-    // The main menu: "About" on the bar, "Help" at its right end.
+    // The main menu: "About", "History" and "Answers" on the bar, "Help" at its right end.
     const QList<QAction*> bar = main.menuBar()->actions();
-    ASSERT_EQ(bar.size(), 1);
+    ASSERT_EQ(bar.size(), 3);
     EXPECT_EQ(bar[0]->text(), "About");
+    EXPECT_EQ(bar[1]->text(), "&History");
+    EXPECT_EQ(bar[2]->text(), "&Answers");
     auto* corner = qobject_cast<QMenuBar*>(main.menuBar()->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(corner, nullptr);
     ASSERT_EQ(corner->actions().size(), 1);

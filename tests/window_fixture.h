@@ -8,6 +8,9 @@
 #include "shell.h"
 #include "main_window.h"
 
+#include "command_ids.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +21,15 @@ template <std::uint16_t buttonId, typename Window>
 CommandWindow* MakeOnly(std::uint16_t id, Shell& shell, MainWindow& parent)
 {
     return id == buttonId ? new Window(shell, &parent) : nullptr;
+}
+
+// The main window's items whose state follows more than the rules' greying: the history's status
+// line (greyed text), Undo (greyed while there is nothing to undo) and an item hidden while the
+// program lacks what it opens. The rules grey them with the rest while an analysis window is open.
+inline bool FollowsMoreThanTheRules(const CommandWindow& window, std::uint16_t id)
+{
+    const QAction* action = window.MenuAction(id);
+    return id == cmHistoryStatus || id == cmUndoLastChange || (action && !action->isVisible());
 }
 
 class WindowSession {

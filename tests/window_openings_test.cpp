@@ -345,8 +345,11 @@ TEST_P(WindowOpeningTest, ExitClosesItAndGivesTheWindowBehindBack)
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(session.shell.FrontWindow(), behind);
     EXPECT_EQ(session.state.viewState, behind->viewState());
-    for (const std::uint16_t id : MenuItemIds(opening.greyedBehind))
-        EXPECT_TRUE(behind->IsMenuItemEnabled(id)) << id;
+    for (const std::uint16_t id : MenuItemIds(opening.greyedBehind)) {
+        if (!FollowsMoreThanTheRules(*behind, id)) {
+            EXPECT_TRUE(behind->IsMenuItemEnabled(id)) << id;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowOpeningTest, testing::ValuesIn(openings),

@@ -6,6 +6,8 @@
 // tests/CMakeLists.txt runs this binary through run_on_xvfb.sh, once as it is and once for each
 // other default font and scale; each run also tries the dialogs with a few fonts of its own.
 #include "analysis_window.h"
+#include "answer_window.h"
+#include "wheel_windows.h"
 #include "command_window.h"
 #include "app_state.h"
 #include "command_ids.h"
@@ -42,8 +44,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -618,6 +622,81 @@ TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
     EXPECT_EQ(&entry, shell.FrontWindow());
 }
 
+// The main menu's new popups from the X keyboard, as the window manager passes the keys on: F10
+// and Right to "Answers", Down to "Pairs and Triplets..." and Enter open its window, resizable
+// and in front; Ctrl+C there copies its table as tab-separated text, and Escape closes it.
+TEST_F(OnTheWindowManager, F10AndTheArrowsOpenAnAnswerWindow)
+{
+    shell.SetAnswerWindowFactory(CreateAnswerWindow);
+    ASSERT_TRUE(WaitUntil([&] { return main.focusWidget() == main.Button(idFrequency); }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("F10"), QStringLiteral("Right") }));
+    ASSERT_TRUE(WaitUntil([&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return open && open->title() == QLatin1String("&History");
+    }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
+        QStringLiteral("Down"), QStringLiteral("Return") }));
+    AnswerWindow* pairs = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        pairs = main.findChild<AnswerWindow*>(QStringLiteral("pairsAndTriplets"));
+        return pairs && pairs->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pairs));
+    ASSERT_TRUE(WaitUntilActive(*pairs));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(pairs->tableView().model()->rowCount(), 595);
+    EXPECT_LT(pairs->minimumWidth(), pairs->maximumWidth());
+
+    QApplication::clipboard()->clear();
+    pairs->tableView().setFocus();
+    ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+c") }));
+    EXPECT_TRUE(WaitUntil([&] { return QApplication::clipboard()->text() == pairs->ShownTsv(); }));
+    QPointer<AnswerWindow> watch(pairs);
+    ASSERT_TRUE(PressKeys({ QStringLiteral("Escape") }));
+    EXPECT_TRUE(WaitUntil([&] { return watch.isNull(); }));
+
+    // Alt with a popup's letter opens it too, and the item's letter chooses in it.
+    ASSERT_TRUE(WaitUntilActive(main));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("alt+a") }));
+    ASSERT_TRUE(WaitUntil([&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return open && open->title() == QLatin1String("&Answers");
+    }));
+    ASSERT_TRUE(PressKeys({ QStringLiteral("b") }));
+    QWidget* backtest = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        backtest = main.findChild<QWidget*>(QStringLiteral("backtestTheCharts"));
+        return backtest && backtest->isVisible();
+    }));
+    backtest->close();
+}
+
+// The wheel's search runs off the GUI thread: the window answers while it runs, and Cancel, clicked
+// on the X server, ends it with nothing shown.
+TEST_F(OnTheWindowManager, TheWheelsCancelEndsTheSearch)
+{
+    WheelWindow wheel(shell, nullptr);
+    wheel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wheel));
+    // Far from its lower bound in the 600 s it may take.
+    wheel.SetPool({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 });
+    wheel.SetGuarantee({ 3, 3 });
+    wheel.SetSearch(600, 1);
+    wheel.Build();
+    ASSERT_TRUE(wheel.building());
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : wheel.findChildren<QPushButton*>()) {
+        if (button->text() == QLatin1String("Cancel"))
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return cancel->isEnabled(); }));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(wheel.building());
+    EXPECT_EQ(wheel.Summary(), "Cancelled: no wheel was built.");
+    EXPECT_EQ(wheel.tableView().model()->rowCount(), 0);
+}
+
 // The size of `window` on the X server, in screen pixels, as xdotool reads it.
 QSize XWindowSize(const QWidget& window)
 {
@@ -823,7 +902,8 @@ TEST_F(OnTheWindowManager, CtrlVPastesACopiedTableIntoTheMergeDialog)
     ASSERT_TRUE(owner.waitForStarted());
     ASSERT_TRUE(owner.waitForReadyRead(10'000)) << owner.readAllStandardError().toStdString();
     ASSERT_EQ(owner.readLine().trimmed(), "ready");
-    ASSERT_FALSE(QApplication::clipboard()->ownsClipboard());
+    // Had this process owned the clipboard (a copy before), it hears that it no longer does.
+    ASSERT_TRUE(WaitUntil([] { return !QApplication::clipboard()->ownsClipboard(); }));
 
     ASSERT_TRUE(PressKeys({ QStringLiteral("ctrl+v") }));
     QDialog* dialog = nullptr;

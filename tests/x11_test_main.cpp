@@ -1,6 +1,7 @@
 // The main of the tests that need a real X server (run_on_xvfb.sh starts one, with a window
 // manager): the platform the environment names, sized as the program sizes itself, and a
-// temporary XDG_DATA_HOME so that no test can reach the user's real history.
+// temporary XDG_DATA_HOME and XDG_CONFIG_HOME so that no test can reach the user's real
+// history or settings.
 #include "display_scale.h"
 
 #include <QApplication>
@@ -20,6 +21,10 @@ int main(int argc, char** argv)
     if (!dataHome.isValid())
         return 1;
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    QTemporaryDir configHome;
+    if (!configHome.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
     UseWholeScaleFactors();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TG"));
