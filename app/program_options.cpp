@@ -32,11 +32,18 @@ constexpr const char* helpText
       "The history is kept in $XDG_DATA_HOME/tallgrass/draws.csv (~/.local/share when\n"
       "XDG_DATA_HOME is unset, empty or relative). Only one copy of the program runs at a\n"
       "time: a second start says so, and its FILE is then dropped on the running analyzer's\n"
-      "main window, or chosen there with Ctrl+O. In the main window, Ctrl+U fetches the\n"
-      "results from an address on the web (Update from the Web) and Ctrl+Z undoes the last\n"
-      "change of the history. The program needs a display; without one,\n"
-      "run it under xvfb-run, or with QT_QPA_PLATFORM=offscreen. tallgrass-cli renders the\n"
-      "views and handles the history without a display.\n";
+      "main window, or chosen there with Ctrl+O.\n"
+      "\n"
+      "The main window's History menu merges a results file (Ctrl+O), pastes a copied table\n"
+      "(Ctrl+V), fetches the results from an address on the web (Ctrl+U), undoes the last\n"
+      "change of the history (Ctrl+Z) and exports it; its Answers menu checks your numbers,\n"
+      "backtests the charts, tests the fairness of the draws, counts pairs and triplets, and\n"
+      "builds and checks wheels. In a date window a click on a day picks its draw and Ctrl+G\n"
+      "goes to a typed date; Ctrl+Plus, Ctrl+Minus and Ctrl+0 set the views' scale.\n"
+      "\n"
+      "The program needs a display; without one, run it under xvfb-run, or with\n"
+      "QT_QPA_PLATFORM=offscreen. tallgrass-cli renders the views and handles the history\n"
+      "without a display.\n";
 
 void PrintNoDisplay(const char* why)
 {
