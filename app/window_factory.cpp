@@ -17,6 +17,7 @@
 #include "shell.h"
 #include "skip_table_window.h"
 #include "trend_graph_window.h"
+#include "view_rows.h"
 #include "view_table.h"
 #include "wheel_windows.h"
 

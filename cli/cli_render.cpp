@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "png_file.h"
 #include "shell.h"
+#include "view_rows.h"
 #include "window_factory.h"
 
 #include <QApplication>

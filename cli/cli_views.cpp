@@ -11,6 +11,7 @@
 #include "random_numbers.h"
 #include "selection.h"
 #include "selection_moves.h"
+#include "view_rows.h"
 #include "view_table.h"
 
 #include <QJsonArray>

@@ -48,19 +48,23 @@ constexpr auto dateWindowItems = [] {
     return ids;
 }();
 
-// A date window, the second-level window it opens, and the items of the date window greyed
-// while that one is open.
-struct SecondLevelRoute {
-    std::int16_t dateView;
-    std::int16_t secondView;
-    MenuItems greyed;
-};
-
-constexpr SecondLevelRoute secondLevelRoutes[] = {
-    { viewChartDate, viewFrequencyChart, MenuItems::ChartDateWhileChartOpen },
-    { viewEntryDate, viewEntry, MenuItems::EntryDateWhileEntryOpen },
-    { viewGraphDate, viewTrendGraph, MenuItems::GraphDateWhileGraphOpen },
-};
+// The items of the date window `dateView` greyed while its second-level window is open.
+constexpr MenuItems GreyedWhileSecondOpen(std::int16_t dateView)
+{
+    switch (dateView) {
+    case viewChartDate:
+        return MenuItems::ChartDateWhileChartOpen;
+    case viewGraphDate:
+        return MenuItems::GraphDateWhileGraphOpen;
+    case viewEntryDate:
+        return MenuItems::EntryDateWhileEntryOpen;
+    default:
+        return MenuItems::None;
+    }
+}
+static_assert(std::ranges::all_of(ViewRows(), [](const ViewRow& row) {
+    return !IsDateView(row.viewState) || GreyedWhileSecondOpen(row.viewState) != MenuItems::None;
+}));
 
 bool InRange(std::uint16_t id, std::uint16_t first, std::uint16_t last)
 {
@@ -81,12 +85,6 @@ bool IsDateNavigation(std::uint16_t id)
     return InRange(id, idFirstCalendarMove, idLastCalendarMove)
         || InRange(id, cmFirstGoBack, cmLastGoBack)
         || InRange(id, cmFirstGoForward, cmLastGoForward);
-}
-
-bool IsDateView(std::int16_t view)
-{
-    return std::ranges::any_of(secondLevelRoutes,
-        [view](const SecondLevelRoute& route) { return route.dateView == view; });
 }
 
 CommandOutcome Answer(const Selections& state, Effect effect, std::uint16_t command = 0)
@@ -141,7 +139,7 @@ CommandOutcome OpenFirstLevel(
 CommandOutcome LeaveFirstLevel(const Selections& state, std::int16_t windowView)
 {
     // While a second-level window is in front its date window's exit waits.
-    if (state.viewState >= viewFrequencyChart || !IsFirstLevelView(windowView))
+    if (IsSecondLevelView(state.viewState) || !IsFirstLevelView(windowView))
         return Answer(state, Effect::None);
     Selections next = state;
     next.viewState = viewMain;
@@ -154,31 +152,27 @@ CommandOutcome OpenSecondLevel(
     // Only the date window in front opens its view; a second-level window in front keeps it.
     if (state.viewState != windowView)
         return Answer(state, Effect::None);
-    for (const SecondLevelRoute& route : secondLevelRoutes) {
-        if (route.dateView == windowView) {
-            Selections next = state;
-            next.viewState = route.secondView;
-            // The entry window opens on the numbers of the draw picked, in order.
-            if (route.secondView == viewEntry)
-                next.entryNumbers = PickEntryNumber(history.RecentDraw(state.entrySlot).numbers, 0);
-            return { next, Effect::OpenSecondLevel, 0, { route.greyed, false } };
-        }
-    }
-    return Answer(state, Effect::None);
+    const std::int16_t secondView = SecondLevelViewOf(windowView);
+    if (secondView == viewMain)
+        return Answer(state, Effect::None);
+    Selections next = state;
+    next.viewState = secondView;
+    // The entry window opens on the numbers of the draw picked, in order.
+    if (secondView == viewEntry)
+        next.entryNumbers = PickEntryNumber(history.RecentDraw(state.entrySlot).numbers, 0);
+    return { next, Effect::OpenSecondLevel, 0, { GreyedWhileSecondOpen(windowView), false } };
 }
 
 CommandOutcome LeaveSecondLevel(const Selections& state, std::int16_t windowView)
 {
     if (!IsSecondLevelView(windowView))
         return Answer(state, Effect::None);
-    for (const SecondLevelRoute& route : secondLevelRoutes) {
-        if (route.secondView == state.viewState) {
-            Selections next = state;
-            next.viewState = route.dateView;
-            return { next, Effect::LeaveSecondLevel, 0, { route.greyed, true } };
-        }
-    }
-    return Answer(state, Effect::LeaveSecondLevel);
+    const std::int16_t dateView = DateViewOf(state.viewState);
+    if (dateView == viewMain)
+        return Answer(state, Effect::LeaveSecondLevel);
+    Selections next = state;
+    next.viewState = dateView;
+    return { next, Effect::LeaveSecondLevel, 0, { GreyedWhileSecondOpen(dateView), true } };
 }
 
 // The entry window's draw is saved: after a new draw the entry date window's slot names it, slot
@@ -313,7 +307,7 @@ CommandOutcome AnswerCommand(
     if (id == idViewSecondLevel)
         return OpenSecondLevel(state, history, windowView);
     if (IsDateNavigation(id))
-        return state.viewState < viewFrequencyChart && IsDateView(windowView)
+        return !IsSecondLevelView(state.viewState) && IsDateView(windowView)
             ? Navigate(state, history, windowView, id)
             : Answer(state, Effect::None);
     if (id == idGenerateRandom)

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // Which window is in front, the ViewState: the main window, a first-level window opened by one
-// of its buttons, or a second-level window opened from a date window.
+// of its buttons, or a second-level window opened from a date window. Which level a view is
+// on, and which date window opens which second-level window, its row says (view_rows.h).
 inline constexpr std::int16_t viewMain = 0;
 inline constexpr std::int16_t viewFrequency = 1;
 inline constexpr std::int16_t viewRegression = 2;
@@ -19,16 +20,6 @@ inline constexpr std::int16_t viewRandom = 10;
 inline constexpr std::int16_t viewFrequencyChart = 11;
 inline constexpr std::int16_t viewTrendGraph = 12;
 inline constexpr std::int16_t viewEntry = 13;
-
-// True for viewFrequency..viewRandom and for viewFrequencyChart..viewEntry.
-constexpr bool IsFirstLevelView(std::int16_t viewState)
-{
-    return viewState >= viewFrequency && viewState <= viewRandom;
-}
-constexpr bool IsSecondLevelView(std::int16_t viewState)
-{
-    return viewState >= viewFrequencyChart && viewState <= viewEntry;
-}
 
 // Five numbers 1..35 in boxes, 0 for an empty box: the random set, and the entry window's
 // choice.

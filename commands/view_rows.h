@@ -95,6 +95,48 @@ constexpr const ViewRow* FindViewRow(std::int16_t viewState)
     return nullptr;
 }
 
+// The levels, from the rows: the main window has no button; a first-level view has its button
+// on the main window; a second-level view has none of its own and shares the button of the date
+// window that opens it.
+constexpr bool IsFirstLevelView(std::int16_t viewState)
+{
+    const ViewRow* row = FindViewRow(viewState);
+    return row != nullptr && !row->onMain.caption.empty();
+}
+constexpr bool IsSecondLevelView(std::int16_t viewState)
+{
+    const ViewRow* row = FindViewRow(viewState);
+    return row != nullptr && row->button != 0 && row->onMain.caption.empty();
+}
+
+// The second-level view that the date window `dateView` opens, or viewMain when `dateView` is
+// no date window.
+constexpr std::int16_t SecondLevelViewOf(std::int16_t dateView)
+{
+    const ViewRow* date = FindViewRow(dateView);
+    if (date == nullptr || !IsFirstLevelView(dateView))
+        return viewMain;
+    for (const ViewRow& row : ViewRows()) {
+        if (IsSecondLevelView(row.viewState) && row.button == date->button)
+            return row.viewState;
+    }
+    return viewMain;
+}
+constexpr bool IsDateView(std::int16_t viewState)
+{
+    return SecondLevelViewOf(viewState) != viewMain;
+}
+
+// The date window that opens the second-level view `secondView`, or viewMain.
+constexpr std::int16_t DateViewOf(std::int16_t secondView)
+{
+    for (const ViewRow& row : ViewRows()) {
+        if (SecondLevelViewOf(row.viewState) == secondView && secondView != viewMain)
+            return row.viewState;
+    }
+    return viewMain;
+}
+
 // The main window's view buttons in the order they are made: the left column from the top,
 // then the right one.
 constexpr std::size_t mainButtonCount = [] {
@@ -132,6 +174,21 @@ static_assert([] {
             if (row.menu.resource == other.menu.resource)
                 return false;
         }
+    }
+    return true;
+}());
+
+// A second-level view that no date window opens could never be reached, and one a second date
+// window could open would come back to the wrong one.
+static_assert([] {
+    for (const ViewRow& row : ViewRows()) {
+        if (!IsSecondLevelView(row.viewState))
+            continue;
+        int dateWindows = 0;
+        for (const ViewRow& date : ViewRows())
+            dateWindows += SecondLevelViewOf(date.viewState) == row.viewState ? 1 : 0;
+        if (dateWindows != 1)
+            return false;
     }
     return true;
 }());

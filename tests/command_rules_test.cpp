@@ -3,6 +3,7 @@
 #include "draw_history.h"
 #include "resources.h"
 #include "selection_moves.h"
+#include "view_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -356,8 +357,7 @@ TEST(CommandIds, KeepTheirNumbers)
 
 // What the rules rely on: each family of ids is a run of consecutive numbers of its own length
 // (the rules turn an id into a span, a number or a move by its distance from the first), no
-// two families share a number, and the second-level views come after the first-level ones
-// (the rules tell the levels apart by comparing with viewFrequencyChart).
+// two families share a number.
 TEST(CommandIds, FamiliesAreRunsOfTheirOwn)
 {
     struct Family {
@@ -403,10 +403,29 @@ TEST(CommandIds, FamiliesAreRunsOfTheirOwn)
     for (std::int16_t view = viewMain; view <= viewEntry; ++view) {
         firstLevel += IsFirstLevelView(view) ? 1 : 0;
         secondLevel += IsSecondLevelView(view) ? 1 : 0;
-        EXPECT_EQ(IsSecondLevelView(view), view >= viewFrequencyChart) << view;
     }
     EXPECT_EQ(firstLevel, 10);
     EXPECT_EQ(secondLevel, 3);
+}
+
+// The levels and the date windows' pairs as the rows give them.
+TEST(ViewRows, LevelsAndDateWindowsFollowTheRows)
+{
+    EXPECT_FALSE(IsFirstLevelView(viewMain));
+    EXPECT_FALSE(IsSecondLevelView(viewMain));
+    EXPECT_FALSE(IsFirstLevelView(14));
+    EXPECT_FALSE(IsSecondLevelView(14));
+    const std::pair<std::int16_t, std::int16_t> pairs[] = { { viewChartDate, viewFrequencyChart },
+        { viewEntryDate, viewEntry }, { viewGraphDate, viewTrendGraph } };
+    for (const auto& [dateView, secondView] : pairs) {
+        EXPECT_TRUE(IsFirstLevelView(dateView)) << dateView;
+        EXPECT_TRUE(IsSecondLevelView(secondView)) << secondView;
+        EXPECT_EQ(SecondLevelViewOf(dateView), secondView);
+        EXPECT_EQ(DateViewOf(secondView), dateView);
+    }
+    for (const std::int16_t view : { viewMain, viewFrequency, viewRandom, viewEntry })
+        EXPECT_FALSE(IsDateView(view)) << view;
+    EXPECT_EQ(DateViewOf(viewFrequency), viewMain);
 }
 
 TEST(CommandRules, AnswerEachCommandWithSelectionsAndAnEffect)
