@@ -185,7 +185,7 @@ void Shell::ChangeMenu(const MenuChange& change)
     CommandWindow* owner
         = change.items == MenuItems::MainWhileAnalysisOpen ? m_main.data() : m_firstLevel.data();
     if (owner)
-        owner->SetMenuItemsEnabled(MenuItemIds(change.items), change.enabled);
+        owner->SetMenuItemsEnabled(MenuItemIds(change.items, change.dateView), change.enabled);
 }
 
 void Shell::Show(CommandWindow& window)

@@ -32,39 +32,28 @@ constexpr auto mainWhileAnalysisOpen = [] {
 }();
 
 // A date window's items greyed while its second-level window is open: its Go Back and Go
-// Forward items, if its menu has them, and its help item.
-template <std::int16_t dateView>
-constexpr auto dateWindowItems = [] {
-    constexpr const ViewMenuRow& menu = FindViewRow(dateView)->menu;
-    constexpr bool goes = (menu.popups & popupGoBackAndForward) != 0;
-    std::array<std::uint16_t, goes ? 9 : 1> ids {};
+// Forward items, if its menu has them, and its help item; one set for each row, empty for the
+// views that are no date window.
+struct DateWindowItems {
+    std::array<std::uint16_t, 9> ids {};
     std::size_t count = 0;
-    if constexpr (goes) {
-        for (const std::uint16_t id : { cmGoBack100, cmGoBack200, cmGoBack500, cmGoBack1000,
-                 cmGoForward100, cmGoForward200, cmGoForward500, cmGoForward1000 })
-            ids[count++] = id;
+};
+constexpr auto dateWindowItems = [] {
+    std::array<DateWindowItems, ViewRows().size()> sets {};
+    for (std::size_t index = 0; index < sets.size(); ++index) {
+        const ViewRow& row = ViewRows()[index];
+        if (!IsDateView(row.viewState))
+            continue;
+        DateWindowItems& set = sets[index];
+        if ((row.menu.popups & popupGoBackAndForward) != 0) {
+            for (const std::uint16_t id : { cmGoBack100, cmGoBack200, cmGoBack500, cmGoBack1000,
+                     cmGoForward100, cmGoForward200, cmGoForward500, cmGoForward1000 })
+                set.ids[set.count++] = id;
+        }
+        set.ids[set.count++] = row.menu.helpId;
     }
-    ids[count] = menu.helpId;
-    return ids;
+    return sets;
 }();
-
-// The items of the date window `dateView` greyed while its second-level window is open.
-constexpr MenuItems GreyedWhileSecondOpen(std::int16_t dateView)
-{
-    switch (dateView) {
-    case viewChartDate:
-        return MenuItems::ChartDateWhileChartOpen;
-    case viewGraphDate:
-        return MenuItems::GraphDateWhileGraphOpen;
-    case viewEntryDate:
-        return MenuItems::EntryDateWhileEntryOpen;
-    default:
-        return MenuItems::None;
-    }
-}
-static_assert(std::ranges::all_of(ViewRows(), [](const ViewRow& row) {
-    return !IsDateView(row.viewState) || GreyedWhileSecondOpen(row.viewState) != MenuItems::None;
-}));
 
 bool InRange(std::uint16_t id, std::uint16_t first, std::uint16_t last)
 {
@@ -160,7 +149,8 @@ CommandOutcome OpenSecondLevel(
     // The entry window opens on the numbers of the draw picked, in order.
     if (secondView == viewEntry)
         next.entryNumbers = PickEntryNumber(history.RecentDraw(state.entrySlot).numbers, 0);
-    return { next, Effect::OpenSecondLevel, 0, { GreyedWhileSecondOpen(windowView), false } };
+    return { next, Effect::OpenSecondLevel, 0,
+        { MenuItems::DateWhileSecondOpen, false, windowView } };
 }
 
 CommandOutcome LeaveSecondLevel(const Selections& state, std::int16_t windowView)
@@ -172,7 +162,8 @@ CommandOutcome LeaveSecondLevel(const Selections& state, std::int16_t windowView
         return Answer(state, Effect::LeaveSecondLevel);
     Selections next = state;
     next.viewState = dateView;
-    return { next, Effect::LeaveSecondLevel, 0, { GreyedWhileSecondOpen(dateView), true } };
+    return { next, Effect::LeaveSecondLevel, 0,
+        { MenuItems::DateWhileSecondOpen, true, dateView } };
 }
 
 // The entry window's draw is saved: after a new draw the entry date window's slot names it, slot
@@ -230,17 +221,17 @@ CommandOutcome PickDraw(const Selections& state, std::int16_t dateView, int draw
 
 } // namespace
 
-std::span<const std::uint16_t> MenuItemIds(MenuItems items)
+std::span<const std::uint16_t> MenuItemIds(MenuItems items, std::int16_t dateView)
 {
     switch (items) {
     case MenuItems::MainWhileAnalysisOpen:
         return mainWhileAnalysisOpen;
-    case MenuItems::ChartDateWhileChartOpen:
-        return dateWindowItems<viewChartDate>;
-    case MenuItems::GraphDateWhileGraphOpen:
-        return dateWindowItems<viewGraphDate>;
-    case MenuItems::EntryDateWhileEntryOpen:
-        return dateWindowItems<viewEntryDate>;
+    case MenuItems::DateWhileSecondOpen:
+        for (std::size_t index = 0; index < ViewRows().size(); ++index) {
+            if (ViewRows()[index].viewState == dateView)
+                return std::span(dateWindowItems[index].ids).first(dateWindowItems[index].count);
+        }
+        break;
     case MenuItems::None:
         break;
     }

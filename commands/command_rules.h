@@ -34,18 +34,19 @@ enum class Effect {
 enum class MenuItems {
     None,
     MainWhileAnalysisOpen, // the main window's About, History, Answers and its ten help items
-    ChartDateWhileChartOpen, // the chart's date window: Go Back, Go Forward and its help item
-    GraphDateWhileGraphOpen, // the graph's date window: the same with its own help item
-    EntryDateWhileEntryOpen, // the entry date window: its help item
+    DateWhileSecondOpen, // a date window's: its Go Back and Go Forward items, if its menu has
+    // them, and its help item
 };
 
-// The ids of a set; empty for MenuItems::None. MainWhileAnalysisOpen belongs to the main window,
-// the others to the date window in front of it.
-std::span<const std::uint16_t> MenuItemIds(MenuItems items);
+// The ids of a set, for DateWhileSecondOpen those of the date window `dateView`; empty for
+// MenuItems::None or a view that is no date window. MainWhileAnalysisOpen belongs to the main
+// window, the others to the date window in front of it.
+std::span<const std::uint16_t> MenuItemIds(MenuItems items, std::int16_t dateView = viewMain);
 
 struct MenuChange {
     MenuItems items = MenuItems::None;
     bool enabled = true;
+    std::int16_t dateView = viewMain; // the date window of DateWhileSecondOpen
 
     bool operator==(const MenuChange&) const = default;
 };

@@ -114,18 +114,18 @@ const Row rows[] = {
     // Opening and leaving the second level, with the items greyed meanwhile.
     { "chart date opens the chart", In(viewChartDate), viewChartDate, idViewSecondLevel,
         Outcome(In(viewFrequencyChart), Effect::OpenSecondLevel, 0,
-            { MenuItems::ChartDateWhileChartOpen, false }) },
+            { MenuItems::DateWhileSecondOpen, false, viewChartDate }) },
     { "graph date opens the graph", In(viewGraphDate), viewGraphDate, idViewSecondLevel,
         Outcome(In(viewTrendGraph), Effect::OpenSecondLevel, 0,
-            { MenuItems::GraphDateWhileGraphOpen, false }) },
+            { MenuItems::DateWhileSecondOpen, false, viewGraphDate }) },
     { "entry date opens the entry on the draw's numbers, in order", In(viewEntryDate),
         viewEntryDate, idViewSecondLevel,
         Outcome(WithEntry(In(viewEntry), SortedRecord(200)), Effect::OpenSecondLevel, 0,
-            { MenuItems::EntryDateWhileEntryOpen, false }) },
+            { MenuItems::DateWhileSecondOpen, false, viewEntryDate }) },
     { "the next draw opens with empty boxes", AtSlot(In(viewEntryDate), 209, 371), viewEntryDate,
         idViewSecondLevel,
         Outcome(AtSlot(In(viewEntry), 209, 371), Effect::OpenSecondLevel, 0,
-            { MenuItems::EntryDateWhileEntryOpen, false }) },
+            { MenuItems::DateWhileSecondOpen, false, viewEntryDate }) },
     { "view button waits while the second level is open", In(viewTrendGraph), viewGraphDate,
         idViewSecondLevel, Outcome(In(viewTrendGraph), Effect::None) },
     { "a window that is no date window opens nothing", In(viewFrequency), viewFrequency,
@@ -133,13 +133,13 @@ const Row rows[] = {
     { "chart exit returns to its date window", In(viewFrequencyChart), viewFrequencyChart,
         idExitToDate,
         Outcome(In(viewChartDate), Effect::LeaveSecondLevel, 0,
-            { MenuItems::ChartDateWhileChartOpen, true }) },
+            { MenuItems::DateWhileSecondOpen, true, viewChartDate }) },
     { "graph exit", In(viewTrendGraph), viewTrendGraph, idExitToDate,
         Outcome(In(viewGraphDate), Effect::LeaveSecondLevel, 0,
-            { MenuItems::GraphDateWhileGraphOpen, true }) },
+            { MenuItems::DateWhileSecondOpen, true, viewGraphDate }) },
     { "entry exit", In(viewEntry), viewEntry, idExitToDate,
         Outcome(In(viewEntryDate), Effect::LeaveSecondLevel, 0,
-            { MenuItems::EntryDateWhileEntryOpen, true }) },
+            { MenuItems::DateWhileSecondOpen, true, viewEntryDate }) },
     { "a first-level window has no exit to a date", In(viewChartDate), viewChartDate, idExitToDate,
         Outcome(In(viewChartDate), Effect::None) },
 
@@ -226,13 +226,13 @@ const Row rows[] = {
         Outcome(WithEntry(In(viewEntry), { 1, 2, 3, 4, 0 }), Effect::None) },
     { "a saved change leaves the entry window", In(viewEntry), viewEntry, cmEntrySaved,
         Outcome(In(viewEntryDate), Effect::LeaveSecondLevel, 0,
-            { MenuItems::EntryDateWhileEntryOpen, true }) },
+            { MenuItems::DateWhileSecondOpen, true, viewEntryDate }) },
     // The history has grown to 371 draws by the new one; its slot 208 is draw 370, already the
     // selection.
     { "a saved new draw becomes the last entered one", AtSlot(In(viewEntry), 209, 370), viewEntry,
         cmEntrySaved,
         Outcome(AtSlot(In(viewEntryDate), 208, 371), Effect::LeaveSecondLevel, 0,
-            { MenuItems::EntryDateWhileEntryOpen, true }) },
+            { MenuItems::DateWhileSecondOpen, true, viewEntryDate }) },
     { "only the entry window saves", In(viewEntryDate), viewEntryDate, cmEntrySaved,
         Outcome(In(viewEntryDate), Effect::None) },
 
@@ -656,16 +656,16 @@ TEST(CommandRules, GreyedSetsHoldTheItemsTheirWindowsOffer)
     for (std::uint16_t answer = cmFirstAnswer; answer <= cmLastAnswer; ++answer)
         EXPECT_NE(std::find(ids.begin(), ids.end(), answer), ids.end()) << answer;
 
-    for (const MenuItems items :
-        { MenuItems::ChartDateWhileChartOpen, MenuItems::GraphDateWhileGraphOpen }) {
-        const auto date = MenuItemIds(items);
+    for (const std::int16_t dateView : { viewChartDate, viewGraphDate }) {
+        const auto date = MenuItemIds(MenuItems::DateWhileSecondOpen, dateView);
         EXPECT_EQ(date.size(), 9u);
         for (std::uint16_t id = cmFirstGoBack; id <= cmLastGoBack; ++id)
             EXPECT_NE(std::find(date.begin(), date.end(), id), date.end()) << id;
         for (std::uint16_t id = cmFirstGoForward; id <= cmLastGoForward; ++id)
             EXPECT_NE(std::find(date.begin(), date.end(), id), date.end()) << id;
     }
-    EXPECT_EQ(MenuItemIds(MenuItems::EntryDateWhileEntryOpen).size(), 1u);
+    EXPECT_EQ(MenuItemIds(MenuItems::DateWhileSecondOpen, viewEntryDate).size(), 1u);
+    EXPECT_TRUE(MenuItemIds(MenuItems::DateWhileSecondOpen, viewFrequency).empty());
     EXPECT_TRUE(MenuItemIds(MenuItems::None).empty());
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -218,17 +219,17 @@ TEST(MenuResources, EveryItemIsAnsweredInItsWindow)
 // behind: greying an id the menu lacks would leave one of its items working.
 TEST(MenuResources, GreyedSetsAreTheWholeMenuBehind)
 {
-    const std::pair<MenuItems, std::string_view> sets[] = {
-        { MenuItems::MainWhileAnalysisOpen, "menum" },
-        { MenuItems::ChartDateWhileChartOpen, "menu5" },
-        { MenuItems::EntryDateWhileEntryOpen, "menu7" },
-        { MenuItems::GraphDateWhileGraphOpen, "menu8" },
+    const std::tuple<MenuItems, std::int16_t, std::string_view> sets[] = {
+        { MenuItems::MainWhileAnalysisOpen, viewMain, "menum" },
+        { MenuItems::DateWhileSecondOpen, viewChartDate, "menu5" },
+        { MenuItems::DateWhileSecondOpen, viewEntryDate, "menu7" },
+        { MenuItems::DateWhileSecondOpen, viewGraphDate, "menu8" },
     };
-    for (const auto& [items, name] : sets) {
+    for (const auto& [items, dateView, name] : sets) {
         SCOPED_TRACE(std::string(name));
         const MenuResource* menu = FindMenuResource(name);
         ASSERT_NE(menu, nullptr);
-        const std::span<const std::uint16_t> greyed = MenuItemIds(items);
+        const std::span<const std::uint16_t> greyed = MenuItemIds(items, dateView);
         const std::vector<int> offered = Commands(*menu);
         EXPECT_EQ(std::set<int>(greyed.begin(), greyed.end()),
             std::set<int>(offered.begin(), offered.end()));

@@ -18,6 +18,7 @@
 #include "skip_table.h"
 #include "test_support.h"
 #include "trend_graph.h"
+#include "view_rows.h"
 #include "window_factory.h"
 #include "window_fixture.h"
 
@@ -215,22 +216,22 @@ const Opening openings[] = {
         {}, cmRandomHelp, "Random Number Generator Help", main, false, nullptr },
     { "FrequencyChart", idFrequencyChart, true, viewFrequencyChart, "Frequency Chart",
         { { idExitToDate, "Exit", { 403, 396, 230, 40 } } }, {}, cmFrequencyChartHelp,
-        "Frequency Chart Help", MenuItems::ChartDateWhileChartOpen, false, FrequencyChartPicture },
+        "Frequency Chart Help", MenuItems::DateWhileSecondOpen, false, FrequencyChartPicture },
     { "TrendGraph", idArchives, true, viewTrendGraph, "Trend Graph",
         {
             { idNumberDown, "Number DN", { 7, 395, 208, 40 } },
             { idNumberUp, "Number UP", { 215, 395, 208, 40 } },
             { idExitToDate, "Exit", { 423, 395, 209, 40 } },
         },
-        numberToTest, cmTrendGraphHelp, "Trend Graph Help", MenuItems::GraphDateWhileGraphOpen,
-        false, TrendGraphPicture },
+        numberToTest, cmTrendGraphHelp, "Trend Graph Help", MenuItems::DateWhileSecondOpen, false,
+        TrendGraphPicture },
     { "Entry", idEnterData, true, viewEntry, "Enter New Data",
         {
             { idSaveEntry, "Save New Data and Exit", { 353, 140, 279, 80 } },
             { idExitToDate, "Exit without Saving", { 353, 356, 279, 80 } },
         },
-        {}, cmEntryHelp, "Enter New or Change Old Data Help", MenuItems::EntryDateWhileEntryOpen,
-        false, nullptr },
+        {}, cmEntryHelp, "Enter New or Change Old Data Help", MenuItems::DateWhileSecondOpen, false,
+        nullptr },
 };
 
 // The texts of a bar's popups, left to right.
@@ -315,7 +316,7 @@ TEST_P(WindowOpeningTest, OpensInFrontWithItsCaptionButtonsMenusAndPicture)
             CollectGreyed(*popup->menu(), greyed);
     }
     EXPECT_EQ(greyed, std::vector<std::string> {});
-    for (const std::uint16_t id : MenuItemIds(opening.greyedBehind))
+    for (const std::uint16_t id : MenuItemIds(opening.greyedBehind, DateViewOf(opening.viewState)))
         EXPECT_FALSE(behind->IsMenuItemEnabled(id)) << id;
     QAction* help = window->MenuAction(opening.helpItem);
     ASSERT_NE(help, nullptr);
@@ -345,7 +346,8 @@ TEST_P(WindowOpeningTest, ExitClosesItAndGivesTheWindowBehindBack)
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(session.shell.FrontWindow(), behind);
     EXPECT_EQ(session.state.viewState, behind->viewState());
-    for (const std::uint16_t id : MenuItemIds(opening.greyedBehind)) {
+    for (const std::uint16_t id :
+        MenuItemIds(opening.greyedBehind, DateViewOf(opening.viewState))) {
         if (!FollowsMoreThanTheRules(*behind, id)) {
             EXPECT_TRUE(behind->IsMenuItemEnabled(id)) << id;
         }
