@@ -47,7 +47,8 @@ template <typename Window> QWidget* FindOrMake(Shell& shell, QWidget& parent)
 
 CommandWindow* CreateFirstLevelWindow(std::uint16_t buttonId, Shell& shell, MainWindow& parent)
 {
-#define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, ON_MAIN, MENU, FIRST, JSON, CSV, PICK, OPTIONS)  \
+#define TG_VIEW(                                                                                   \
+    NAME, BUTTON, VIEW_STATE, WINDOW, ON_MAIN, MENU, FIRST, PROMPT, JSON, CSV, PICK, OPTIONS)      \
     if (IsFirstLevelView(VIEW_STATE) && buttonId == (BUTTON))                                      \
         return MakeFirstLevel<WINDOW, VIEW_STATE>(shell, parent);
     TG_VIEWS(TG_VIEW)

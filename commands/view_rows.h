@@ -4,6 +4,7 @@
 #include "selection.h"
 #include "view_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,12 @@ struct ViewMenuRow {
     std::string_view helpText;
 };
 
+// The prompt under the numbers of a date window's calendar and the x where it starts.
+struct DatePromptRow {
+    int x = 0;
+    std::string_view text; // empty: the view is no date window
+};
+
 struct ViewRow {
     std::string_view name;
     std::uint16_t button;
@@ -57,6 +64,7 @@ struct ViewRow {
     MainButtonRow onMain;
     ViewMenuRow menu;
     FirstSelection first;
+    DatePromptRow prompt;
 };
 
 namespace view_rows {
@@ -73,8 +81,15 @@ constexpr ViewMenuRow Menu(
     return { resource, popups, helpId, helpText };
 }
 
-#define TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, ON_MAIN, MENU, FIRST, JSON, CSV, PICK, OPTIONS)  \
-    ViewRow { NAME, BUTTON, VIEW_STATE, ON_MAIN, MENU, FIRST },
+constexpr DatePromptRow DatePrompt(int x, std::string_view text)
+{
+    return { x, text };
+}
+inline constexpr DatePromptRow NoPrompt {};
+
+#define TG_VIEW(                                                                                   \
+    NAME, BUTTON, VIEW_STATE, WINDOW, ON_MAIN, MENU, FIRST, PROMPT, JSON, CSV, PICK, OPTIONS)      \
+    ViewRow { NAME, BUTTON, VIEW_STATE, ON_MAIN, MENU, FIRST, PROMPT },
 inline constexpr ViewRow rows[] = { TG_VIEWS(TG_VIEW) };
 #undef TG_VIEW
 
@@ -192,3 +207,8 @@ static_assert([] {
     }
     return true;
 }());
+
+// A date window without a prompt would leave its calendar unexplained; a prompt on another
+// view would never be drawn.
+static_assert(std::ranges::all_of(ViewRows(),
+    [](const ViewRow& row) { return IsDateView(row.viewState) == !row.prompt.text.empty(); }));

@@ -41,8 +41,8 @@ Draw ArchiveDrawOrBlank(const std::vector<Draw>& archive, int selectedDraw);
 std::optional<std::int16_t> CalendarCellAt(int x, int y);
 
 // The static part of a date window: frames, the grid with its number boxes and day names, and
-// the prompt that `viewState` (viewChartDate or viewFrequencyChart, viewEntryDate or
-// viewEntry, viewGraphDate or viewTrendGraph) picks.
+// the prompt of the date window `viewState`, or of the date window behind the second-level
+// window `viewState` (their rows, view_table.h); no prompt for another view.
 void CalendarFrame(Canvas& canvas, int viewState);
 
 // The changing part: the caption, the month title, the day cells with the selected day framed

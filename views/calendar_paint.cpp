@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "format_number.h"
 #include "selection.h"
+#include "view_rows.h"
 
 #include <string>
 #include <string_view>
@@ -21,24 +22,13 @@ void TextWithin(Canvas& canvas, int x, int y, std::string_view text, int right)
     DrawText(canvas, x, y, text, count);
 }
 
-// The prompt under the numbers and where it stands, by the window in front.
-struct Prompt {
-    int x;
-    const char* text;
-};
-
-Prompt PromptFor(int viewState)
+// The prompt under the numbers and where it stands: the date window's row says it, and a
+// second-level window in front of its date window shows that window's.
+DatePromptRow PromptFor(int viewState)
 {
-    switch (viewState) {
-    case viewEntryDate:
-    case viewEntry:
-        return { 350, "Please use Calendar to Select the Date" };
-    case viewGraphDate:
-    case viewTrendGraph:
-        return { 324, "Select Start-Date for the Graph using Calendar" };
-    default:
-        return { 330, "Select End-Date for the Chart using Calendar" };
-    }
+    const auto view = static_cast<std::int16_t>(viewState);
+    const ViewRow* row = FindViewRow(IsSecondLevelView(view) ? DateViewOf(view) : view);
+    return row != nullptr ? row->prompt : DatePromptRow {};
 }
 
 } // namespace
@@ -51,7 +41,7 @@ void CalendarFrame(Canvas& canvas, int viewState)
 
     SetTextColour(canvas, Navy);
     DrawWholeText(canvas, 340, 60, "Tallgrass Numbers Drawn on:");
-    const Prompt prompt = PromptFor(viewState);
+    const DatePromptRow prompt = PromptFor(viewState);
     DrawWholeText(canvas, prompt.x, 276, prompt.text);
 
     // The grid, row by row from its top line, with the five number boxes drawn on the way.
