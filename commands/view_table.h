@@ -7,7 +7,8 @@
 // buttons; the calendar's paint its prompt; the window factory which window to make; and
 // tallgrass-cli the names, the JSON, the CSV, the picks and the options of `render` and
 // `analyze`. A layer expands the table with its own TG_VIEW and never sees the names of the
-// columns it passes over, so the table includes nothing. commands/view_rows.h holds the rows as data for the layers without macros.
+// columns it passes over, so the table includes nothing. commands/view_rows.h holds the rows as
+// data for the layers without macros.
 //
 //   TG_VIEW(NAME, BUTTON, VIEW_STATE, WINDOW, ON_MAIN, MENU, FIRST, PROMPT, JSON, CSV, PICK,
 //       OPTIONS)
