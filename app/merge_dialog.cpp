@@ -168,7 +168,8 @@ private:
             Finish(Close(QStringLiteral("OK")));
             return;
         case MergeRefusal::NotJoining: {
-            Show(NotJoiningText(name, plan) + NewHistoryText(fresh, true), notes, {});
+            Show(NotJoiningText(name, plan) + NewHistoryText(fresh, m_state.history(), true), notes,
+                {});
             OfferNewHistory(std::move(fresh));
             Finish(Close(QStringLiteral("OK")));
             return;
@@ -178,7 +179,7 @@ private:
         case MergeRefusal::TooFew:
             Show(QStringLiteral("%1 cannot be merged: %2.")
                         .arg(name, QString::fromStdString(MergeRefusalText(plan)))
-                    + NewHistoryText(fresh),
+                    + NewHistoryText(fresh, m_state.history()),
                 notes,
                 plan.refusal == MergeRefusal::Gap
                     ? QStringLiteral("Missing draws:\n") + MissingList(plan)
@@ -192,7 +193,7 @@ private:
                                 "%3. \"Cancel\" keeps ours and changes nothing.")
                         .arg(name, QString::fromStdString(MergeRefusalText(plan)),
                             QString::fromStdString(MergeSummary(replacing, true)))
-                    + NewHistoryText(fresh),
+                    + NewHistoryText(fresh, m_state.history()),
                 notes, ConflictList(plan));
             Offer(QStringLiteral("&Replace ours"), std::move(replacing), Press::OnlyByClick);
             OfferNewHistory(std::move(fresh));
@@ -204,7 +205,9 @@ private:
             break;
         }
         const QString summary = QString::fromStdString(MergeSummary(plan, plan.merged.has_value()));
-        Show(QStringLiteral("%1: %2.").arg(name, summary) + NewHistoryText(fresh), notes, {});
+        Show(
+            QStringLiteral("%1: %2.").arg(name, summary) + NewHistoryText(fresh, m_state.history()),
+            notes, {});
         if (!plan.merged) {
             OfferNewHistory(std::move(fresh));
             Finish(Close(QStringLiteral("OK"))); // nothing new: there is nothing to cancel
@@ -215,11 +218,6 @@ private:
         OfferNewHistory(std::move(fresh));
         Close(QStringLiteral("Cancel"));
         Finish(merge);
-    }
-
-    QString NewHistoryText(const MergePlan& fresh, bool sayWhyNot = false) const
-    {
-        return ::NewHistoryText(fresh, m_state.history(), sayWhyNot);
     }
 
     // Where the results leave open whether 3/1/1997 is March 1 or January 3, the other way to
