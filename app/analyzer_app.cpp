@@ -4,7 +4,7 @@
 #include "dialogs.h"
 #include "history_store.h"
 #include "main_window.h"
-#include "merge_drop.h"
+#include "results_sources.h"
 #include "shell.h"
 #include "startup_dialog.h"
 #include "store_messages.h"

@@ -86,7 +86,9 @@ private:
 
 void Undo(CommandWindow& window)
 {
-    if (window.findChild<UndoDialog*>() != nullptr)
+    // By its name: UndoDialog has no meta-object of its own, so findChild<UndoDialog*> would take
+    // any dialog of the window (a merge dialog left open, say) for it.
+    if (window.findChild<QDialog*>(QStringLiteral("undoDialog")) != nullptr)
         return;
     const HistorySession& session = window.state().session;
     Dialogs& dialogs = window.shell().dialogs();

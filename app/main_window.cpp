@@ -5,7 +5,7 @@
 #include "command_ids.h"
 #include "history_undo.h"
 #include "main_menu.h"
-#include "merge_drop.h"
+#include "results_sources.h"
 #include "web_update.h"
 #include "view_rows.h"
 

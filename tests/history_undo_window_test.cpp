@@ -9,7 +9,7 @@
 #include "history_store.h"
 #include "history_versions.h"
 #include "merge_dialog_wait.h"
-#include "merge_drop.h"
+#include "results_sources.h"
 #include "outcome_text.h"
 #include "startup_dialog.h"
 #include "store_messages.h"

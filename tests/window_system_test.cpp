@@ -21,7 +21,7 @@
 #include "history_store.h"
 #include "history_versions.h"
 #include "main_window.h"
-#include "merge_drop.h"
+#include "results_sources.h"
 #include "merge_dialog_wait.h"
 #include "resources.h"
 #include "startup_dialog.h"

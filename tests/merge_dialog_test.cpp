@@ -7,7 +7,8 @@
 #include "history_lock.h"
 #include "history_store.h"
 #include "merge_dialog_wait.h"
-#include "merge_drop.h"
+#include "results_reading.h"
+#include "results_sources.h"
 #include "outcome_text.h"
 #include "results_file.h"
 #include "results_merge.h"
@@ -42,7 +43,7 @@ QString Fixture(const char* name)
     return QStringLiteral(TG_RESULTS_FILES "/") + QLatin1String(name);
 }
 
-class MergeDropTest : public testing::Test {
+class MergeDialogTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -189,7 +190,7 @@ protected:
     WindowSession session { CreateFirstLevelWindow };
 };
 
-TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
+TEST_F(MergeDialogTest, AppliedMergeIsSavedAndShownByEveryView)
 {
     ASSERT_TRUE(Drop(Fixture("long_dates_quoted_bom_crlf.csv")));
     ASSERT_NE(Dialog(), nullptr);
@@ -222,7 +223,7 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
 }
 
 // An old .xls is read on the worker by the reader's own process, and merged as a workbook is.
-TEST_F(MergeDropTest, AnOldXlsWorkbookIsReadAndMerged)
+TEST_F(MergeDialogTest, AnOldXlsWorkbookIsReadAndMerged)
 {
     ASSERT_TRUE(Drop(Fixture("workbook_old_xls.xls")));
     ASSERT_NE(Dialog(), nullptr);
@@ -239,7 +240,7 @@ TEST_F(MergeDropTest, AnOldXlsWorkbookIsReadAndMerged)
     EXPECT_EQ(session.state.history().RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
 }
 
-TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
+TEST_F(MergeDialogTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
     session.state.session.file.stamp = StampHistoryFile(historyPath);
@@ -274,7 +275,7 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
 // Enter presses the highlighted button, which holds the focus: "Merge" for new draws alone,
 // "Cancel" where a draw of ours would be replaced, which then takes a click, Space on it or
 // its Alt key.
-TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
+TEST_F(MergeDialogTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
     session.state.session.file.stamp = StampHistoryFile(historyPath);
@@ -349,7 +350,7 @@ TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
 
 // This year's results onto the built-in history: the dialog says in short why they do not join,
 // and offers a new history, never by Enter.
-TEST_F(MergeDropTest, AFileThatDoesNotJoinOffersANewHistory)
+TEST_F(MergeDialogTest, AFileThatDoesNotJoinOffersANewHistory)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
     session.state.session.file.stamp = StampHistoryFile(historyPath);
@@ -426,7 +427,7 @@ TEST_F(MergeDropTest, AFileThatDoesNotJoinOffersANewHistory)
 
 // Every draw that differs is listed, with its number, date, our numbers and the file's, in a
 // list that scrolls when it is long; "Cancel" is highlighted.
-TEST_F(MergeDropTest, EveryConflictIsListed)
+TEST_F(MergeDialogTest, EveryConflictIsListed)
 {
     std::string text;
     const DrawHistory builtIn = BuiltInHistory();
@@ -459,7 +460,7 @@ TEST_F(MergeDropTest, EveryConflictIsListed)
 }
 
 // Files that cannot be merged, or add nothing, say why and offer only "OK".
-TEST_F(MergeDropTest, RefusedFilesSayWhyAndOfferNoMerge)
+TEST_F(MergeDialogTest, RefusedFilesSayWhyAndOfferNoMerge)
 {
     struct Case {
         const char* file;
@@ -492,7 +493,7 @@ TEST_F(MergeDropTest, RefusedFilesSayWhyAndOfferNoMerge)
 }
 
 // Where a save of a draw would be refused, so is the merge, with the same reason.
-TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
+TEST_F(MergeDialogTest, ApplyingIsRefusedWhereASaveWouldBe)
 {
     session.state.session.file.saveRefusal
         = "Changes cannot be saved: the history file is in the way.";
@@ -538,7 +539,7 @@ TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
 
 // Where the file leaves open whether 3/1/1997 is March 1 or January 3, a button reads it the
 // other way and plans again in the same dialog.
-TEST_F(MergeDropTest, TheDayAndMonthButtonsReadTheDatesAgain)
+TEST_F(MergeDialogTest, TheDayAndMonthButtonsReadTheDatesAgain)
 {
     ASSERT_TRUE(Drop(Fixture("order_by_schedule_day_first.csv")));
     ASSERT_NE(Dialog(), nullptr);
@@ -616,7 +617,7 @@ private:
 // The file is read and planned on a worker, the dialog saying meanwhile that it reads it, with
 // "Cancel" alone, which Enter presses. Cancel closes the dialog at once; the worker that ends
 // later changes nothing and brings no dialog back.
-TEST_F(MergeDropTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
+TEST_F(MergeDialogTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
 {
     for (const bool byEnter : { true, false }) {
         SCOPED_TRACE(byEnter ? "Enter" : "a click on Cancel");
@@ -667,7 +668,7 @@ TEST_F(MergeDropTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
 
 // A link where the backup goes stops the merge, in words naming it, and nothing is written
 // through it.
-TEST_F(MergeDropTest, ALinkAtTheBackupStopsTheMerge)
+TEST_F(MergeDialogTest, ALinkAtTheBackupStopsTheMerge)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
     session.state.session.file.stamp = StampHistoryFile(historyPath);
@@ -691,7 +692,7 @@ TEST_F(MergeDropTest, ALinkAtTheBackupStopsTheMerge)
     EXPECT_EQ(notes.readAll(), "my notes\n");
 }
 
-TEST_F(MergeDropTest, CtrlVOffersTheClipboardsTable)
+TEST_F(MergeDialogTest, CtrlVOffersTheClipboardsTable)
 {
     QFile copied(Fixture("browser_copy.txt"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
@@ -709,7 +710,7 @@ TEST_F(MergeDropTest, CtrlVOffersTheClipboardsTable)
 }
 
 // A table copied from a browser comes as HTML, with or without its text beside it.
-TEST_F(MergeDropTest, CtrlVReadsACopiedHtmlTable)
+TEST_F(MergeDialogTest, CtrlVReadsACopiedHtmlTable)
 {
     auto* mime = new QMimeData;
     mime->setHtml(QStringLiteral("<meta charset=\"utf-8\"><table><tr><th>Date</th><th>Numbers</th>"
@@ -725,7 +726,7 @@ TEST_F(MergeDropTest, CtrlVReadsACopiedHtmlTable)
 
 // A clipboard that holds nothing to merge is answered with a warning; one with a table that is
 // wrong somewhere, with the dialog and the reason.
-TEST_F(MergeDropTest, CtrlVWithoutATableSaysSo)
+TEST_F(MergeDialogTest, CtrlVWithoutATableSaysSo)
 {
     struct Case {
         QMimeData* mime;
@@ -757,7 +758,7 @@ TEST_F(MergeDropTest, CtrlVWithoutATableSaysSo)
     EXPECT_EQ(session.dialogs.lastWarning, "");
 }
 
-TEST_F(MergeDropTest, CtrlOOffersTheFileChosen)
+TEST_F(MergeDialogTest, CtrlOOffersTheFileChosen)
 {
     QTest::keyClick(&session.main, Qt::Key_O, Qt::ControlModifier);
     auto* files = session.main.findChild<QFileDialog*>(QStringLiteral("openResultsDialog"));
@@ -776,7 +777,7 @@ TEST_F(MergeDropTest, CtrlOOffersTheFileChosen)
     EXPECT_NE(DialogButton(QStringLiteral("Merge")), nullptr);
 }
 
-TEST_F(MergeDropTest, NothingIsTakenWhileAnAnalysisWindowIsOpen)
+TEST_F(MergeDialogTest, NothingIsTakenWhileAnAnalysisWindowIsOpen)
 {
     ASSERT_NE(session.Open(idFrequency), &session.main);
     EXPECT_FALSE(Drop(Fixture("iso_no_header.csv")));
