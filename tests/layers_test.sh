@@ -15,8 +15,11 @@ folders=(history store results fetch canvas commands views entry answers answer_
 compositionRoot=app/window_factory.cpp
 status=0
 
-# The loose reader of rows and the merge plan are results/'s pure part, as the history is.
-qt=$(grep -l '#include <Q' commands/* history/* answers/* results/results_reader.* results/results_merge.* || true)
+# The loose reader of rows (with its tokens, money, dates, lines and header) and the merge plan
+# are results/'s pure part, as the history is.
+rowReader=(results/results_reader.* results/results_tokens* results/results_money* results/results_dates*
+    results/results_line* results/results_headers* results/results_merge.*)
+qt=$(grep -l '#include <Q' commands/* history/* answers/* "${rowReader[@]}" || true)
 if [ -n "$qt" ]; then
     echo "FAIL: Qt headers in a layer without Qt: $qt"
     status=1
