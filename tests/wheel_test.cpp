@@ -206,6 +206,23 @@ TEST(Wheel, EveryGuaranteePrintedIsProvenAgain)
     EXPECT_TRUE(all.out.startsWith("number1,number2,number3,number4,number5\n1,2,3,4,5\n"));
     EXPECT_EQ(all.err, "A wheel changes no ticket's odds; it only arranges tickets.\n");
 
+    // The CSV fed back to --check: its header is no ticket, and the check proves the same wheel.
+    {
+        QTemporaryDir folder;
+        QFile csv(folder.filePath("wheel.csv"));
+        const CliRun built = RunCli({ "analyze", "wheel", "--pool", "1,2,3,4,5,6,7,8,9,10,11",
+            "--seconds", "0.2", "--format", "csv" });
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write(built.out);
+        csv.close();
+        const CliRun checked
+            = RunCli({ "analyze", "wheel", "--check", csv.fileName(), "--guarantee", "3-if-3" });
+        ASSERT_EQ(checked.status, 0) << checked.err.toStdString();
+        const QJsonObject answer = QJsonDocument::fromJson(checked.out).object();
+        EXPECT_TRUE(answer["proven"].toBool());
+        EXPECT_EQ(answer["tickets"].toArray().size(), built.out.count('\n') - 1);
+    }
+
     // The same seed and budget give the same wheel; the default guarantee is 3-if-3.
     const QStringList seeded
         = { "analyze", "wheel", "--pool", "1,2,3,4,5,6,7,8,9,10", "--seconds", "0.2" };
@@ -313,6 +330,10 @@ TEST_F(WheelFileTest, BadTicketFilesAndBadOptionsSayWhat)
         { "0 2 3 4 5\n", ":1: 0 is not a number from 1 to 35\n" },
         { "\n\n7 2 3 7 5\n", ":3: 7 appears twice in the ticket\n" },
         { "# nothing\n", ":1: no tickets: the file holds no line of five numbers\n" },
+        // The CSV header is passed over as the first line only; a word is never a number.
+        { "1 2 3 4 5\nnumber1,number2,number3,number4,number5\n",
+            ":2: 'number1' is not a number from 1 to 35\n" },
+        { "1 2 3 4 5\n6 7 8 9 x10\n", ":2: 'x10' is not a number from 1 to 35\n" },
     };
     for (const FileCase& file : files) {
         SCOPED_TRACE(file.text.toStdString());
