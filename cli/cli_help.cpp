@@ -140,7 +140,7 @@ Four analyses have no window and answer players' questions with exact arithmetic
                               (corrected for looking at all 595 pairs or 6545 triplets)
 
 And one arranges tickets: wheel --pool A,B,C,... --guarantee T-if-M builds as few five-number
-tickets from the pool (6 to 20 numbers) as its search finds in --seconds (default 5) such that
+tickets from the pool (6 to 35 numbers) as its search finds in --seconds (default 5) such that
 whenever M of the drawn numbers are in the pool, some ticket holds T of them, then proves that
 over every M-number combination of the pool. It prints the tickets, the guarantee with its
 count of combinations, the Schönheim lower bound (where T = M), and the share of combinations

@@ -115,7 +115,7 @@ CliResult<std::vector<Draw>> ReadTicketFile(const QString& path)
 void AddWheelOptions(QCommandLineParser& parser)
 {
     parser.addOption({ QStringLiteral("pool"),
-        QStringLiteral("For wheel: the pool, 6 to 20 distinct numbers 1..35."),
+        QStringLiteral("For wheel: the pool, 6 to 35 distinct numbers 1..35."),
         QStringLiteral("A,B,C,...") });
     parser.addOption({ QStringLiteral("guarantee"),
         QStringLiteral("For wheel: T-if-M, whenever M drawn numbers are in the pool some ticket "
@@ -159,7 +159,7 @@ CliResult<WheelReport> AnswerWheelCommand(const AnswerCall& call)
         }
     } else if (!parser.isSet(QStringLiteral("pool"))) {
         return UsageError(
-            QStringLiteral("wheel needs --pool A,B,C,... (6 to 20 numbers) to build a "
+            QStringLiteral("wheel needs --pool A,B,C,... (6 to 35 numbers) to build a "
                            "wheel from, or --check FILE"),
             command);
     }
