@@ -130,8 +130,9 @@ void AddWheelOptions(QCommandLineParser& parser)
                        "Default 1."),
         QStringLiteral("N") });
     parser.addOption({ QStringLiteral("check"),
-        QStringLiteral("For wheel: check the tickets of FILE (one a line, five numbers; - reads "
-                       "stdin) instead of building a wheel."),
+        QStringLiteral("For wheel: check the tickets of FILE (one a line, five numbers, as "
+                       "--format csv writes them too; - reads stdin) instead of building a "
+                       "wheel."),
         QStringLiteral("FILE") });
     parser.addOption({ QStringLiteral("against-history"),
         QStringLiteral("For wheel: how the tickets would have done on every draw of the history, "
