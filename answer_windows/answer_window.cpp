@@ -179,7 +179,7 @@ QString AnswerWindow::KeepSize()
 
 const DrawHistory& AnswerWindow::history() const
 {
-    return m_shell.session().history;
+    return m_shell.state().history();
 }
 
 QString AnswerWindow::CsvFileName() const
@@ -259,7 +259,7 @@ QString AnswerWindow::SaveCsvTo(const QString& path) const
     const QByteArray bytes = ShownCsv().toUtf8();
     return WriteExportFile(path,
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-        m_shell.session());
+        m_shell.state().session);
 }
 
 void AnswerWindow::ChooseCsvFile()

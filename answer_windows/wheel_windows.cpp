@@ -399,7 +399,7 @@ QString WheelWindow::SaveTicketsTo(const QString& path) const
     const QByteArray bytes = TicketFileText(*m_answer).toUtf8();
     return WriteExportFile(path,
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-        shell().session());
+        shell().state().session);
 }
 
 void WheelWindow::ChooseTicketFile()

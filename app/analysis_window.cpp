@@ -3,7 +3,7 @@
 #include "command_ids.h"
 
 AnalysisWindow::AnalysisWindow(
-    Shell& shell, const WindowLayout& layout, QWidget* parent, Level level)
+    CommandDesk& shell, const WindowLayout& layout, QWidget* parent, Level level)
     : CommandWindow(
         shell, layout, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_level(level)

@@ -8,7 +8,7 @@ class AnalysisWindow : public CommandWindow {
 public:
     enum class Level { First, Second };
 
-    AnalysisWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Level level);
+    AnalysisWindow(CommandDesk& shell, const WindowLayout& layout, QWidget* parent, Level level);
 
     Level level() const { return m_level; }
 

@@ -4,7 +4,7 @@
 #include "dialogs.h"
 #include "history_store.h"
 #include "main_window.h"
-#include "merge_drop.h"
+#include "results_sources.h"
 #include "shell.h"
 #include "startup_dialog.h"
 #include "store_messages.h"
@@ -73,11 +73,9 @@ int AnalyzerApp::Run(const QString& resultsFile)
     }
     // Without the lock, or without a readable file, the program still shows a history; its
     // saves are then refused with the reason.
-    AppState state(std::move(opened.start.history));
-    state.historyPath = opened.path.toStdString();
-    state.historySaveRefusal = ProgramSaveRefusal(opened).toStdString();
-    state.historyStamp = opened.start.stamp;
-    state.historyLock = opened.lock.get();
+    AppState state(std::move(opened.start.history),
+        { opened.path.toStdString(), ProgramSaveRefusal(opened).toStdString(), opened.start.stamp,
+            opened.lock.get() });
     // The scale the player chose last time, before the first window is made.
     LoadProgramScale();
     Shell shell(state, CreateFirstLevelWindow);
@@ -88,7 +86,7 @@ int AnalyzerApp::Run(const QString& resultsFile)
         main.canvasWidget().installEventFilter(&exitAfterFirstPaint);
     main.show();
     // A broken file with a good version kept: the version is offered beside the built-in history.
-    if (const std::unique_ptr<QDialog> offer = BuildStartupDialog(main, opened, state))
+    if (const std::unique_ptr<QDialog> offer = BuildStartupDialog(main, opened, state.session))
         offer->exec();
     else if (const QString message = ProgramStartMessage(opened); !message.isEmpty())
         QMessageBox::warning(&main, programTitle, message);

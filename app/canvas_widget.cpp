@@ -1,16 +1,14 @@
 #include "canvas_widget.h"
 
-#include "command_window.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-CanvasWidget::CanvasWidget(CommandWindow& window)
+CanvasWidget::CanvasWidget(QWidget& window, CanvasView& view)
     : QWidget(&window)
-    , m_window(window)
+    , m_view(view)
     , m_image(clientWidth, clientHeight, QImage::Format_RGB32)
 {
     setFixedSize(clientWidth, clientHeight);
@@ -51,11 +49,11 @@ void CanvasWidget::PaintPending()
         m_pendingRepaint = {};
         m_image.fill(ToQRgb(LightGray));
         Canvas canvas(m_image);
-        m_window.Paint(canvas);
+        m_view.Paint(canvas);
     } else if (!m_pendingRepaint.IsEmpty()) {
         Canvas canvas(m_image, m_pendingRepaint);
         m_pendingRepaint = {};
-        m_window.Paint(canvas);
+        m_view.Paint(canvas);
     }
 }
 
@@ -87,7 +85,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         const QPointF position = event->position() / m_scale;
-        m_window.LeftButtonPress(
+        m_view.LeftButtonPress(
             std::clamp(static_cast<int>(std::floor(position.x())), 0, clientWidth - 1),
             std::clamp(static_cast<int>(std::floor(position.y())), 0, clientHeight - 1));
     }

@@ -7,7 +7,17 @@
 
 #include <functional>
 
-class CommandWindow;
+// What the client area shows and answers: the view of the window that holds it.
+class CanvasView {
+public:
+    // The view's drawing: every paint draws the whole view, the canvas clips it.
+    virtual void Paint(Canvas& canvas) = 0;
+    // A left-button press at a client pixel; only a few views answer it.
+    virtual void LeftButtonPress(int x, int y) = 0;
+
+protected:
+    ~CanvasView() = default;
+};
 
 // The 640 x 440 client area. Its image is what the screen shows: Qt's paint events only copy it
 // out, and the window's own paint runs when the window is first shown or uncovered (on an image
@@ -15,7 +25,8 @@ class CommandWindow;
 // cleared).
 class CanvasWidget final : public QWidget {
 public:
-    explicit CanvasWidget(CommandWindow& window);
+    // A child of `window`, showing `view`.
+    CanvasWidget(QWidget& window, CanvasView& view);
 
     QImage& image() { return m_image; }
     const QImage& image() const { return m_image; }
@@ -40,7 +51,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    CommandWindow& m_window;
+    CanvasView& m_view;
     QImage m_image;
     bool m_platformPaintDue = true;
     PixelRect m_pendingRepaint {};

@@ -1,8 +1,8 @@
 #include "command_window.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "keyboard.h"
-#include "shell.h"
 #include "view_zoom.h"
 #include "window_hints.h"
 
@@ -18,11 +18,11 @@
 #include <functional>
 
 CommandWindow::CommandWindow(
-    Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags)
+    CommandDesk& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_shell(shell)
     , m_viewState(layout.viewState)
-    , m_canvas(new CanvasWidget(*this))
+    , m_canvas(new CanvasWidget(*this, *this))
 {
     for (const ButtonLayout& button : layout.buttons) {
         auto* push = new QPushButton(QString::fromUtf8(button.caption), m_canvas);
@@ -42,8 +42,8 @@ CommandWindow::CommandWindow(
     setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
     if (ProgramScale() != automaticScale)
         ApplyScale();
-    m_keyboard = new WindowKeyboard(*this);
-    new WindowHints(*this);
+    m_keyboard = new WindowKeyboard(*this, *m_canvas, m_shell.dialogs());
+    new WindowHints(*this, m_shell);
 }
 
 const AppState& CommandWindow::state() const

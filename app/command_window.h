@@ -2,6 +2,7 @@
 
 #include "canvas_widget.h"
 #include "resources.h"
+#include "view_zoom.h"
 
 #include <QMainWindow>
 
@@ -13,7 +14,7 @@
 class QAction;
 class QMenuBar;
 class QPushButton;
-class Shell;
+class CommandDesk;
 class WindowKeyboard;
 struct AppState;
 
@@ -38,11 +39,12 @@ struct WindowLayout {
 // The common window of the program: a captioned top-level window with its menu bar above the
 // client area, its buttons in the client area, and every button and menu command delivered to
 // the shell, which asks the command rules what it must do.
-class CommandWindow : public QMainWindow {
+class CommandWindow : public QMainWindow, public CanvasView, public ScaledWindow {
 public:
-    CommandWindow(Shell& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
+    CommandWindow(
+        CommandDesk& shell, const WindowLayout& layout, QWidget* parent, Qt::WindowFlags flags);
 
-    Shell& shell() const { return m_shell; }
+    CommandDesk& shell() const { return m_shell; }
     // The selections and the history, as the shell keeps them: a window reads them, and changes
     // them only through commands to the shell.
     const AppState& state() const;
@@ -51,12 +53,12 @@ public:
     // The window's keys (keyboard.h).
     WindowKeyboard& keyboard() const { return *m_keyboard; }
 
-    // The view's drawing: every paint draws the whole view, the canvas clips it.
-    virtual void Paint(Canvas& canvas) = 0;
-    // A left-button press at a client pixel; only a few views answer it.
-    virtual void LeftButtonPress(int x, int y);
+    // The view's drawing (CanvasView): every paint draws the whole view, the canvas clips it.
+    void Paint(Canvas& canvas) override = 0;
+    // A left-button press at a client pixel (CanvasView); only a few views answer it.
+    void LeftButtonPress(int x, int y) override;
     // A command that the command rules hand to the view of this window (Effect::HandToView):
-    // the entry window's save. Other windows pass them over.
+    // the main window's History and Answers items. Other windows pass them over.
     virtual void HandedCommand(std::uint16_t id);
     // An internal redraw command (cmDrawCalendar .. cmDrawEntryGrid): draws one part of the view
     // at once through canvasWidget().DrawDirect. Other windows pass them over.
@@ -78,7 +80,7 @@ public:
 
     // Sizes the window, its client area and its buttons to the program's scale (view_zoom.h) on
     // the screen it is on; the window stays fixed in size.
-    void ApplyScale();
+    void ApplyScale() override;
 
     // Closes the window on behalf of a command; a close asked for by the window manager goes
     // through the window's exit command instead.
@@ -95,7 +97,7 @@ protected:
 private:
     void BuildMenuBar(const MenuResource& resource);
 
-    Shell& m_shell;
+    CommandDesk& m_shell;
     std::int16_t m_viewState;
     CanvasWidget* m_canvas;
     WindowKeyboard* m_keyboard = nullptr;

@@ -1,7 +1,7 @@
 #include "export_file.h"
 
-#include "app_state.h"
 #include "file_writer.h"
+#include "history_session.h"
 #include "history_versions.h"
 #include "outcome_text.h"
 
@@ -10,16 +10,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString RefusedExportTarget(const QString& path, const SessionData& session)
+QString RefusedExportTarget(const QString& path, const HistorySession& session)
 {
     if (path.isEmpty())
         return QStringLiteral("No file was named.");
     const FileTarget target = ResolveFileTarget(path);
     if (target.kind == FileTarget::Kind::Folder)
         return QStringLiteral("%1 is a folder.").arg(path);
-    if (session.historyPath.empty())
+    if (session.file.path.empty())
         return {};
-    const QString history = QString::fromStdString(session.historyPath);
+    const QString history = QString::fromStdString(session.file.path);
     const QString backup = history + QStringLiteral(".bak");
     const QString only = QStringLiteral(" Only the program's saves write it; choose another name.");
     if (SameFile(path, history))
@@ -40,7 +40,7 @@ QString RefusedExportTarget(const QString& path, const SessionData& session)
     return {};
 }
 
-QString WriteExportFile(const QString& path, std::string_view bytes, const SessionData& session)
+QString WriteExportFile(const QString& path, std::string_view bytes, const HistorySession& session)
 {
     if (const QString refused = RefusedExportTarget(path, session); !refused.isEmpty())
         return refused;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 class QWidget;
-struct SessionData;
+class HistorySession;
 
 // The files the program writes on the user's request besides the history and its pictures: the
 // answer windows' CSV and tickets, and the history's export. Each goes through the checked file
@@ -15,11 +15,11 @@ struct SessionData;
 // Why `path` may not be written, or empty: it is (links followed) the session's history file,
 // its backup, its lock, a name of their temporaries, or a file of the versions kept beside it;
 // only the program's saves write those.
-QString RefusedExportTarget(const QString& path, const SessionData& session);
+QString RefusedExportTarget(const QString& path, const HistorySession& session);
 
 // Writes `bytes` to `path` through the checked writer, unless RefusedExportTarget refuses it.
 // Empty when written, else what went wrong, as a sentence.
-QString WriteExportFile(const QString& path, std::string_view bytes, const SessionData& session);
+QString WriteExportFile(const QString& path, std::string_view bytes, const HistorySession& session);
 
 // A file dialog over `parent`, child of it named `objectName`, opened without blocking (one at a
 // time: a second call brings the open one to the front): a save dialog in the documents folder

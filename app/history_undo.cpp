@@ -1,12 +1,11 @@
 #include "history_undo.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_window.h"
 #include "dialogs.h"
 #include "history_versions.h"
 #include "keyboard.h"
-#include "session_save.h"
-#include "shell.h"
 #include "shell_dialogs.h"
 #include "store_messages.h"
 
@@ -72,10 +71,8 @@ public:
 private:
     void Apply()
     {
-        SessionData& state = m_window.shell().session();
-        const Outcome save = SaveSessionHistory(state, m_target.history, UndoChange());
-        if (save.written())
-            state.history = std::move(m_target.history);
+        const Outcome save
+            = m_window.shell().CommitHistory(std::move(m_target.history), UndoChange());
         const QString message = UndoSaveMessage(save);
         CommandWindow& window = m_window;
         close();
@@ -89,17 +86,19 @@ private:
 
 void Undo(CommandWindow& window)
 {
-    if (window.findChild<UndoDialog*>() != nullptr)
+    // By its name: UndoDialog has no meta-object of its own, so findChild<UndoDialog*> would take
+    // any dialog of the window (a merge dialog left open, say) for it.
+    if (window.findChild<QDialog*>(QStringLiteral("undoDialog")) != nullptr)
         return;
-    const SessionData& state = window.shell().session();
+    const HistorySession& session = window.state().session;
     Dialogs& dialogs = window.shell().dialogs();
-    if (!state.historySaveRefusal.empty()) {
-        dialogs.ShowWarning(window, undoCaption, QString::fromStdString(state.historySaveRefusal));
+    if (!session.file.saveRefusal.empty()) {
+        dialogs.ShowWarning(window, undoCaption, QString::fromStdString(session.file.saveRefusal));
         return;
     }
     std::optional<VersionToPutBack> target;
-    if (!state.historyPath.empty())
-        target = VersionToUndo(QString::fromStdString(state.historyPath), state.history);
+    if (!session.file.path.empty())
+        target = VersionToUndo(QString::fromStdString(session.file.path), session.history());
     if (!target) {
         dialogs.ShowWarning(window, undoCaption, NothingToUndoMessage());
         return;

@@ -1,9 +1,9 @@
 #include "keyboard.h"
 
-#include "command_window.h"
 #include "window_actions.h"
 
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 
@@ -18,9 +18,11 @@ bool IsEnterKey(int key)
 
 } // namespace
 
-WindowKeyboard::WindowKeyboard(CommandWindow& window)
+WindowKeyboard::WindowKeyboard(QMainWindow& window, CanvasWidget& canvas, Dialogs& dialogs)
     : QObject(&window)
     , m_window(window)
+    , m_canvas(canvas)
+    , m_dialogs(dialogs)
     , m_menuKeys(window)
 {
     // Key presses go to the widget with the focus first, so every widget of the window and
@@ -142,7 +144,7 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
         return true;
     }
     if (key.matches(QKeySequence::Copy)) {
-        CopyClientArea(m_window);
+        CopyClientArea(m_canvas);
         return true;
     }
     // Ctrl+Plus is typed with Shift on many layouts, and as Ctrl+= on some.
@@ -150,14 +152,14 @@ bool WindowKeyboard::KeyPress(QObject* watched, QKeyEvent& key)
         && (code == Qt::Key_Plus || code == Qt::Key_Equal || code == Qt::Key_Minus
             || code == Qt::Key_0)) {
         if (!key.isAutoRepeat())
-            ZoomKey(m_window,
+            ZoomKey(m_window, m_dialogs,
                 code == Qt::Key_0           ? Zoom::Automatic
                     : code == Qt::Key_Minus ? Zoom::Out
                                             : Zoom::In);
         return true;
     }
     if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && code == Qt::Key_S) {
-        SaveClientArea(m_window);
+        SaveClientArea(m_window, m_canvas, m_dialogs);
         return true;
     }
     // A held key opens one dialog, not one for each repeat.

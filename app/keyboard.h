@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 
-class CommandWindow;
+class CanvasWidget;
+class Dialogs;
 class QKeyEvent;
+class QMainWindow;
 
 // The keys of one window, handled before its widgets see them, each as the mouse would do it:
 // Enter presses the focused button (Space does so already); F10, F1 and the arrows in the
@@ -21,7 +23,9 @@ class QKeyEvent;
 // (the platform's undo), with SetUpdateKey Ctrl+U, and with SetGoToDateKey Ctrl+G.
 class WindowKeyboard final : public QObject {
 public:
-    explicit WindowKeyboard(CommandWindow& window);
+    // The keys of `window`, whose client area is `canvas`; `dialogs` tell what a key's action
+    // could not do.
+    WindowKeyboard(QMainWindow& window, CanvasWidget& canvas, Dialogs& dialogs);
 
     void SetTypedNumbers(std::function<void(int)> choose);
     // The main window's keys for results files: `paste` takes the clipboard, `open` a file, each
@@ -48,7 +52,9 @@ public:
 private:
     bool KeyPress(QObject* watched, QKeyEvent& key);
 
-    CommandWindow& m_window;
+    QMainWindow& m_window;
+    CanvasWidget& m_canvas;
+    Dialogs& m_dialogs;
     MenuKeys m_menuKeys;
     std::unique_ptr<TypedNumber> m_typed;
     std::function<bool()> m_takingResults;

@@ -1,6 +1,7 @@
 #include "main_menu.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_ids.h"
 #include "command_window.h"
 #include "export_file.h"
@@ -8,7 +9,6 @@
 #include "history_status.h"
 #include "history_versions.h"
 #include "keyboard.h"
-#include "shell.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,15 +36,15 @@ void RefreshHistoryMenu(CommandWindow& mainWindow)
 {
     const AppState& state = mainWindow.state();
     if (QAction* status = mainWindow.MenuAction(cmHistoryStatus)) {
-        status->setText(QString::fromStdString(HistoryStatusText(state.history)));
+        status->setText(QString::fromStdString(HistoryStatusText(state.history())));
         status->setEnabled(false);
     }
     QAction* undo = mainWindow.MenuAction(cmUndoLastChange);
     if (undo == nullptr)
         return;
     std::optional<VersionToPutBack> last;
-    if (state.viewState == viewMain && !state.historyPath.empty())
-        last = VersionToUndo(QString::fromStdString(state.historyPath), state.history);
+    if (state.viewState == viewMain && !state.session.file.path.empty())
+        last = VersionToUndo(QString::fromStdString(state.session.file.path), state.history());
     undo->setText(last ? QStringLiteral("&Undo: %1\tCtrl+Z").arg(last->version.change) : undoText);
     undo->setEnabled(last.has_value());
 }
@@ -60,9 +60,9 @@ QWidget* OpenAnswerWindow(CommandWindow& mainWindow, std::uint16_t id)
     return window;
 }
 
-QString ExportHistoryTo(const QString& path, const SessionData& session)
+QString ExportHistoryTo(const QString& path, const HistorySession& session)
 {
-    return WriteExportFile(path, FormatHistoryCsv(session.history), session);
+    return WriteExportFile(path, FormatHistoryCsv(session.history()), session);
 }
 
 void DoMainMenuItem(CommandWindow& mainWindow, std::uint16_t id)
@@ -85,7 +85,7 @@ void DoMainMenuItem(CommandWindow& mainWindow, std::uint16_t id)
             QStringLiteral("tallgrass-history.csv"), QStringLiteral("CSV file (*.csv)"),
             QStringLiteral("csv"), QStringLiteral("exportHistoryDialog"),
             [&mainWindow](const QString& path) {
-                if (const QString problem = ExportHistoryTo(path, mainWindow.shell().session());
+                if (const QString problem = ExportHistoryTo(path, mainWindow.state().session);
                     !problem.isEmpty())
                     mainWindow.shell().dialogs().ShowWarning(
                         mainWindow, QStringLiteral("Export the History"), problem);

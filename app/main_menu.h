@@ -6,7 +6,7 @@
 
 class QWidget;
 class CommandWindow;
-struct SessionData;
+class HistorySession;
 
 // The main menu's "History" and "Answers", carried out by the main window once the command
 // rules hand their items to it (Effect::HandToView).
@@ -32,4 +32,4 @@ QWidget* OpenAnswerWindow(CommandWindow& mainWindow, std::uint16_t id);
 
 // Writes the session's history to `path` as `tallgrass-cli history export` writes it, through
 // the checked writer, never over the history file itself. Empty when written, else why not.
-QString ExportHistoryTo(const QString& path, const SessionData& session);
+QString ExportHistoryTo(const QString& path, const HistorySession& session);

@@ -1,12 +1,12 @@
 #include "main_window.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_ids.h"
 #include "history_undo.h"
 #include "main_menu.h"
-#include "merge_drop.h"
+#include "results_sources.h"
 #include "web_update.h"
-#include "shell.h"
 #include "view_rows.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ constexpr Qt::WindowFlags mainWindowFlags = Qt::Window | Qt::CustomizeWindowHint
 
 } // namespace
 
-MainWindow::MainWindow(Shell& shell)
+MainWindow::MainWindow(CommandDesk& shell)
     : CommandWindow(shell, mainWindowLayout, nullptr, mainWindowFlags)
     , m_logoBitmap(QStringLiteral(":/logo.bmp"))
 {

@@ -7,7 +7,7 @@ class MainWindow final : public CommandWindow {
 public:
     // Also starts the session's state: viewMain, RecentDraws derived from the ring, a first
     // set of random numbers, the blank record cleared and testedNumber 1.
-    explicit MainWindow(Shell& shell);
+    explicit MainWindow(CommandDesk& shell);
     ~MainWindow() override;
 
     void Paint(Canvas& canvas) override;

@@ -1,7 +1,9 @@
 #include "shell.h"
 
 #include "app_state.h"
+#include "command_ids.h"
 #include "command_window.h"
+#include "entry_save.h"
 #include "main_window.h"
 #include "random_numbers.h"
 
@@ -13,9 +15,9 @@ Shell::Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialo
     Store(AnswerRandomSet(m_state, DrawnRandomSet()).selections);
 }
 
-SessionData& Shell::session() const
+Outcome Shell::CommitHistory(DrawHistory updated, const QString& change)
 {
-    return m_state;
+    return m_state.session.Commit(std::move(updated), change);
 }
 
 QWidget* Shell::MakeAnswerWindow(std::uint16_t id, QWidget& parent)
@@ -43,6 +45,11 @@ CommandWindow* Shell::secondLevelWindow() const
     return m_secondLevel.data();
 }
 
+std::array<QMainWindow*, 3> Shell::OpenWindows() const
+{
+    return { m_main.data(), m_firstLevel.data(), m_secondLevel.data() };
+}
+
 CommandWindow* Shell::FrontWindow() const
 {
     if (m_secondLevel)
@@ -54,17 +61,17 @@ CommandWindow* Shell::FrontWindow() const
 
 void Shell::Deliver(std::uint16_t id, CommandWindow& target)
 {
-    Carry(AnswerCommand(m_state, m_state.history, target.viewState(), id), target);
+    Carry(AnswerCommand(m_state, m_state.history(), target.viewState(), id), target);
 }
 
 void Shell::DeliverPick(int number, CommandWindow& target)
 {
-    Carry(AnswerPick(m_state, m_state.history, target.viewState(), number), target);
+    Carry(AnswerPick(m_state, m_state.history(), target.viewState(), number), target);
 }
 
 void Shell::DeliverDate(const std::chrono::year_month_day& date, CommandWindow& target)
 {
-    Carry(AnswerGoToDate(m_state, m_state.history, target.viewState(), date), target);
+    Carry(AnswerGoToDate(m_state, m_state.history(), target.viewState(), date), target);
 }
 
 void Shell::DeliverToFront(std::uint16_t id)
@@ -121,6 +128,7 @@ void Shell::Carry(const CommandOutcome& outcome, CommandWindow& target)
         break;
     case Effect::OpenSecondLevel:
         ChangeMenu(outcome.menu);
+        m_lastEntrySaveProblem.clear();
         m_secondLevel = opened;
         Show(*opened);
         break;
@@ -137,6 +145,9 @@ void Shell::Carry(const CommandOutcome& outcome, CommandWindow& target)
         break;
     case Effect::HandToView:
         target.HandedCommand(outcome.command);
+        break;
+    case Effect::SaveEntry:
+        SaveEntry(target);
         break;
     case Effect::DrawRandomSet:
         Carry(AnswerRandomSet(m_state, DrawnRandomSet()), target);
@@ -156,6 +167,17 @@ EntryNumbers Shell::DrawnRandomSet()
 {
     m_state.randomGenerator = GeneratorSeededFromTimeOfDay();
     return DrawRandomSet(m_state.randomGenerator);
+}
+
+void Shell::SaveEntry(CommandWindow& target)
+{
+    const StoredEntry entry
+        = ::SaveEntry(m_state.session, m_state.entrySlot, Draw { m_state.entryNumbers });
+    m_lastEntrySaveProblem = entry.stored ? QString() : entry.message;
+    if (!entry.message.isEmpty())
+        m_dialogs.ShowWarning(target, target.windowTitle(), entry.message);
+    if (entry.stored)
+        Deliver(cmEntrySaved, target);
 }
 
 void Shell::ChangeMenu(const MenuChange& change)

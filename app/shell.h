@@ -1,24 +1,21 @@
 #pragma once
 
+#include "command_desk.h"
 #include "command_rules.h"
 #include "shell_dialogs.h"
 
 #include <QPointer>
+#include <QString>
 
+#include <array>
 #include <cstdint>
 
-class CommandWindow;
-class MainWindow;
-class QWidget;
-struct AppState;
-struct SessionData;
-
 // Carries out the command rules on the windows. Every button, menu item, pick and internal
-// command of every window comes here (Deliver, DeliverPick, DeliverToFront); the shell asks the
-// rules what must happen, stores the selections they answer and turns the effect into window calls.
-// It is the one writer of the selections. It keeps track of the windows that are open: the main
-// window, at most one first-level and one second-level window.
-class Shell {
+// command of every window comes here (Deliver, DeliverPick, DeliverDate, DeliverToFront); the shell
+// asks the rules what must happen, stores the selections they answer and turns the effect into
+// window calls. It is the one writer of the selections. It keeps track of the windows that are
+// open: the main window, at most one first-level and one second-level window.
+class Shell final : public CommandDesk {
 public:
     // Makes the first-level window that main-window button `buttonId` (idFrequency..idRandom)
     // opens, as a child of `parent`; nullptr for a view the program does not have.
@@ -32,31 +29,28 @@ public:
     // Draws the first random set into `state`.
     Shell(AppState& state, FirstLevelFactory createFirstLevel, Dialogs& dialogs = ProgramDialogs());
 
-    const AppState& state() const { return m_state; }
-    // The history and its file, for a save or a merge.
-    SessionData& session() const;
-    Dialogs& dialogs() const { return m_dialogs; }
+    // What the windows see (command_desk.h).
+    const AppState& state() const override { return m_state; }
+    Dialogs& dialogs() const override { return m_dialogs; }
+    void Deliver(std::uint16_t id, CommandWindow& target) override;
+    void DeliverPick(int number, CommandWindow& target) override;
+    void DeliverDate(const std::chrono::year_month_day& date, CommandWindow& target) override;
+    Outcome CommitHistory(DrawHistory updated, const QString& change) override;
+    const QString& lastEntrySaveProblem() const override { return m_lastEntrySaveProblem; }
+    std::array<QMainWindow*, 3> OpenWindows() const override;
+    void SetMainWindow(MainWindow* window) override;
 
     // The answer windows come from the composition root, as the views' windows do; without a
     // factory the Answers items open nothing.
     void SetAnswerWindowFactory(AnswerWindowFactory factory) { m_createAnswer = factory; }
-    QWidget* MakeAnswerWindow(std::uint16_t id, QWidget& parent);
+    QWidget* MakeAnswerWindow(std::uint16_t id, QWidget& parent) override;
 
-    void SetMainWindow(MainWindow* window);
     MainWindow* mainWindow() const;
     CommandWindow* firstLevelWindow() const;
     CommandWindow* secondLevelWindow() const;
     // The window in front: the second-level window if one is open, else the first-level one,
     // else the main window.
     CommandWindow* FrontWindow() const;
-
-    // Delivers a button or menu command (or a key's command) to `target`, the window that owns
-    // the button or menu; it has been carried out when this returns.
-    void Deliver(std::uint16_t id, CommandWindow& target);
-    // Delivers a press or typed number of `target`'s view that picked `number` (AnswerPick).
-    void DeliverPick(int number, CommandWindow& target);
-    // Delivers a date typed in "Go to Date" of date window `target` (AnswerGoToDate).
-    void DeliverDate(const std::chrono::year_month_day& date, CommandWindow& target);
     // Delivers an internal command to the front window.
     void DeliverToFront(std::uint16_t id);
 
@@ -70,6 +64,10 @@ private:
     void Store(const Selections& selections);
     // Reseeds the generator from the time of day and draws a set, in the order drawn.
     EntryNumbers DrawnRandomSet();
+    // Effect::SaveEntry: saves the entry window's draw through the session's one commit. Saved,
+    // the window leaves as its exit does (cmEntrySaved); refused, it stays, so the user can try
+    // again or leave without saving. What the save has to say is shown over the window.
+    void SaveEntry(CommandWindow& target);
     void ChangeMenu(const MenuChange& change);
     void Show(CommandWindow& window);
     void LeaveFirstLevel(CommandWindow& window);
@@ -82,4 +80,5 @@ private:
     QPointer<CommandWindow> m_main;
     QPointer<CommandWindow> m_firstLevel;
     QPointer<CommandWindow> m_secondLevel;
+    QString m_lastEntrySaveProblem;
 };

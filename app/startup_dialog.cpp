@@ -1,10 +1,9 @@
 #include "startup_dialog.h"
 
-#include "app_state.h"
 #include "dialogs.h"
 #include "history_store.h"
 #include "history_versions.h"
-#include "session_save.h"
+#include "history_session.h"
 #include "store_messages.h"
 
 #include <QDialog>
@@ -21,10 +20,10 @@ namespace {
 class StartupDialog final : public QDialog {
 public:
     StartupDialog(
-        QWidget& parent, const QString& problem, VersionToPutBack good, SessionData& state)
+        QWidget& parent, const QString& problem, VersionToPutBack good, HistorySession& session)
         : QDialog(&parent,
             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-        , m_state(state)
+        , m_session(session)
         , m_good(std::move(good))
         , m_problem(new QLabel(problem, this))
         , m_offer(new QLabel(
@@ -64,9 +63,7 @@ public:
 private:
     void Use()
     {
-        const Outcome save = SaveSessionHistory(m_state, m_good.history, LastGoodVersionChange());
-        if (save.written())
-            m_state.history = m_good.history;
+        const Outcome save = m_session.Commit(m_good.history, LastGoodVersionChange());
         const QString message = LastGoodVersionSaveMessage(save);
         if (message.isEmpty()) {
             accept();
@@ -94,7 +91,7 @@ private:
         setFixedSize(width, layout()->totalHeightForWidth(width));
     }
 
-    SessionData& m_state;
+    HistorySession& m_session;
     VersionToPutBack m_good;
     QLabel* m_problem;
     QLabel* m_offer;
@@ -109,7 +106,7 @@ QString StartupDialogCaption()
 }
 
 std::unique_ptr<QDialog> BuildStartupDialog(
-    QWidget& parent, const ProgramHistory& opened, SessionData& state)
+    QWidget& parent, const ProgramHistory& opened, HistorySession& session)
 {
     if (opened.start.found != StartupHistory::Found::Invalid || opened.refusesSaves())
         return nullptr;
@@ -117,5 +114,5 @@ std::unique_ptr<QDialog> BuildStartupDialog(
     if (!good)
         return nullptr;
     return std::make_unique<StartupDialog>(
-        parent, ProgramStartMessage(opened), std::move(*good), state);
+        parent, ProgramStartMessage(opened), std::move(*good), session);
 }

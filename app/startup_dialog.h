@@ -7,7 +7,7 @@
 class QDialog;
 class QWidget;
 struct ProgramHistory;
-struct SessionData;
+class HistorySession;
 
 // The dialog that start-up shows when the history file could not be used because of what it
 // holds (a bad line: it was moved aside, and the built-in history is in use) and a good version
@@ -22,9 +22,9 @@ struct SessionData;
 //
 // Null when start-up has no such offer to make (a fine file, an unreadable one, saves refused,
 // no good version): then ProgramStartMessage alone tells what there is to tell. The dialog is
-// modal over `parent`, named "startupDialog", not yet shown; `state` must outlive it.
+// modal over `parent`, named "startupDialog", not yet shown; `session` must outlive it.
 std::unique_ptr<QDialog> BuildStartupDialog(
-    QWidget& parent, const ProgramHistory& opened, SessionData& state);
+    QWidget& parent, const ProgramHistory& opened, HistorySession& session);
 
 // The dialog's caption.
 QString StartupDialogCaption();

@@ -1,13 +1,13 @@
 #include "view_zoom.h"
 
-#include "command_window.h"
 #include "file_writer.h"
 #include "outcome_text.h"
-#include "shell.h"
+#include "shell_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -88,17 +88,17 @@ void LoadProgramScale()
     programScale = ReadViewScale(ViewSettingsPath());
 }
 
-void SetProgramScale(int chosen, CommandWindow& window)
+void SetProgramScale(int chosen, QWidget& window, Dialogs& dialogs)
 {
     if (chosen == programScale)
         return;
     programScale = chosen;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* each = dynamic_cast<CommandWindow*>(widget))
+        if (auto* each = dynamic_cast<ScaledWindow*>(widget))
             each->ApplyScale();
     }
     const QString problem = WriteViewScale(ViewSettingsPath(), chosen);
     if (!problem.isEmpty())
-        window.shell().dialogs().ShowWarning(window, window.windowTitle(),
+        dialogs.ShowWarning(window, window.windowTitle(),
             QStringLiteral("The scale could not be kept for the next start: %1").arg(problem));
 }

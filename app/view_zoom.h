@@ -2,7 +2,8 @@
 
 #include <QString>
 
-class CommandWindow;
+class Dialogs;
+class QWidget;
 
 // The scale the views are shown at, which the player sets with Ctrl+Plus, Ctrl+Minus and Ctrl+0
 // on any window: automatic (each view pixel the whole device pixel ratio's square of screen
@@ -38,6 +39,16 @@ QString WriteViewScale(const QString& path, int chosen);
 // tallgrass-cli render and the tests show the views as they always did.
 int ProgramScale();
 void LoadProgramScale();
+// A window that follows the program's scale: every window of the program (CommandWindow).
+class ScaledWindow {
+public:
+    // Sizes the window to the program's scale.
+    virtual void ApplyScale() = 0;
+
+protected:
+    ~ScaledWindow() = default;
+};
+
 // Sets the program's scale to `chosen`, resizes every open window to it, and keeps it; a
 // failed write is told in a warning over `window`.
-void SetProgramScale(int chosen, CommandWindow& window);
+void SetProgramScale(int chosen, QWidget& window, Dialogs& dialogs);

@@ -4,7 +4,7 @@
 #include "command_window.h"
 #include "dialogs.h"
 #include "keyboard.h"
-#include "merge_drop.h"
+#include "results_sources.h"
 #include "results_file.h"
 #include "results_text.h"
 #include "update_settings.h"

@@ -1,8 +1,8 @@
 #include "window_actions.h"
 
-#include "command_window.h"
+#include "canvas_widget.h"
+#include "shell_dialogs.h"
 #include "png_file.h"
-#include "shell.h"
 #include "view_zoom.h"
 
 #include <QApplication>
@@ -13,15 +13,15 @@
 
 #include <algorithm>
 
-void CopyClientArea(const CommandWindow& window)
+void CopyClientArea(const CanvasWidget& canvas)
 {
-    QApplication::clipboard()->setImage(window.canvasWidget().image());
+    QApplication::clipboard()->setImage(canvas.image());
 }
 
-void SaveClientArea(CommandWindow& window)
+void SaveClientArea(QWidget& window, const CanvasWidget& canvas, Dialogs& dialogs)
 {
     // Taken before the dialog opens, so that it is the picture the user asked for.
-    const QImage picture = window.canvasWidget().image();
+    const QImage picture = canvas.image();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
@@ -35,22 +35,22 @@ void SaveClientArea(CommandWindow& window)
         return;
     const QString problem = WritePngFile(dialog.selectedFiles().constFirst(), picture);
     if (!problem.isEmpty())
-        window.shell().dialogs().ShowWarning(window, window.windowTitle(), problem);
+        dialogs.ShowWarning(window, window.windowTitle(), problem);
 }
 
-void ZoomKey(CommandWindow& window, Zoom zoom)
+void ZoomKey(QWidget& window, Dialogs& dialogs, Zoom zoom)
 {
     // What the automatic scale shows now: the screen's whole device pixel ratio.
     const int automatic = std::max(1, static_cast<int>(window.devicePixelRatioF()));
     switch (zoom) {
     case Zoom::In:
-        SetProgramScale(ScaleUp(ProgramScale(), automatic), window);
+        SetProgramScale(ScaleUp(ProgramScale(), automatic), window, dialogs);
         break;
     case Zoom::Out:
-        SetProgramScale(ScaleDown(ProgramScale(), automatic), window);
+        SetProgramScale(ScaleDown(ProgramScale(), automatic), window, dialogs);
         break;
     case Zoom::Automatic:
-        SetProgramScale(automaticScale, window);
+        SetProgramScale(automaticScale, window, dialogs);
         break;
     }
 }

@@ -14,6 +14,7 @@
 #include "patterns_window.h"
 #include "random_window.h"
 #include "regression_window.h"
+#include "shell.h"
 #include "skip_table_window.h"
 #include "trend_graph_window.h"
 #include "view_table.h"

@@ -1,11 +1,10 @@
 #include "window_hints.h"
 
-#include "command_window.h"
-#include "shell.h"
-#include "main_window.h"
+#include "command_desk.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -107,25 +106,39 @@ void Unshade(QWidget& window)
     xcb_flush(connection);
 }
 
+// The window in front: the second-level window if one is open, else the first-level one, else
+// the main window (CommandDesk::OpenWindows).
+QMainWindow* FrontWindow(const CommandDesk& shell)
+{
+    const std::array<QMainWindow*, 3> open = shell.OpenWindows();
+    for (auto window = open.rbegin(); window != open.rend(); ++window) {
+        if (*window != nullptr)
+            return *window;
+    }
+    return nullptr;
+}
+
 // How deep `window` stands among the program's windows: 0 for the main window, 1 for the
 // first-level window, 2 for the second-level one; -1 for a window that is none of these (one
 // being closed).
-int Depth(const Shell& shell, const CommandWindow* window)
+int Depth(const CommandDesk& shell, const QMainWindow* window)
 {
     if (window == nullptr)
         return -1;
-    if (window == shell.mainWindow())
-        return 0;
-    if (window == shell.firstLevelWindow())
-        return 1;
-    return window == shell.secondLevelWindow() ? 2 : -1;
+    const std::array<QMainWindow*, 3> open = shell.OpenWindows();
+    for (std::size_t level = 0; level < open.size(); ++level) {
+        if (window == open[level])
+            return static_cast<int>(level);
+    }
+    return -1;
 }
 
 } // namespace
 
-WindowHints::WindowHints(CommandWindow& window)
+WindowHints::WindowHints(QMainWindow& window, const CommandDesk& desk)
     : QObject(&window)
     , m_window(window)
+    , m_desk(desk)
 {
     window.installEventFilter(this);
 }
@@ -155,14 +168,14 @@ bool WindowHints::eventFilter(QObject* watched, QEvent* event)
             break;
         if (IsCovered())
             BringBackFrontWindow();
-        else if (Depth(m_window.shell(), &m_window) > 0)
+        else if (Depth(m_desk, &m_window) > 0)
             Unshade(m_window); // a rolled-up window in front that gets the keyboard
         break;
     case QEvent::WindowStateChange:
         if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             KeepSize();
         // Queued, as the window manager may still be minimizing the windows beneath.
-        if (m_window.isMinimized() ? Depth(m_window.shell(), &m_window) > 0 : IsCovered())
+        if (m_window.isMinimized() ? Depth(m_desk, &m_window) > 0 : IsCovered())
             QTimer::singleShot(0, this, &WindowHints::BringBackFrontWindow);
         break;
     case QEvent::Resize:
@@ -177,26 +190,25 @@ bool WindowHints::eventFilter(QObject* watched, QEvent* event)
 
 bool WindowHints::IsCovered() const
 {
-    const Shell& shell = m_window.shell();
+    const CommandDesk& shell = m_desk;
     const int depth = Depth(shell, &m_window);
-    return depth >= 0 && Depth(shell, shell.FrontWindow()) > depth;
+    return depth >= 0 && Depth(shell, FrontWindow(shell)) > depth;
 }
 
 void WindowHints::BringBackFrontWindow()
 {
-    const Shell& shell = m_window.shell();
-    CommandWindow* front = shell.FrontWindow();
+    const CommandDesk& shell = m_desk;
+    QMainWindow* front = FrontWindow(shell);
     if (front == nullptr || Depth(shell, front) <= 0)
         return;
     // From the bottom up, so that each window comes back above the one it covers.
-    CommandWindow* const windows[]
-        = { shell.mainWindow(), shell.firstLevelWindow(), shell.secondLevelWindow() };
-    for (CommandWindow* window : windows) {
+    const std::array<QMainWindow*, 3> windows = shell.OpenWindows();
+    for (QMainWindow* window : windows) {
         if (window == nullptr)
             continue;
         if (window->isMinimized())
             window->showNormal();
-        if (window != shell.mainWindow())
+        if (window != windows[0])
             Unshade(*window);
     }
     front->raise();

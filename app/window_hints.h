@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-class CommandWindow;
+class CommandDesk;
+class QMainWindow;
 
 // What the window manager is told about a window, and how the windows hold their shape and
 // order whatever it does. Made by every window for itself.
@@ -24,7 +25,8 @@ class CommandWindow;
 //   size again.
 class WindowHints final : public QObject {
 public:
-    explicit WindowHints(CommandWindow& window);
+    // The hints of `window`, one of the windows that `desk` keeps track of.
+    WindowHints(QMainWindow& window, const CommandDesk& desk);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -34,6 +36,7 @@ private:
     void BringBackFrontWindow();
     void KeepSize();
 
-    CommandWindow& m_window;
+    QMainWindow& m_window;
+    const CommandDesk& m_desk;
     bool m_keepSizeQueued = false;
 };

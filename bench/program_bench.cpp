@@ -337,8 +337,8 @@ int OpenEveryWindowAndReportMemory(int argc, char** argv)
     // The start of the program, as AnalyzerApp does it, without the event loop.
     ProgramHistory program = OpenProgramHistory(UserHistoryLocation());
     AppState state(std::move(program.start.history));
-    state.historyPath = program.path.toStdString();
-    state.historyStamp = program.start.stamp;
+    state.session.file.path = program.path.toStdString();
+    state.session.file.stamp = program.start.stamp;
     RecordedDialogs dialogs;
     Shell shell(state, CreateFirstLevelWindow, dialogs);
     MainWindow main(shell);

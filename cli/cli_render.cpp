@@ -29,7 +29,7 @@ public:
     {
         if (view.openButton != 0)
             m_shell.Deliver(view.openButton, m_main);
-        m_problem = ApplyViewOptions(options, m_state.history, m_state);
+        m_problem = ApplyViewOptions(options, m_state.history(), m_state);
         if (m_problem.isEmpty() && IsSecondLevelView(view.viewState))
             m_shell.Deliver(idViewSecondLevel, *m_shell.FrontWindow());
     }

@@ -119,10 +119,8 @@ void StartFirstLevel(Selections& next, const DrawHistory& history)
         next.selectedDraw = 0;
         break;
     case FirstSelection::LastEnteredSlot:
-        next.entrySlot = ringSize;
         next.entryTotalDraws = static_cast<std::int16_t>(history.totalDraws());
-        next.selectedDraw
-            = static_cast<std::int16_t>(EntrySlotDraw(next.entryTotalDraws, ringSize));
+        SelectEntrySlot(next, ringSize);
         break;
     case FirstSelection::None:
         break;
@@ -184,15 +182,15 @@ CommandOutcome LeaveSecondLevel(const Selections& state, std::int16_t windowView
 }
 
 // The entry window's draw is saved: after a new draw the entry date window's slot names it, slot
-// 208 of the grown history (selectedDraw already does: the old totalDraws is the new
+// 208 of the grown history (its draw stays the same: the old totalDraws is the new
 // totalDraws - 1), and the window leaves.
 CommandOutcome EntrySaved(
     const Selections& state, const DrawHistory& history, std::int16_t windowView)
 {
     Selections next = state;
     if (state.entrySlot == blankRecord) {
-        next.entrySlot = ringSize;
         next.entryTotalDraws = static_cast<std::int16_t>(history.totalDraws());
+        SelectEntrySlot(next, ringSize);
     }
     CommandOutcome left = LeaveSecondLevel(next, windowView);
     return left.effect == Effect::None ? Answer(state, Effect::None) : left;
@@ -216,9 +214,7 @@ CommandOutcome Navigate(
 {
     Selections next = state;
     if (dateView == viewEntryDate) {
-        next.entrySlot = static_cast<std::int16_t>(MoveEntrySlot(state.entrySlot, id));
-        next.selectedDraw
-            = static_cast<std::int16_t>(EntrySlotDraw(state.entryTotalDraws, next.entrySlot));
+        SelectEntrySlot(next, MoveEntrySlot(state.entrySlot, id));
     } else {
         next.selectedDraw = static_cast<std::int16_t>(
             MoveArchiveSelection(state.selectedDraw, history.totalDraws(), id));
@@ -231,9 +227,10 @@ CommandOutcome Navigate(
 CommandOutcome PickDraw(const Selections& state, std::int16_t dateView, int draw)
 {
     Selections next = state;
-    next.selectedDraw = static_cast<std::int16_t>(draw);
     if (dateView == viewEntryDate)
-        next.entrySlot = static_cast<std::int16_t>(draw - EntrySlotDraw(state.entryTotalDraws, 0));
+        SelectEntrySlot(next, draw - EntrySlotDraw(state.entryTotalDraws, 0));
+    else
+        next.selectedDraw = static_cast<std::int16_t>(draw);
     return Answer(next, Effect::DirectRedraw, cmDrawCalendar);
 }
 
@@ -268,9 +265,11 @@ std::int16_t FirstLevelViewOf(std::uint16_t buttonId)
 CommandOutcome AnswerCommand(
     const Selections& state, const DrawHistory& history, std::int16_t windowView, std::uint16_t id)
 {
-    // The entry window's save shares its id with the main window's first button.
+    // The entry window's save shares its id with the main window's first button. A grid with
+    // an empty box is not saved.
     if (windowView == viewEntry && id == idSaveEntry)
-        return Answer(state, Effect::HandToView, id);
+        return IsEntryValid(state.entryNumbers) ? Answer(state, Effect::SaveEntry, id)
+                                                : Answer(state, Effect::None);
 
     Selections next = state;
     if (id == cmAbout)

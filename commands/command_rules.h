@@ -23,7 +23,9 @@ enum class Effect {
     LeaveSecondLevel, // closes the second-level window and uncovers its date window
     ShowDialog, // the About box (cmAbout) or the help dialog of help item `command`, modal
     HandToView, // the view of the window the command reached answers `command` itself: the
-    // entry window's save, the main window's History and Answers items
+    // main window's History and Answers items
+    SaveEntry, // the shell saves the entry window's draw (entryNumbers as the draw of
+    // entrySlot) through the session's one commit; saved, it delivers cmEntrySaved to the window
     DrawRandomSet, // the shell draws a new random set and stores AnswerRandomSet's answer
     EndProgram, // closes the main window, which ends the program
 };

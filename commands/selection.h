@@ -50,7 +50,8 @@ struct Selections {
     std::int16_t selectedDraw = 0;
     // In the entry date window: the RecentDraws record picked (1..208, or 209 for the next,
     // not yet entered draw), and the totalDraws that window saw when it opened; while it is
-    // open, selectedDraw = EntrySlotDraw(entryTotalDraws, entrySlot).
+    // open, selectedDraw = EntrySlotDraw(entryTotalDraws, entrySlot), which SelectEntrySlot
+    // (selection_moves.h) keeps.
     std::int16_t entrySlot = 208;
     std::int16_t entryTotalDraws = 0;
 
@@ -62,6 +63,9 @@ struct Selections {
 
     bool operator==(const Selections&) const = default;
 };
+
+// True when no box of the entry grid is empty: the draw can be saved.
+bool IsEntryValid(const EntryNumbers& numbers);
 
 // The tested number one up and one down: 35 wraps to 1 and 1 to 35.
 std::int16_t NextTestedNumber(std::int16_t testedNumber);

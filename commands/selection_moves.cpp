@@ -74,6 +74,12 @@ int EntrySlotDraw(int entryTotalDraws, int entrySlot)
     return RecordArchiveIndex(entryTotalDraws, entrySlot);
 }
 
+void SelectEntrySlot(Selections& state, int entrySlot)
+{
+    state.entrySlot = static_cast<std::int16_t>(entrySlot);
+    state.selectedDraw = static_cast<std::int16_t>(EntrySlotDraw(state.entryTotalDraws, entrySlot));
+}
+
 EntryNumbers PickEntryNumber(const EntryNumbers& numbers, int number)
 {
     EntryNumbers boxes = numbers;

@@ -28,6 +28,11 @@ int MoveEntrySlot(int entrySlot, std::uint16_t id);
 // draws: slot 208 is the newest draw, totalDraws - 1, and slot 209 the next, totalDraws.
 int EntrySlotDraw(int entryTotalDraws, int entrySlot);
 
+// Puts the entry date window on slot `entrySlot` of the history it opened on
+// (state.entryTotalDraws), and its draw with it: selectedDraw becomes
+// EntrySlotDraw(entryTotalDraws, entrySlot). The one place where the two are kept in step.
+void SelectEntrySlot(Selections& state, int entrySlot);
+
 // The entry boxes after `number` (1..35) was picked on the grid: a number already in a box is
 // taken out of it, any other goes into the first empty box (or nowhere when all five are full),
 // and the boxes are then exchange-sorted ascending, so empty boxes gather on the left. Number 0

@@ -21,14 +21,14 @@ constexpr WindowLayout entryDateWindowLayout { viewEntryDate,
 
 } // namespace
 
-EntryDateWindow::EntryDateWindow(Shell& shell, QWidget* parent)
+EntryDateWindow::EntryDateWindow(CommandDesk& shell, QWidget* parent)
     : DateWindow(shell, entryDateWindowLayout,
         "Pick on the draw calendar the draw to enter or change", parent)
 { }
 
 CalendarPageResult EntryDateWindow::CurrentPage() const
 {
-    return AnalyzeEntryDateFor(state(), state().history);
+    return AnalyzeEntryDateFor(state(), state().history());
 }
 
 CommandWindow* EntryDateWindow::CreateSecondLevel()

@@ -7,7 +7,7 @@
 // with, so that selectedDraw = EntrySlotDraw(entryTotalDraws, entrySlot) after every command.
 class EntryDateWindow final : public DateWindow {
 public:
-    EntryDateWindow(Shell& shell, QWidget* parent);
+    EntryDateWindow(CommandDesk& shell, QWidget* parent);
 
     CommandWindow* CreateSecondLevel() override;
 

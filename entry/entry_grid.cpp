@@ -33,15 +33,6 @@ int EntryGridNumberAt(int x, int y)
     return rows * column + row + 1;
 }
 
-bool IsEntryValid(const EntryNumbers& numbers)
-{
-    for (const std::uint8_t value : numbers) {
-        if (value == 0)
-            return false;
-    }
-    return true;
-}
-
 EntryGridResult EntryGridChange(const EntryNumbers& shown, const EntryNumbers& numbers)
 {
     EntryGridResult result;

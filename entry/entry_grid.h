@@ -35,9 +35,6 @@ GridPoint EntryGridCellCentre(int number);
 inline constexpr std::string_view entryValidText = "    Data is VALID and CAN be Saved   ";
 inline constexpr std::string_view entryInvalidText = "Data is INVALID and CAN'T be Saved";
 
-// True when no box is empty.
-bool IsEntryValid(const EntryNumbers& numbers);
-
 struct EntryGridResult {
     EntryNumbers entryNumbers {}; // the boxes after the click, in exchange-sorted order
     std::uint8_t deselected = 0; // the number the click took out of its box, whose frame goes

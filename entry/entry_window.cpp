@@ -1,12 +1,11 @@
 #include "entry_window.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_ids.h"
 #include "draw_calendar.h"
 #include "entry_grid.h"
-#include "entry_store.h"
 #include "keyboard.h"
-#include "shell.h"
 #include "view_accessibility.h"
 
 namespace {
@@ -20,7 +19,7 @@ constexpr WindowLayout entryWindowLayout { viewEntry, "Enter New Data", entryBut
 
 } // namespace
 
-EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
+EntryWindow::EntryWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, entryWindowLayout, parent, Level::Second)
 {
     // A typed number is a click on its cell, so that it selects or clears it in the same way.
@@ -35,7 +34,7 @@ EntryWindow::EntryWindow(Shell& shell, QWidget* parent)
                 chosen += (chosen.empty() ? "" : " ") + std::to_string(number);
         }
         return ViewReading { "Choose the five numbers of the draw of "
-                + SelectedDateText(state().history.ScheduleIndex(state().selectedDraw)),
+                + SelectedDateText(state().history().ScheduleIndex(state().selectedDraw)),
             {},
             { { "Chosen numbers", chosen.empty() ? "none" : chosen },
                 { "Validity", std::string(entryValid() ? entryValidText : entryInvalidText) } } };
@@ -51,7 +50,8 @@ void EntryWindow::Paint(Canvas& canvas)
 {
     // The whole picture is drawn afresh: no frame is left to erase.
     m_shownNumbers = state().entryNumbers;
-    PaintEntryWindow(canvas, SelectedDateText(state().history.ScheduleIndex(state().selectedDraw)));
+    PaintEntryWindow(
+        canvas, SelectedDateText(state().history().ScheduleIndex(state().selectedDraw)));
     GridUpdate(canvas);
 }
 
@@ -59,12 +59,6 @@ void EntryWindow::LeftButtonPress(int x, int y)
 {
     if (const std::optional<std::int16_t> number = EntryGridPickAt(x, y))
         shell().DeliverPick(*number, *this);
-}
-
-void EntryWindow::HandedCommand(std::uint16_t id)
-{
-    if (id == idSaveEntry && entryValid())
-        Save();
 }
 
 void EntryWindow::DirectRedraw(std::uint16_t command)
@@ -79,19 +73,7 @@ void EntryWindow::GridUpdate(Canvas& canvas)
     m_shownNumbers = state().entryNumbers;
 }
 
-void EntryWindow::Save()
+const QString& EntryWindow::lastSaveProblem() const
 {
-    const StoredEntry entry
-        = StoreEntry(shell().session(), state().entrySlot, Draw { state().entryNumbers });
-    if (entry.stored) {
-        m_lastSaveProblem.clear();
-        if (!entry.message.isEmpty())
-            shell().dialogs().ShowWarning(*this, windowTitle(), entry.message);
-        // Saved: the window leaves as its exit does.
-        shell().Deliver(cmEntrySaved, *this);
-        return;
-    }
-    m_lastSaveProblem = entry.message;
-    // The window stays open, so the user can try again or leave without saving.
-    shell().dialogs().ShowWarning(*this, windowTitle(), m_lastSaveProblem);
+    return shell().lastEntrySaveProblem();
 }

@@ -13,25 +13,22 @@ class EntryWindow final : public AnalysisWindow {
 public:
     // Opens on the numbers of RecentDraws record entrySlot: an existing draw with its five
     // numbers chosen, the next draw (209) with five empty boxes.
-    EntryWindow(Shell& shell, QWidget* parent);
+    EntryWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
     // A press inside the grid's band picks the number under it, and the grid redraws at once.
     void LeftButtonPress(int x, int y) override;
-    // "Save New Data and Exit" (idSaveEntry).
-    void HandedCommand(std::uint16_t id) override;
     // cmDrawEntryGrid: the grid update after a pick.
     void DirectRedraw(std::uint16_t command) override;
 
     bool entryValid() const;
-    // Why the last save failed, as the user was told; empty when none failed.
-    const QString& lastSaveProblem() const { return m_lastSaveProblem; }
+    // Why the last save failed, as the user was told; empty when none failed. "Save New Data
+    // and Exit" (idSaveEntry) is the shell's to carry out (Effect::SaveEntry).
+    const QString& lastSaveProblem() const;
 
 private:
     void GridUpdate(Canvas& canvas);
-    void Save();
 
     // The boxes as last drawn, so that a grid update erases the frame of a number taken out.
     EntryNumbers m_shownNumbers {};
-    QString m_lastSaveProblem;
 };

@@ -49,9 +49,9 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         session.shell.SetAnswerWindowFactory(CreateAnswerWindow);
-        session.state.historyPath = historyPath.toStdString();
+        session.state.session.file.path = historyPath.toStdString();
         ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
-        session.state.historyLock = &lock;
+        session.state.session.file.lock = &lock;
     }
     void TearDown() override
     {
@@ -195,11 +195,11 @@ TEST_F(AnswerWindowsTest, SavesGoThroughTheCheckedWriterAndNeverOverTheHistory)
     EXPECT_TRUE(fairness.SaveCsvTo(folder.filePath(QStringLiteral("missing/fairness.csv")))
                     .startsWith(QLatin1String("Cannot write")));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing"))));
-    EXPECT_EQ(ExportHistoryTo(historyPath, session.state).isEmpty(), false);
+    EXPECT_EQ(ExportHistoryTo(historyPath, session.state.session).isEmpty(), false);
 
     // The export is `history export`'s, byte for byte.
     const QString exported = FilePath("export.csv");
-    EXPECT_EQ(ExportHistoryTo(exported, session.state), "");
+    EXPECT_EQ(ExportHistoryTo(exported, session.state.session), "");
     EXPECT_EQ(ReadAll(exported), RunCli({ "history", "export", "--builtin" }).out);
 }
 
@@ -276,7 +276,7 @@ TEST_F(AnswerWindowsTest, AWindowBackInFrontFollowsTheHistory)
     std::optional<DrawHistory> shorter = DrawHistory::FromArchive(
         std::vector<Draw>(built.Archive().begin(), built.Archive().begin() + 300));
     ASSERT_TRUE(shorter);
-    session.state.history = *shorter;
+    session.state.session = HistorySession(*shorter, session.state.session.file);
     QApplication::sendEvent(&fairness, &activated);
     EXPECT_TRUE(fairness.ShownCsv().contains(QLatin1String("\nall,300,")))
         << fairness.ShownCsv().toStdString();
@@ -465,11 +465,11 @@ TEST_F(AnswerWindowsTest, TheHistoryItemsFollowTheHistory)
     if (auto* done = session.main.findChild<QDialog*>(QStringLiteral("mergeDialog")))
         done->close();
     WindowSession::Settle();
-    ASSERT_EQ(session.state.history.totalDraws(), 374);
+    ASSERT_EQ(session.state.history().totalDraws(), 374);
 
     // The popup brings its items up to date as it opens.
     Q_EMIT qobject_cast<QMenu*>(status->parent())->aboutToShow();
-    EXPECT_EQ(status->text(), QString::fromStdString(HistoryStatusText(session.state.history)));
+    EXPECT_EQ(status->text(), QString::fromStdString(HistoryStatusText(session.state.history())));
     EXPECT_TRUE(
         status->text().startsWith(QLatin1String("374 draws, the last on Saturday, March 8")));
     EXPECT_TRUE(undo->isEnabled());
@@ -486,7 +486,7 @@ TEST_F(AnswerWindowsTest, TheHistoryItemsFollowTheHistory)
         }
     }
     WindowSession::Settle();
-    ASSERT_EQ(session.state.history.totalDraws(), 371);
+    ASSERT_EQ(session.state.history().totalDraws(), 371);
     Q_EMIT qobject_cast<QMenu*>(status->parent())->aboutToShow();
     EXPECT_EQ(status->text(), "371 draws, the last on Wednesday, February 26, 1997");
     EXPECT_EQ(undo->text(), "&Undo: undo\tCtrl+Z"); // the undo itself can be undone

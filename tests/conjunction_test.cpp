@@ -264,7 +264,7 @@ protected:
     QImage Expected() const
     {
         return Painted(AnalyzeConjunction(
-            session.state.history, session.state.testedNumber, session.state.drawsToTest));
+            session.state.history(), session.state.testedNumber, session.state.drawsToTest));
     }
     static QImage AnalysisArea(const QImage& image)
     {

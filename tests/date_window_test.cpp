@@ -85,7 +85,7 @@ TEST_P(DateWindowTest, NavigationStopsAtEveryBoundAndRedrawsThePageEachTime)
 {
     const DateWindowKind& kind = GetParam();
     CommandWindow& window = OpenDateWindow();
-    const DrawHistory& history = session.state.history;
+    const DrawHistory& history = session.state.history();
     const int newest = history.totalDraws() - 1;
     struct Step {
         std::uint16_t id;
@@ -187,7 +187,7 @@ TEST_P(DateWindowTest, ViewButtonOpensTheSecondLevelAndExitComesBack)
     EXPECT_TRUE(dateWindow.IsMenuItemEnabled(kind.helpItem));
     dateWindow.canvasWidget().PaintPending();
     EXPECT_EQ(dateWindow.canvasWidget().image(),
-        FreshDateWindow(session.state.history, chosen, kind.viewState));
+        FreshDateWindow(session.state.history(), chosen, kind.viewState));
 
     // The date window works as before, and opens its view again.
     Command(dateWindow, idOneDrawBack);
@@ -219,7 +219,7 @@ TEST_P(DateWindowTest, APressOnADayWithADrawPicksItAndAnyOtherPressNothing)
 {
     const DateWindowKind& kind = GetParam();
     CommandWindow& window = OpenDateWindow();
-    const DrawHistory& history = session.state.history;
+    const DrawHistory& history = session.state.history();
     const int opened = session.state.selectedDraw;
     // The chart's window opens on Wednesday, February 26, 1997, the graph's on Saturday, April
     // 17, 1993; February 1997 begins on a Saturday, April 1993 on a Thursday.
@@ -257,8 +257,8 @@ TEST_P(DateWindowTest, GoToDatePicksTheDrawOfTheDateOrTheOneBeforeAndRefusesTheO
         QStringLiteral("No draw on Monday, June 5, 1995: the draw before it, Saturday, June 3, "
                        "1995, is shown."));
     window.canvasWidget().PaintPending();
-    EXPECT_EQ(
-        window.canvasWidget().image(), FreshDateWindow(session.state.history, 189, kind.viewState));
+    EXPECT_EQ(window.canvasWidget().image(),
+        FreshDateWindow(session.state.history(), 189, kind.viewState));
     const std::pair<const char*, const char*> refused[] {
         { "1993-04-16",
             "Friday, April 16, 1993 is before the first draw here: the draws run from Saturday, "
@@ -293,7 +293,7 @@ TEST(GraphDateWindowTest, ALateHistoryPicksItsOwnDrawsOnly)
     EXPECT_EQ(session.state.selectedDraw, 1);
     window.canvasWidget().PaintPending();
     EXPECT_EQ(
-        window.canvasWidget().image(), FreshDateWindow(session.state.history, 1, viewGraphDate));
+        window.canvasWidget().image(), FreshDateWindow(session.state.history(), 1, viewGraphDate));
     session.dialogs.dateToType = QStringLiteral("2026-03-06");
     QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(session.state.selectedDraw, 1);
@@ -340,7 +340,7 @@ TEST(TrendGraphWindowTest, NumberButtonsAndMenuRedrawForTheNewNumberAndKeepTheSe
         QImage expected(clientWidth, clientHeight, QImage::Format_RGB32);
         expected.fill(ToQRgb(LightGray));
         Canvas painter(expected);
-        PaintTrendGraph(painter, AnalyzeTrendGraph(session.state.history, 8, number));
+        PaintTrendGraph(painter, AnalyzeTrendGraph(session.state.history(), 8, number));
         const QRect area(analysisArea.left, analysisArea.top,
             analysisArea.right - analysisArea.left, analysisArea.bottom - analysisArea.top);
         EXPECT_EQ(canvas.image().copy(area), expected.copy(area)) << number;
@@ -380,7 +380,7 @@ TEST(DateViewJson, NamesTheFieldsOfThePageTheChartAndTheGraph)
     AppState state(BuiltInHistory());
     state.selectedDraw = 3;
     state.testedNumber = 7;
-    const QJsonObject page = ArchiveDateJson(state, state.history);
+    const QJsonObject page = ArchiveDateJson(state, state.history());
     EXPECT_EQ(page["selectedDraw"].toInt(), 3);
     EXPECT_EQ(page["weekday"].toString(), "Saturday");
     EXPECT_EQ(page["year"].toInt(), 1993);
@@ -397,14 +397,14 @@ TEST(DateViewJson, NamesTheFieldsOfThePageTheChartAndTheGraph)
     EXPECT_EQ(cells[0].toArray(), (QJsonArray { 0, 0, 0, 0, 0, 0, 1 }));
     EXPECT_EQ(cells[5].toArray(), (QJsonArray { 30, 31, 0, 0, 0, 0, 0 }));
 
-    const QJsonObject chart = FrequencyChartJson(state, state.history);
+    const QJsonObject chart = FrequencyChartJson(state, state.history());
     EXPECT_EQ(chart["selectedDraw"].toInt(), 3);
     EXPECT_EQ(chart["drawCounts"].toArray().size(), 35);
     EXPECT_EQ(chart["barHeight"].toArray().size(), 35);
     for (const char* field : { "greatestCount", "leastCount", "scale", "labelStep" })
         EXPECT_TRUE(chart[field].isDouble()) << field;
 
-    const QJsonObject graph = TrendGraphJson(state, state.history);
+    const QJsonObject graph = TrendGraphJson(state, state.history());
     EXPECT_EQ(graph["testedNumber"].toInt(), 7);
     EXPECT_EQ(graph["selectedDraw"].toInt(), 3);
     EXPECT_EQ(graph["endDraw"].toInt(), 370);

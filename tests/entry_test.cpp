@@ -208,7 +208,7 @@ TEST(EntryDateWindow, ButtonsMoveSlotAndDrawTogether)
     WindowSession::Click(window, idOneDrawBack);
     EXPECT_EQ(session.state.entrySlot, 1);
     EXPECT_EQ(session.state.selectedDraw, 371 - 208);
-    EXPECT_EQ(window.CurrentPage().shownDraw, session.state.history.RecentDraw(1));
+    EXPECT_EQ(window.CurrentPage().shownDraw, session.state.history().RecentDraw(1));
 }
 
 TEST(EntryDateWindow, NextDrawShowsItsDateAndZerosOnThePage)
@@ -349,7 +349,7 @@ TEST(EntryWindow, SaveOfAnIncompleteEntryDoesNothing)
     WindowSession::Click(entry, idSaveEntry);
     EXPECT_EQ(session.state.viewState, viewEntry);
     EXPECT_EQ(session.shell.secondLevelWindow(), &entry);
-    EXPECT_EQ(session.state.history, BuiltInHistory());
+    EXPECT_EQ(session.state.history(), BuiltInHistory());
     EXPECT_EQ(entry.lastSaveProblem(), "");
 }
 
@@ -364,7 +364,7 @@ TEST(EntryWindow, ExitWithoutSavingKeepsTheHistory)
     EXPECT_EQ(session.state.viewState, viewEntryDate);
     EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
     EXPECT_TRUE(session.shell.firstLevelWindow()->IsMenuItemEnabled(cmEntryDateHelp));
-    EXPECT_EQ(session.state.history, BuiltInHistory());
+    EXPECT_EQ(session.state.history(), BuiltInHistory());
     EXPECT_EQ(session.state.entrySlot, 208);
     EXPECT_EQ(session.state.selectedDraw, 370);
 }
@@ -405,7 +405,7 @@ protected:
 TEST_F(EntrySaveTest, NewDrawIsSavedShownAndFoundAfterARestart)
 {
     EntrySession session;
-    session.state.historyPath = HistoryPath().toStdString();
+    session.state.session.file.path = HistoryPath().toStdString();
     EntryWindow& entry = session.OpenEntry(209);
     const Draw entered { { 3, 11, 20, 27, 34 } };
     Choose(entry, Draw {}, Draw { { 34, 3, 27, 11, 20 } });
@@ -414,7 +414,7 @@ TEST_F(EntrySaveTest, NewDrawIsSavedShownAndFoundAfterARestart)
 
     EXPECT_EQ(session.state.viewState, viewEntryDate);
     EXPECT_EQ(session.shell.secondLevelWindow(), nullptr);
-    const DrawHistory& history = session.state.history;
+    const DrawHistory& history = session.state.history();
     EXPECT_EQ(history.totalDraws(), 372);
     EXPECT_EQ(history.RecentDraw(208), entered);
     EXPECT_EQ(history.RecentDraw(209), Draw {});
@@ -450,8 +450,8 @@ TEST_F(EntrySaveTest, NewDrawIsSavedShownAndFoundAfterARestart)
 TEST_F(EntrySaveTest, ChangedOldDrawIsSavedInPlace)
 {
     EntrySession session;
-    session.state.historyPath = HistoryPath().toStdString();
-    const Draw old = session.state.history.RecentDraw(200);
+    session.state.session.file.path = HistoryPath().toStdString();
+    const Draw old = session.state.history().RecentDraw(200);
     EntryWindow& entry = session.OpenEntry(200);
     const Draw changed { { 1, 2, 33, 34, 35 } };
     Choose(entry, old, changed);
@@ -459,7 +459,7 @@ TEST_F(EntrySaveTest, ChangedOldDrawIsSavedInPlace)
     WindowSession::Settle();
 
     EXPECT_EQ(session.state.viewState, viewEntryDate);
-    const DrawHistory& history = session.state.history;
+    const DrawHistory& history = session.state.history();
     EXPECT_EQ(history.totalDraws(), 371);
     EXPECT_EQ(history.Archive()[371 - 209 + 200], changed);
     EXPECT_EQ(history.CheckInvariants(), "");
@@ -481,7 +481,7 @@ TEST_F(EntrySaveTest, WithoutAFilePathTheChangeStaysInMemory)
     EntryWindow& entry = session.OpenEntry(209);
     Choose(entry, Draw {}, Draw { { 1, 2, 3, 4, 5 } });
     WindowSession::Click(entry, idSaveEntry);
-    EXPECT_EQ(session.state.history.totalDraws(), 372);
+    EXPECT_EQ(session.state.history().totalDraws(), 372);
     EXPECT_EQ(session.state.viewState, viewEntryDate);
     EXPECT_TRUE(QDir(m_root.path()).isEmpty());
 }
@@ -546,11 +546,11 @@ public:
     void Start(DrawHistory history, const QString& path)
     {
         session.emplace(std::move(history));
-        session->state.historyPath = path.toStdString();
+        session->state.session.file.path = path.toStdString();
         lock = std::make_unique<HistoryLock>(path);
         if (lock->TryLock() == HistoryLock::Result::Acquired)
-            session->state.historyLock = lock.get();
-        session->state.historyStamp = StampHistoryFile(path);
+            session->state.session.file.lock = lock.get();
+        session->state.session.file.stamp = StampHistoryFile(path);
         historyPath = path;
     }
 
@@ -558,8 +558,8 @@ public:
     void StartFrom(const StartupHistory& start)
     {
         Start(start.history, HistoryPath());
-        session->state.historyStamp = start.stamp;
-        session->state.historySaveRefusal = StartupSaveRefusal(start).toStdString();
+        session->state.session.file.stamp = start.stamp;
+        session->state.session.file.saveRefusal = StartupSaveRefusal(start).toStdString();
     }
 
     // `text` with {path} and {root} filled in.
@@ -581,10 +581,10 @@ public:
             expected.push_back(draw);
         else
             expected[expected.size() - blankRecord + slot] = draw;
-        EXPECT_EQ(session->state.history.Archive(), expected);
+        EXPECT_EQ(session->state.history().Archive(), expected);
         const StartupHistory restart = LoadStartupHistory(historyPath);
         EXPECT_EQ(StartupProblem(restart), "");
-        EXPECT_EQ(restart.history, session->state.history);
+        EXPECT_EQ(restart.history, session->state.history());
     }
 
     std::unique_ptr<HistoryLock> lock;
@@ -749,7 +749,7 @@ TEST_P(EntrySaveFailureTest, SaysWhyAndChangesNothingElse)
     ASSERT_TRUE(session.has_value());
     EntrySession& s = *session;
     EntryWindow& entry = s.OpenEntry(failure.slot);
-    const DrawHistory before = s.state.history;
+    const DrawHistory before = s.state.history();
     const int totalBefore = s.state.entryTotalDraws;
     const int selectedBefore = s.state.selectedDraw;
     EXPECT_EQ(selectedBefore, before.totalDraws() - blankRecord + failure.slot);
@@ -782,8 +782,8 @@ TEST_P(EntrySaveFailureTest, SaysWhyAndChangesNothingElse)
         EXPECT_TRUE(told.contains(Filled(failure.told.alsoHolding))) << told.toStdString();
     }
     // A refusal set at start-up is what every save is told.
-    if (!s.state.historySaveRefusal.empty()) {
-        EXPECT_EQ(told.toStdString(), s.state.historySaveRefusal);
+    if (!s.state.session.file.saveRefusal.empty()) {
+        EXPECT_EQ(told.toStdString(), s.state.session.file.saveRefusal);
     }
 
     if (failure.windowStaysOpen) {
@@ -793,7 +793,7 @@ TEST_P(EntrySaveFailureTest, SaysWhyAndChangesNothingElse)
         EXPECT_EQ(s.state.viewState, viewEntry);
         EXPECT_TRUE(entry.isVisible());
         EXPECT_EQ(s.boxes(), chosen.numbers);
-        EXPECT_EQ(s.state.history, before);
+        EXPECT_EQ(s.state.history(), before);
         EXPECT_EQ(s.state.entrySlot, failure.slot);
         EXPECT_EQ(s.state.entryTotalDraws, totalBefore);
         EXPECT_EQ(s.state.selectedDraw, selectedBefore);
@@ -815,7 +815,7 @@ TEST_P(EntrySaveFailureTest, SaysWhyAndChangesNothingElse)
         return;
 
     SCOPED_TRACE("the save once more");
-    const DrawHistory saved = s.state.history;
+    const DrawHistory saved = s.state.history();
     s.dialogs.lastWarning.clear();
     if (s.shell.secondLevelWindow() == &entry) {
         WindowSession::Click(entry, idSaveEntry);

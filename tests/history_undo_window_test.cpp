@@ -9,7 +9,7 @@
 #include "history_store.h"
 #include "history_versions.h"
 #include "merge_dialog_wait.h"
-#include "merge_drop.h"
+#include "results_sources.h"
 #include "outcome_text.h"
 #include "startup_dialog.h"
 #include "store_messages.h"
@@ -51,9 +51,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        session.state.historyPath = historyPath.toStdString();
+        session.state.session.file.path = historyPath.toStdString();
         ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
-        session.state.historyLock = &lock;
+        session.state.session.file.lock = &lock;
     }
     void TearDown() override
     {
@@ -95,8 +95,8 @@ TEST_F(UndoKeyTest, UndoesAMergeThenTheUndoWithCancelHighlighted)
     EXPECT_EQ(session.dialogs.lastWarning, NothingToUndoMessage());
 
     Merge("long_dates_quoted_bom_crlf.csv");
-    ASSERT_EQ(session.state.history.totalDraws(), 374);
-    const DrawHistory merged = session.state.history;
+    ASSERT_EQ(session.state.history().totalDraws(), 374);
+    const DrawHistory merged = session.state.history();
 
     PressCtrlZ();
     QDialog* dialog = UndoDialog();
@@ -117,7 +117,7 @@ TEST_F(UndoKeyTest, UndoesAMergeThenTheUndoWithCancelHighlighted)
     QTest::keyClick(dialog, Qt::Key_Return);
     WindowSession::Settle();
     EXPECT_EQ(UndoDialog(), nullptr);
-    EXPECT_EQ(session.state.history, merged);
+    EXPECT_EQ(session.state.history(), merged);
     EXPECT_EQ(ReadBytes(historyPath), Csv(merged));
 
     // "Undo": the history before the merge, the built-in one, in the session and the file, and
@@ -127,7 +127,7 @@ TEST_F(UndoKeyTest, UndoesAMergeThenTheUndoWithCancelHighlighted)
     QTest::mouseClick(ButtonOf(*UndoDialog(), QStringLiteral("Undo")), Qt::LeftButton);
     WindowSession::Settle();
     EXPECT_EQ(UndoDialog(), nullptr);
-    EXPECT_EQ(session.state.history, BuiltInHistory());
+    EXPECT_EQ(session.state.history(), BuiltInHistory());
     EXPECT_EQ(ReadBytes(historyPath), Csv(BuiltInHistory()));
     EXPECT_EQ(ReadBytes(historyPath + ".bak"), Csv(merged));
     CommandWindow* frequency = session.Open(idFrequency);
@@ -149,21 +149,21 @@ TEST_F(UndoKeyTest, UndoesAMergeThenTheUndoWithCancelHighlighted)
                     .startsWith("Undo: undo at "));
     QTest::mouseClick(ButtonOf(*UndoDialog(), QStringLiteral("Undo")), Qt::LeftButton);
     WindowSession::Settle();
-    EXPECT_EQ(session.state.history, merged);
+    EXPECT_EQ(session.state.history(), merged);
     EXPECT_EQ(ReadBytes(historyPath), Csv(merged));
 }
 
 TEST_F(UndoKeyTest, IsRefusedWhereASaveWouldBe)
 {
     Merge("long_dates_quoted_bom_crlf.csv");
-    const DrawHistory merged = session.state.history;
+    const DrawHistory merged = session.state.history();
     session.dialogs.lastWarning.clear();
 
-    session.state.historySaveRefusal = "Changes cannot be saved: not now.";
+    session.state.session.file.saveRefusal = "Changes cannot be saved: not now.";
     PressCtrlZ();
     EXPECT_EQ(UndoDialog(), nullptr);
     EXPECT_EQ(session.dialogs.lastWarning, "Changes cannot be saved: not now.");
-    session.state.historySaveRefusal.clear();
+    session.state.session.file.saveRefusal.clear();
 
     // Someone else changed the file since: the undo would undo that too.
     PressCtrlZ();
@@ -173,7 +173,7 @@ TEST_F(UndoKeyTest, IsRefusedWhereASaveWouldBe)
     WindowSession::Settle();
     EXPECT_TRUE(session.dialogs.lastWarning.contains("has been changed on disk"))
         << session.dialogs.lastWarning.toStdString();
-    EXPECT_EQ(session.state.history, merged);
+    EXPECT_EQ(session.state.history(), merged);
     EXPECT_EQ(ReadBytes(historyPath), Csv(BuiltInHistory()) + "\n");
 }
 
@@ -212,11 +212,9 @@ TEST_F(StartupDialogTest, OffersTheLastGoodVersionAndEnterGoesOnWithTheBuiltInHi
     ProgramHistory opened = Open();
     ASSERT_EQ(opened.start.found, StartupHistory::Found::Invalid);
     AppState& state = session.state;
-    state.history = opened.start.history;
-    state.historyPath = opened.path.toStdString();
-    state.historyLock = opened.lock.get();
-    state.historyStamp = opened.start.stamp;
-    const std::unique_ptr<QDialog> dialog = BuildStartupDialog(session.main, opened, state);
+    state.session = HistorySession(opened.start.history,
+        { opened.path.toStdString(), {}, opened.start.stamp, opened.lock.get() });
+    const std::unique_ptr<QDialog> dialog = BuildStartupDialog(session.main, opened, state.session);
     ASSERT_NE(dialog, nullptr);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -243,7 +241,7 @@ TEST_F(StartupDialogTest, OffersTheLastGoodVersionAndEnterGoesOnWithTheBuiltInHi
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(state.history, BuiltInHistory());
+    EXPECT_EQ(state.history(), BuiltInHistory());
     EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
     EXPECT_TRUE(QFileInfo::exists(opened.start.movedTo));
     EXPECT_EQ(ListHistoryVersions(HistoryPath()).size(), 3u);
@@ -254,16 +252,14 @@ TEST_F(StartupDialogTest, TheLastGoodVersionBecomesTheHistory)
     BreakAfterTwoChanges();
     ProgramHistory opened = Open();
     AppState& state = session.state;
-    state.history = opened.start.history;
-    state.historyPath = opened.path.toStdString();
-    state.historyLock = opened.lock.get();
-    state.historyStamp = opened.start.stamp;
-    const std::unique_ptr<QDialog> dialog = BuildStartupDialog(session.main, opened, state);
+    state.session = HistorySession(opened.start.history,
+        { opened.path.toStdString(), {}, opened.start.stamp, opened.lock.get() });
+    const std::unique_ptr<QDialog> dialog = BuildStartupDialog(session.main, opened, state.session);
     ASSERT_NE(dialog, nullptr);
     dialog->show();
     QTest::mouseClick(ButtonOf(*dialog, "Use the Last Good Version"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(state.history, good);
+    EXPECT_EQ(state.history(), good);
     EXPECT_EQ(ReadBytes(HistoryPath()), Csv(good));
     // Kept as a change like any other: what was in use, the built-in history, is a version now.
     const std::vector<HistoryVersion> versions = ListHistoryVersions(HistoryPath());
@@ -280,7 +276,7 @@ TEST_F(StartupDialogTest, NoOfferWithoutAGoodVersionOrWithSavesRefused)
     {
         const ProgramHistory opened = Open();
         EXPECT_EQ(opened.start.found, StartupHistory::Found::Invalid);
-        EXPECT_EQ(BuildStartupDialog(session.main, opened, session.state), nullptr);
+        EXPECT_EQ(BuildStartupDialog(session.main, opened, session.state.session), nullptr);
     }
     // A fine file.
     BreakAfterTwoChanges();
@@ -288,7 +284,7 @@ TEST_F(StartupDialogTest, NoOfferWithoutAGoodVersionOrWithSavesRefused)
     {
         const ProgramHistory opened = Open();
         EXPECT_EQ(opened.start.found, StartupHistory::Found::Fine);
-        EXPECT_EQ(BuildStartupDialog(session.main, opened, session.state), nullptr);
+        EXPECT_EQ(BuildStartupDialog(session.main, opened, session.state.session), nullptr);
     }
     // Another copy holds the lock: this one may not write.
     WriteBytes(HistoryPath(), "broken again\n");
@@ -296,7 +292,7 @@ TEST_F(StartupDialogTest, NoOfferWithoutAGoodVersionOrWithSavesRefused)
     ASSERT_EQ(other.TryLock(), HistoryLock::Result::Acquired);
     const ProgramHistory opened = Open();
     EXPECT_TRUE(opened.refusesSaves());
-    EXPECT_EQ(BuildStartupDialog(session.main, opened, session.state), nullptr);
+    EXPECT_EQ(BuildStartupDialog(session.main, opened, session.state.session), nullptr);
 }
 
 } // namespace

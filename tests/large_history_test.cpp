@@ -164,7 +164,7 @@ QImage FirstLevelPicture(const DrawHistory& history, std::uint16_t button, int t
     session.state.randomNumbers = { 3, 8, 19, 27, 33 };
     CommandWindow* window = session.Open(button);
     EXPECT_NE(window, &session.main);
-    EXPECT_EQ(session.state.history.CheckInvariants(), "");
+    EXPECT_EQ(session.state.history().CheckInvariants(), "");
     return window->canvasWidget().image().copy();
 }
 
@@ -215,7 +215,7 @@ TEST(LargeHistoryTest, EntryWindowRefusesADrawPastTheLimitAndChangesNothing)
     file.close();
 
     WindowSession session(CreateFirstLevelWindow, FullHistory());
-    session.state.historyPath = path.toStdString();
+    session.state.session.file.path = path.toStdString();
     auto& dates = dynamic_cast<DateWindow&>(*session.Open(idEnterData));
     EXPECT_EQ(session.state.selectedDraw, lastIndex);
     EXPECT_EQ(dates.CurrentPage().shownDraw, FullHistory().Archive().back());
@@ -245,8 +245,8 @@ TEST(LargeHistoryTest, EntryWindowRefusesADrawPastTheLimitAndChangesNothing)
         "keep.");
     EXPECT_EQ(session.state.viewState, viewEntry);
     EXPECT_EQ(session.shell.secondLevelWindow(), entry);
-    EXPECT_EQ(session.state.history, FullHistory());
-    EXPECT_EQ(session.state.history.CheckInvariants(), "");
+    EXPECT_EQ(session.state.history(), FullHistory());
+    EXPECT_EQ(session.state.history().CheckInvariants(), "");
     EXPECT_EQ(session.state.entrySlot, blankRecord);
     EXPECT_EQ(session.state.entryTotalDraws, maxTotalDraws);
     EXPECT_EQ(session.state.selectedDraw, maxTotalDraws);

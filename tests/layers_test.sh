@@ -7,7 +7,7 @@
 # (and the FigureTable its tables are), and of the folders here only the answer windows
 # (answer_windows/) include it: the companion does too. The composition root, which puts every
 # view's window and every answer window into the shell, is the one file allowed to include from
-# above.
+# above. Within app/, the units form no cycle either.
 set -euo pipefail
 root=${1:?usage: layers_test.sh SOURCE_DIR}
 cd "$root"
@@ -72,6 +72,32 @@ cycle=$(echo "$edges" | awk '
 if [ -n "$cycle" ]; then
     echo "FAIL: the folders include each other in a cycle:"
     echo "$cycle"
+    status=1
+fi
+# Within app/, no two units (a header and its source) include each other, however far round:
+# the windows see the shell as CommandDesk and the canvas its view as CanvasView.
+appEdges=$(
+    for file in app/*.cpp app/*.h; do
+        unit=$(basename "${file%.*}")
+        { grep -o '#include "[^"]*\.h"' "$file" || true; } | sed 's/#include "\(.*\)\.h"/\1/' | while read -r header; do
+            if [ "$header" != "$unit" ] && [ -f "app/$header.h" ]; then
+                echo "$unit $header $file"
+            fi
+        done
+    done
+)
+appCycle=$(echo "$appEdges" | awk '
+    NF { reach[$1 SUBSEP $2] = 1; node[$1]; node[$2] }
+    END {
+        for (k in node) for (i in node) for (j in node)
+            if ((i SUBSEP k) in reach && (k SUBSEP j) in reach) reach[i SUBSEP j] = 1
+        for (i in node) for (j in node)
+            if (i < j && (i SUBSEP j) in reach && (j SUBSEP i) in reach)
+                print i " and " j " reach each other"
+    }')
+if [ -n "$appCycle" ]; then
+    echo "FAIL: units of app/ include each other in a cycle:"
+    echo "$appCycle"
     status=1
 fi
 [ "$status" = 0 ] && echo "OK: $(echo "$edges" | awk 'NF { print $1 "->" $2 }' | sort -u | tr '\n' ' ')"

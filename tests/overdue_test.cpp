@@ -195,7 +195,7 @@ TEST(PaintOverdue, AxisTicksAndLabels)
 TEST(AnalyzeOverdueView, PrintsOneValuePerNumber)
 {
     const AppState state(NewestBlockOfOtherNumbers());
-    const QJsonObject json = OverdueJson(state, state.history);
+    const QJsonObject json = OverdueJson(state, state.history());
     EXPECT_EQ(json["overdueScale"].toInt(), 33);
     const QJsonArray bars = json["barHeight"].toArray();
     ASSERT_EQ(bars.size(), 35);

@@ -175,7 +175,7 @@ protected:
     }
     QImage Expected() const
     {
-        return Painted(AnalyzePatterns(session.state.history, session.state.testedNumber));
+        return Painted(AnalyzePatterns(session.state.history(), session.state.testedNumber));
     }
 
     WindowSession session { MakeOnly<idPatterns, PatternsWindow> };

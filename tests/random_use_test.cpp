@@ -117,7 +117,7 @@ public:
         , m_historyPath(historyPath)
         , m_logo(QStringLiteral(":/logo.bmp"))
     {
-        m_state.historyPath = historyPath.toStdString();
+        m_state.session.file.path = historyPath.toStdString();
         m_main.show();
         Settle();
     }
@@ -192,7 +192,7 @@ public:
         if (const std::string selection = CheckSelection(); !selection.empty())
             return selection;
 
-        if (const std::string broken = m_state.history.CheckInvariants(); !broken.empty())
+        if (const std::string broken = m_state.history().CheckInvariants(); !broken.empty())
             return "draw store: " + broken;
 
         if (const std::string screen = CheckScreen(*front); !screen.empty())
@@ -202,11 +202,11 @@ public:
             const HistoryReadResult read = ReadHistoryFile(m_historyPath);
             if (!read.history)
                 return "the history file does not read back: " + read.errorText.toStdString();
-            if (!(*read.history == m_state.history))
+            if (!(*read.history == m_state.history()))
                 return "the history file holds " + std::to_string(read.history->totalDraws())
-                    + " draws that differ from the " + std::to_string(m_state.history.totalDraws())
-                    + " in memory";
-        } else if (!(m_state.history == m_initial)) {
+                    + " draws that differ from the "
+                    + std::to_string(m_state.history().totalDraws()) + " in memory";
+        } else if (!(m_state.history() == m_initial)) {
             return "the history changed but no file was written";
         }
         return {};
@@ -292,7 +292,7 @@ private:
             return "drawsToTest is " + std::to_string(state.drawsToTest);
         const CommandWindow* dates = m_shell.firstLevelWindow();
         const std::int16_t dateView = dates ? dates->viewState() : viewMain;
-        const int total = state.history.totalDraws();
+        const int total = state.history().totalDraws();
         if ((dateView == viewChartDate || dateView == viewGraphDate)
             && (state.selectedDraw < 0 || state.selectedDraw >= total))
             return "the date window selects draw " + std::to_string(state.selectedDraw) + " of "
@@ -512,7 +512,7 @@ private:
         const CommandWindow* front = m_shell.FrontWindow();
         return { front, m_state.viewState, m_state.testedNumber, m_state.drawsToTest,
             m_state.selectedDraw, m_state.entrySlot, m_state.entryNumbers, m_state.randomNumbers,
-            m_state.history.Archive(), m_dialogs.lastCommand, front->canvasWidget().image() };
+            m_state.history().Archive(), m_dialogs.lastCommand, front->canvasWidget().image() };
     }
 
     std::string ClickRandomPoint()
@@ -596,7 +596,7 @@ private:
             return "the entry grid holds other numbers than were clicked";
 
         const int slot = m_state.entrySlot;
-        const int totalBefore = m_state.history.totalDraws();
+        const int totalBefore = m_state.history().totalDraws();
         QPointer<EntryWindow> entry = dynamic_cast<EntryWindow*>(&front);
         if (entry == nullptr)
             return "the window in viewEntry is no entry window";
@@ -607,7 +607,7 @@ private:
                 + (entry ? entry->lastSaveProblem().toStdString() : std::string("(window gone)"));
         ++m_saves;
         const bool appended = slot == blankRecord;
-        const DrawHistory& history = m_state.history;
+        const DrawHistory& history = m_state.history();
         if (history.totalDraws() != totalBefore + (appended ? 1 : 0))
             return "the save left " + std::to_string(history.totalDraws()) + " draws after "
                 + std::to_string(totalBefore) + (appended ? " and an append" : " and a change");

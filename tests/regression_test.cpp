@@ -290,7 +290,7 @@ TEST(AnalyzeRegressionView, PrintsTheRowsAndTheirTextsAsDrawn)
 {
     AppState state(HistoryWithHighNumbersAt(1));
     state.testedNumber = 35;
-    const QJsonObject json = RegressionJson(state, state.history);
+    const QJsonObject json = RegressionJson(state, state.history());
     EXPECT_EQ(json["testedNumber"].toInt(), 35);
     const QJsonArray flags = json["drawnFlag"].toArray();
     ASSERT_EQ(flags.size(), 208);
@@ -325,7 +325,7 @@ protected:
     }
     QImage Expected(int number) const
     {
-        return Painted(AnalyzeRegression(session.state.history, number));
+        return Painted(AnalyzeRegression(session.state.history(), number));
     }
 
     WindowSession session { MakeOnly<idRegression, RegressionWindow> };
@@ -399,7 +399,7 @@ TEST(RegressionWindowRepaint, LeavesNoEndOfAnEarlierLineOutsideTheAnalysisArea)
     std::vector<Draw> draws(108, Draw { { 6, 7, 8, 9, 10 } });
     draws.insert(draws.end(), 100, Draw { { 1, 2, 3, 4, 5 } });
     WindowSession session { MakeOnly<idRegression, RegressionWindow>, HistoryEndingWith(draws) };
-    const DrawHistory& history = session.state.history;
+    const DrawHistory& history = session.state.history();
     const int riseOf1 = AnalyzeRegression(history, 1).spans[1].lineRise;
     const int riseOf6 = AnalyzeRegression(history, 6).spans[1].lineRise;
     ASSERT_GE(297 + riseOf1, analysisArea.bottom); // the 208-draw line's base is y = 297

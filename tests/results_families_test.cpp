@@ -114,6 +114,8 @@ TEST(ResultsFamilies, EachFileMergesToTheDrawsItHoldsOrSaysWhyNot)
         { "hostile_short_lines.txt", Auto, Bad, 0, 0, {}, "1: the file holds no draws" },
         { "hostile_lines_passed_over.txt", Auto, None, 3, 0, Every(4, 4 + 2 * 21845, 2) },
         { "hostile_titles_naming_a_date.txt", Auto, None, 3, 0, Every(1, 2621) },
+        // Text that opens like a JSON list but is none: read as text, without tripping RapidJSON.
+        { "text_bracketed_title.txt", Auto, None, 1, 0, { 1 } },
         // Lines around the table: passed over and listed; between draws, refused.
         { "browser_copy.txt", Auto, None, 3, 0, { 1, 2, 8, 9 } },
         { "browser_copy_notice_between.txt", Auto, Bad, 0, 0, {},

@@ -84,8 +84,8 @@ TEST_F(ShellTest, StartsOnTheMainWindow)
     EXPECT_EQ(state.viewState, viewMain);
     EXPECT_EQ(state.testedNumber, 1);
     EXPECT_EQ(state.drawsToTest, 0);
-    EXPECT_EQ(state.history.RecentDraw(208), state.history.Archive().back());
-    EXPECT_EQ(state.history.RecentDraw(209), Draw {});
+    EXPECT_EQ(state.history().RecentDraw(208), state.history().Archive().back());
+    EXPECT_EQ(state.history().RecentDraw(209), Draw {});
     const std::set<int> numbers(state.randomNumbers.begin(), state.randomNumbers.end());
     EXPECT_EQ(numbers.size(), 5u);
     EXPECT_GE(*numbers.begin(), 1);
@@ -150,7 +150,7 @@ TEST_F(ShellTest, FrequencyButtonOpensTheFrequencyWindow)
     QImage expected(clientWidth, clientHeight, QImage::Format_RGB32);
     expected.fill(ToQRgb(LightGray));
     Canvas canvas(expected);
-    PaintFrequency(canvas, AnalyzeFrequency(state.history, 1));
+    PaintFrequency(canvas, AnalyzeFrequency(state.history(), 1));
     EXPECT_EQ(window.canvasWidget().image(), expected);
     EXPECT_EQ(window.canvasWidget().image().pixel(16 * 4 + 49, 40), ToQRgb(Purple));
 }
@@ -182,7 +182,7 @@ TEST_F(ShellTest, SpanButtonRepaintsOnlyTheAnalysisArea)
     QImage expected(clientWidth, clientHeight, QImage::Format_RGB32);
     expected.fill(ToQRgb(LightGray));
     Canvas canvas(expected);
-    PaintFrequency(canvas, AnalyzeFrequency(state.history, 5));
+    PaintFrequency(canvas, AnalyzeFrequency(state.history(), 5));
     const QRect area(analysisArea.left, analysisArea.top, analysisArea.right - analysisArea.left,
         analysisArea.bottom - analysisArea.top);
     EXPECT_EQ(image.copy(area), expected.copy(area));

@@ -244,7 +244,7 @@ protected:
     QImage Expected() const
     {
         return Painted(AnalyzeSkipTable(
-            session.state.history, session.state.testedNumber, session.state.drawsToTest));
+            session.state.history(), session.state.testedNumber, session.state.drawsToTest));
     }
 
     WindowSession session { MakeOnly<idSkipTable, SkipTableWindow> };

@@ -123,7 +123,8 @@ TEST_P(ViewTableTest, TableIsTheCsvOfTheWindowsState)
     ASSERT_NE(table, nullptr);
     const TableLines heard = ReadTable(table);
     EXPECT_EQ(heard,
-        HeardCsv(ViewCsv(*FindCliView(params.view), session.state, session.state.history), heard));
+        HeardCsv(
+            ViewCsv(*FindCliView(params.view), session.state, session.state.history()), heard));
     EXPECT_TRUE(RealsHaveFourDecimals(heard));
     // The buttons stay children of the canvas, after the view's own parts.
     EXPECT_EQ(canvas->child(canvas->childCount() - 1)->role(), QAccessible::Button);
@@ -172,7 +173,7 @@ TEST_F(ViewAccessibilityTest, PatternsStripIsATableOfItsDraws)
     ASSERT_EQ(table->rowCount(), 208);
     ASSERT_EQ(table->columnCount(), 4);
     EXPECT_EQ(table->columnDescription(3), "hasTestedNumber");
-    const Draw& newest = session.state.history.RecentDraw(208);
+    const Draw& newest = session.state.history().RecentDraw(208);
     QStringList numbers;
     for (const std::uint8_t number : newest.numbers)
         numbers << QString::number(number);

@@ -29,9 +29,9 @@ protected:
         for (const char* name :
             { "http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY" })
             qunsetenv(name);
-        session.state.historyPath = historyPath.toStdString();
+        session.state.session.file.path = historyPath.toStdString();
         ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
-        session.state.historyLock = &lock;
+        session.state.session.file.lock = &lock;
     }
     void TearDown() override
     {
@@ -121,7 +121,7 @@ TEST_F(WebUpdateTest, AnAddressAndEnterThenTheMergeDialogAndEnterStoreTheDraws)
         << merge->windowTitle().toStdString();
     PressKey(merge, Qt::Key_Return); // "Merge"
     WindowSession::Settle();
-    EXPECT_EQ(session.state.history.totalDraws(), 374);
+    EXPECT_EQ(session.state.history().totalDraws(), 374);
     const HistoryReadResult read = ReadHistoryFile(historyPath);
     ASSERT_TRUE(read.history) << read.errorText.toStdString();
     EXPECT_EQ(read.history->totalDraws(), 374);

@@ -327,7 +327,7 @@ TEST_P(WindowOpeningTest, OpensInFrontWithItsCaptionButtonsMenusAndPicture)
         return;
     // Its paint of the analysis, and the same again once uncovered: nothing of the view
     // changes while it stays open.
-    const QImage expected = opening.firstPicture(session.state.history);
+    const QImage expected = opening.firstPicture(session.state.history());
     EXPECT_EQ(window->canvasWidget().image(), expected);
     window->canvasWidget().PaintAsUncovered();
     window->canvasWidget().PaintPending();

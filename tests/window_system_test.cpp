@@ -21,7 +21,7 @@
 #include "history_store.h"
 #include "history_versions.h"
 #include "main_window.h"
-#include "merge_drop.h"
+#include "results_sources.h"
 #include "merge_dialog_wait.h"
 #include "resources.h"
 #include "startup_dialog.h"
@@ -555,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, WhateverTheWindowManagerDoes, testing::ValuesIn(
 
 TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
 {
-    const std::vector<Draw> before = state.history.Archive();
+    const std::vector<Draw> before = state.history().Archive();
     CommandWindow& dates = Open(idEnterData);
     CommandWindow& entry = Open(idViewSecondLevel);
     // On the X keyboard: the draw's first number typed clears it, a number not in the draw
@@ -574,7 +574,7 @@ TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
     ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") })); // openbox's close
     ASSERT_TRUE(WaitUntil([&] { return watch.isNull(); }));
     EXPECT_EQ(state.viewState, viewEntryDate);
-    EXPECT_EQ(state.history.Archive(), before);
+    EXPECT_EQ(state.history().Archive(), before);
     EXPECT_TRUE(WaitUntilActive(dates));
     ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") }));
     EXPECT_TRUE(WaitUntil([&] { return state.viewState == viewMain; }));
@@ -778,7 +778,7 @@ TEST_F(OnTheWindowManager, EnterOnAConflictKeepsOurDraw)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("1997-02-26,8,17,19,28,30\n1997-03-01,5,7,24,27,35\n");
     file.close();
-    const Draw ours = state.history.Archive()[370];
+    const Draw ours = state.history().Archive()[370];
     for (const bool tabToReplace : { false, true }) {
         SCOPED_TRACE(tabToReplace ? "Tab to Replace ours, then Enter" : "Enter");
         OfferMerge(main, path);
@@ -809,8 +809,8 @@ TEST_F(OnTheWindowManager, EnterOnAConflictKeepsOurDraw)
         const QPointer<QDialog> open = dialog;
         ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
         EXPECT_TRUE(WaitUntil([&] { return open.isNull() || !open->isVisible(); }));
-        EXPECT_EQ(state.history.Archive()[370], ours);
-        EXPECT_EQ(state.history.totalDraws(), 371);
+        EXPECT_EQ(state.history().Archive()[370], ours);
+        EXPECT_EQ(state.history().totalDraws(), 371);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(WaitUntilActive(main));
     }
@@ -942,8 +942,8 @@ TEST_F(OnTheWindowManager, CtrlZUndoesAMergeOnlyWhenUndoIsChosen)
     const QString historyPath = folder.filePath(QStringLiteral("draws.csv"));
     HistoryLock lock(historyPath);
     ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
-    state.historyPath = historyPath.toStdString();
-    state.historyLock = &lock;
+    state.session.file.path = historyPath.toStdString();
+    state.session.file.lock = &lock;
     const QString results = folder.filePath(QStringLiteral("results.csv"));
     {
         QFile file(results);
@@ -968,7 +968,7 @@ TEST_F(OnTheWindowManager, CtrlZUndoesAMergeOnlyWhenUndoIsChosen)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return shown.isNull();
     }));
-    const DrawHistory merged = state.history;
+    const DrawHistory merged = state.history();
     ASSERT_EQ(merged.totalDraws(), 373);
     const auto file = [&historyPath] {
         QFile history(historyPath);
@@ -996,7 +996,7 @@ TEST_F(OnTheWindowManager, CtrlZUndoesAMergeOnlyWhenUndoIsChosen)
                     .startsWith(QLatin1String("Undo: 2 draws merged at ")));
     ASSERT_TRUE(PressKeys({ QStringLiteral("Return") }));
     ASSERT_TRUE(WaitUntil([&] { return main.findChild<QDialog*>("undoDialog") == nullptr; }));
-    EXPECT_EQ(state.history, merged);
+    EXPECT_EQ(state.history(), merged);
     EXPECT_EQ(file().toStdString(), FormatHistoryCsv(merged));
 
     ASSERT_TRUE(WaitUntilActive(main));
@@ -1006,11 +1006,11 @@ TEST_F(OnTheWindowManager, CtrlZUndoesAMergeOnlyWhenUndoIsChosen)
     ASSERT_TRUE(WaitUntilActive(*dialog));
     ASSERT_TRUE(PressKeys({ QStringLiteral("Tab"), QStringLiteral("Return") }));
     ASSERT_TRUE(WaitUntil([&] { return main.findChild<QDialog*>("undoDialog") == nullptr; }));
-    EXPECT_EQ(state.history, BuiltInHistory());
+    EXPECT_EQ(state.history(), BuiltInHistory());
     EXPECT_EQ(file().toStdString(), FormatHistoryCsv(BuiltInHistory()));
     EXPECT_EQ(dialogs.lastWarning, "");
-    state.historyLock = nullptr;
-    state.historyPath.clear();
+    state.session.file.lock = nullptr;
+    state.session.file.path.clear();
 }
 
 // The real program, started as a user starts it and driven from the X keyboard alone: the

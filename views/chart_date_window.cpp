@@ -10,6 +10,6 @@ constexpr ArchiveDateView chartDateView { viewChartDate, "Frequency Chart - Sele
 
 } // namespace
 
-ChartDateWindow::ChartDateWindow(Shell& shell, QWidget* parent)
+ChartDateWindow::ChartDateWindow(CommandDesk& shell, QWidget* parent)
     : ArchiveDateWindow(shell, chartDateView, parent)
 { }

@@ -5,5 +5,5 @@
 // Picks the end date of the frequency chart: the last draw it counts. Opens on the newest draw.
 class ChartDateWindow final : public ArchiveDateWindow {
 public:
-    ChartDateWindow(Shell& shell, QWidget* parent);
+    ChartDateWindow(CommandDesk& shell, QWidget* parent);
 };

@@ -1,10 +1,10 @@
 #include "conjunction_window.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_ids.h"
 #include "conjunction.h"
 #include "keyboard.h"
-#include "shell.h"
 #include "span_buttons.h"
 #include "view_accessibility.h"
 #include "view_tables.h"
@@ -16,7 +16,7 @@ constexpr WindowLayout conjunctionWindowLayout { viewConjunction, "Conjunction A
 
 } // namespace
 
-ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
+ConjunctionWindow::ConjunctionWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, conjunctionWindowLayout, parent, Level::First)
 {
     // A typed number is a click on its column.
@@ -28,13 +28,13 @@ ConjunctionWindow::ConjunctionWindow(Shell& shell, QWidget* parent)
         return ViewReading { "How often each other number was drawn together with number "
                 + std::to_string(state().testedNumber) + " over the last "
                 + std::to_string(spanTable[state().drawsToTest].spanLength) + " draws",
-            BuildViewTable(TableView::Conjunction, state().history, state()), {} };
+            BuildViewTable(TableView::Conjunction, state().history(), state()), {} };
     });
 }
 
 void ConjunctionWindow::Paint(Canvas& canvas)
 {
-    PaintConjunction(canvas, AnalyzeConjunctionFor(state(), state().history));
+    PaintConjunction(canvas, AnalyzeConjunctionFor(state(), state().history()));
 }
 
 void ConjunctionWindow::LeftButtonPress(int x, int y)

@@ -6,7 +6,7 @@
 // A click on a number's label or bar makes it the tested number.
 class ConjunctionWindow final : public AnalysisWindow {
 public:
-    ConjunctionWindow(Shell& shell, QWidget* parent);
+    ConjunctionWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
     void LeftButtonPress(int x, int y) override;

@@ -1,10 +1,10 @@
 #include "date_window.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_ids.h"
 #include "keyboard.h"
 #include "selection_moves.h"
-#include "shell.h"
 #include "typed_date.h"
 #include "view_accessibility.h"
 
@@ -30,7 +30,7 @@ QString Sentence(const std::string& words)
 } // namespace
 
 DateWindow::DateWindow(
-    Shell& shell, const WindowLayout& layout, const char* purpose, QWidget* parent)
+    CommandDesk& shell, const WindowLayout& layout, const char* purpose, QWidget* parent)
     : AnalysisWindow(shell, layout, parent, Level::First)
 {
     keyboard().SetGoToDateKey([this] { GoToDate(); });
@@ -67,7 +67,7 @@ void DateWindow::GoToDate()
 {
     if (state().viewState != viewState())
         return;
-    const DrawHistory& history = state().history;
+    const DrawHistory& history = state().history();
     const DrawRange range = DateWindowRange(state(), history, viewState());
     // The last text confirmed in the dialog, as a date and the draw it picks.
     std::optional<std::chrono::year_month_day> date;
@@ -88,7 +88,8 @@ void DateWindow::GoToDate()
             Sentence(DateChoiceText(history, range, *date, choice)));
 }
 
-ArchiveDateWindow::ArchiveDateWindow(Shell& shell, const ArchiveDateView& view, QWidget* parent)
+ArchiveDateWindow::ArchiveDateWindow(
+    CommandDesk& shell, const ArchiveDateView& view, QWidget* parent)
     : DateWindow(shell,
         WindowLayout { view.viewState, view.title, ArchiveDateButtons(view.viewButtonCaption) },
         view.purpose, parent)
@@ -97,7 +98,7 @@ ArchiveDateWindow::ArchiveDateWindow(Shell& shell, const ArchiveDateView& view, 
 
 CalendarPageResult ArchiveDateWindow::CurrentPage() const
 {
-    return AnalyzeArchiveDateFor(state(), state().history);
+    return AnalyzeArchiveDateFor(state(), state().history());
 }
 
 CommandWindow* ArchiveDateWindow::CreateSecondLevel()

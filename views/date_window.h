@@ -25,7 +25,8 @@
 class DateWindow : public AnalysisWindow {
 public:
     // `purpose` is what the window asks the user to pick, as a screen reader tells it.
-    DateWindow(Shell& shell, const WindowLayout& layout, const char* purpose, QWidget* parent);
+    DateWindow(
+        CommandDesk& shell, const WindowLayout& layout, const char* purpose, QWidget* parent);
 
     void Paint(Canvas& canvas) final;
     void DirectRedraw(std::uint16_t command) final;
@@ -48,7 +49,7 @@ struct ArchiveDateView {
     const char* title;
     const char* viewButtonCaption;
     const char* purpose;
-    CommandWindow* (*createSecondLevel)(Shell& shell, QWidget* parent);
+    CommandWindow* (*createSecondLevel)(CommandDesk& shell, QWidget* parent);
 };
 
 // A date window whose selection ranges over the whole archive, 0..totalDraws - 1, with every
@@ -56,7 +57,7 @@ struct ArchiveDateView {
 // trend graph's.
 class ArchiveDateWindow : public DateWindow {
 public:
-    ArchiveDateWindow(Shell& shell, const ArchiveDateView& view, QWidget* parent);
+    ArchiveDateWindow(CommandDesk& shell, const ArchiveDateView& view, QWidget* parent);
 
     CalendarPageResult CurrentPage() const final;
     CommandWindow* CreateSecondLevel() final;
@@ -66,7 +67,7 @@ private:
 };
 
 // Makes the second-level window `Window` as a child of `parent`, for ArchiveDateView.
-template <typename Window> CommandWindow* CreateWindowOf(Shell& shell, QWidget* parent)
+template <typename Window> CommandWindow* CreateWindowOf(CommandDesk& shell, QWidget* parent)
 {
     return new Window(shell, parent);
 }

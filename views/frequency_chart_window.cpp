@@ -18,18 +18,18 @@ constexpr WindowLayout frequencyChartWindowLayout { viewFrequencyChart, "Frequen
 
 } // namespace
 
-FrequencyChartWindow::FrequencyChartWindow(Shell& shell, QWidget* parent)
+FrequencyChartWindow::FrequencyChartWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, frequencyChartWindowLayout, parent, Level::Second)
 {
     ExposeView(canvasWidget(), [this] {
         return ViewReading { "How often each number was drawn from the first draw through the draw "
                              "of "
-                + SelectedDateText(state().history.ScheduleIndex(state().selectedDraw)),
-            BuildViewTable(TableView::FrequencyChart, state().history, state()), {} };
+                + SelectedDateText(state().history().ScheduleIndex(state().selectedDraw)),
+            BuildViewTable(TableView::FrequencyChart, state().history(), state()), {} };
     });
 }
 
 void FrequencyChartWindow::Paint(Canvas& canvas)
 {
-    PaintFrequencyChart(canvas, AnalyzeFrequencyChartFor(state(), state().history));
+    PaintFrequencyChart(canvas, AnalyzeFrequencyChartFor(state(), state().history()));
 }

@@ -6,7 +6,7 @@
 // date window; a second-level window over it.
 class FrequencyChartWindow final : public AnalysisWindow {
 public:
-    FrequencyChartWindow(Shell& shell, QWidget* parent);
+    FrequencyChartWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
 };

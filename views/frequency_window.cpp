@@ -13,17 +13,17 @@ constexpr WindowLayout frequencyWindowLayout { viewFrequency, "Frequency Analyze
 
 } // namespace
 
-FrequencyWindow::FrequencyWindow(Shell& shell, QWidget* parent)
+FrequencyWindow::FrequencyWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, frequencyWindowLayout, parent, Level::First)
 {
     ExposeView(canvasWidget(), [this] {
         return ViewReading { "How often each number was drawn over the last "
                 + std::to_string(spanTable[state().drawsToTest].spanLength) + " draws",
-            BuildViewTable(TableView::Frequency, state().history, state()), {} };
+            BuildViewTable(TableView::Frequency, state().history(), state()), {} };
     });
 }
 
 void FrequencyWindow::Paint(Canvas& canvas)
 {
-    PaintFrequency(canvas, AnalyzeFrequencyFor(state(), state().history));
+    PaintFrequency(canvas, AnalyzeFrequencyFor(state(), state().history()));
 }

@@ -5,7 +5,7 @@
 // How often each number was drawn over one recent span, chosen with the span buttons.
 class FrequencyWindow final : public AnalysisWindow {
 public:
-    FrequencyWindow(Shell& shell, QWidget* parent);
+    FrequencyWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
 };

@@ -10,6 +10,6 @@ constexpr ArchiveDateView graphDateView { viewGraphDate, "Archives - Trend Graph
 
 } // namespace
 
-GraphDateWindow::GraphDateWindow(Shell& shell, QWidget* parent)
+GraphDateWindow::GraphDateWindow(CommandDesk& shell, QWidget* parent)
     : ArchiveDateWindow(shell, graphDateView, parent)
 { }

@@ -5,5 +5,5 @@
 // Picks the start date of the trend graph: its first draw. Opens on the first draw.
 class GraphDateWindow final : public ArchiveDateWindow {
 public:
-    GraphDateWindow(Shell& shell, QWidget* parent);
+    GraphDateWindow(CommandDesk& shell, QWidget* parent);
 };

@@ -16,7 +16,7 @@ constexpr WindowLayout overdueWindowLayout { viewOverdue, "'OVERDUE' Chart", ove
 
 } // namespace
 
-OverdueWindow::OverdueWindow(Shell& shell, QWidget* parent)
+OverdueWindow::OverdueWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, overdueWindowLayout, parent, Level::First)
 {
     // The view never reads the span, but opening it resets the span like every recent view.
@@ -24,12 +24,12 @@ OverdueWindow::OverdueWindow(Shell& shell, QWidget* parent)
         return ViewReading {
             "How overdue each number is, from 0 (HOT) to 10 (COLD), by its weighted frequency "
             "over the last 208 draws",
-            BuildViewTable(TableView::Overdue, state().history, state()), {}
+            BuildViewTable(TableView::Overdue, state().history(), state()), {}
         };
     });
 }
 
 void OverdueWindow::Paint(Canvas& canvas)
 {
-    PaintOverdue(canvas, AnalyzeOverdueFor(state(), state().history));
+    PaintOverdue(canvas, AnalyzeOverdueFor(state(), state().history()));
 }

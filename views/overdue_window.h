@@ -5,7 +5,7 @@
 // The 'OVERDUE' rating of every number over the last 208 draws; nothing changes it while open.
 class OverdueWindow final : public AnalysisWindow {
 public:
-    OverdueWindow(Shell& shell, QWidget* parent);
+    OverdueWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
 };

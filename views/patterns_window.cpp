@@ -1,10 +1,10 @@
 #include "patterns_window.h"
 
 #include "app_state.h"
+#include "command_desk.h"
 #include "command_ids.h"
 #include "keyboard.h"
 #include "patterns.h"
-#include "shell.h"
 #include "view_accessibility.h"
 #include "view_tables.h"
 
@@ -18,7 +18,7 @@ constexpr WindowLayout patternsWindowLayout { viewPatterns, "Patterns", patterns
 
 } // namespace
 
-PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
+PatternsWindow::PatternsWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, patternsWindowLayout, parent, Level::First)
 {
     // A typed number is a click on its row.
@@ -27,13 +27,13 @@ PatternsWindow::PatternsWindow(Shell& shell, QWidget* parent)
     ExposeView(canvasWidget(), [this] {
         return ViewReading { "The last 208 draws, the oldest first, and whether each holds number "
                 + std::to_string(state().testedNumber),
-            PatternsTable(state().history, state().testedNumber), {} };
+            PatternsTable(state().history(), state().testedNumber), {} };
     });
 }
 
 void PatternsWindow::Paint(Canvas& canvas)
 {
-    PaintPatterns(canvas, AnalyzePatternsFor(state(), state().history));
+    PaintPatterns(canvas, AnalyzePatternsFor(state(), state().history()));
 }
 
 void PatternsWindow::LeftButtonPress(int x, int y)
@@ -46,6 +46,6 @@ void PatternsWindow::DirectRedraw(std::uint16_t command)
 {
     if (command == cmDrawPatterns)
         canvasWidget().DrawDirect([this](Canvas& canvas) {
-            PaintPatternStrip(canvas, AnalyzePatternsFor(state(), state().history));
+            PaintPatternStrip(canvas, AnalyzePatternsFor(state(), state().history()));
         });
 }

@@ -6,7 +6,7 @@
 // the tested number, whose marks turn yellow.
 class PatternsWindow final : public AnalysisWindow {
 public:
-    PatternsWindow(Shell& shell, QWidget* parent);
+    PatternsWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
     void LeftButtonPress(int x, int y) override;

@@ -16,12 +16,12 @@ constexpr WindowLayout randomWindowLayout { viewRandom, "Random Numbers Generato
 
 } // namespace
 
-RandomWindow::RandomWindow(Shell& shell, QWidget* parent)
+RandomWindow::RandomWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, randomWindowLayout, parent, Level::First)
 {
     ExposeView(canvasWidget(), [this] {
         std::string numbers;
-        for (const std::uint8_t number : AnalyzeRandomFor(state(), state().history).randomNumbers)
+        for (const std::uint8_t number : AnalyzeRandomFor(state(), state().history()).randomNumbers)
             numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
         return ViewReading { "Five random numbers from 1 to 35", {},
             { { "Random numbers", numbers } } };
@@ -30,5 +30,5 @@ RandomWindow::RandomWindow(Shell& shell, QWidget* parent)
 
 void RandomWindow::Paint(Canvas& canvas)
 {
-    PaintRandom(canvas, AnalyzeRandomFor(state(), state().history));
+    PaintRandom(canvas, AnalyzeRandomFor(state(), state().history()));
 }

@@ -6,7 +6,7 @@
 // new set. The set belongs to the whole program: the window neither makes nor resets it.
 class RandomWindow final : public AnalysisWindow {
 public:
-    RandomWindow(Shell& shell, QWidget* parent);
+    RandomWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
 };

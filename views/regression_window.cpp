@@ -20,7 +20,7 @@ constexpr WindowLayout regressionWindowLayout { viewRegression, "Regression Anal
 
 } // namespace
 
-RegressionWindow::RegressionWindow(Shell& shell, QWidget* parent)
+RegressionWindow::RegressionWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, regressionWindowLayout, parent, Level::First)
 {
     // The view never reads the span, but opening it resets the span like every recent view.
@@ -29,7 +29,7 @@ RegressionWindow::RegressionWindow(Shell& shell, QWidget* parent)
                 + std::to_string(state().testedNumber)
                 + " over the last 208, 104, 52, 26 and 13 draws, with its regression factor, "
                   "correlation and frequency",
-            BuildViewTable(TableView::Regression, state().history, state()), {} };
+            BuildViewTable(TableView::Regression, state().history(), state()), {} };
     });
 }
 
@@ -43,5 +43,5 @@ void RegressionWindow::InvalidateAnalysisArea()
 
 void RegressionWindow::Paint(Canvas& canvas)
 {
-    PaintRegression(canvas, AnalyzeRegressionFor(state(), state().history));
+    PaintRegression(canvas, AnalyzeRegressionFor(state(), state().history()));
 }

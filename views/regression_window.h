@@ -6,7 +6,7 @@
 // Number DOWN/UP or the "Number to Test" menu.
 class RegressionWindow final : public AnalysisWindow {
 public:
-    RegressionWindow(Shell& shell, QWidget* parent);
+    RegressionWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
     void InvalidateAnalysisArea() override;

@@ -19,23 +19,23 @@ constexpr WindowLayout skipTableWindowLayout { viewSkipTable, "Skipping Habit Ta
 
 } // namespace
 
-SkipTableWindow::SkipTableWindow(Shell& shell, QWidget* parent)
+SkipTableWindow::SkipTableWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, skipTableWindowLayout, parent, Level::First)
 {
     ExposeView(canvasWidget(), [this] {
-        const int draws = SkipSpanLength(state().drawsToTest, state().history.totalDraws());
+        const int draws = SkipSpanLength(state().drawsToTest, state().history().totalDraws());
         const std::string span = state().drawsToTest == 6
             ? "all " + std::to_string(draws) + " draws since the first draw"
             : "the last " + std::to_string(draws) + " draws";
         return ViewReading { "How many draws number " + std::to_string(state().testedNumber)
                 + " skipped between its drawings over " + span,
-            BuildViewTable(TableView::SkipTable, state().history, state()), {} };
+            BuildViewTable(TableView::SkipTable, state().history(), state()), {} };
     });
 }
 
 SkipTableResult SkipTableWindow::Analyze() const
 {
-    return AnalyzeSkipTableFor(state(), state().history);
+    return AnalyzeSkipTableFor(state(), state().history());
 }
 
 void SkipTableWindow::Paint(Canvas& canvas)

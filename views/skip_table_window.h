@@ -8,7 +8,7 @@ struct SkipTableResult;
 // change of the number or the span redraws the table at once (cmDrawSkipTable), not the view.
 class SkipTableWindow final : public AnalysisWindow {
 public:
-    SkipTableWindow(Shell& shell, QWidget* parent);
+    SkipTableWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
     void DirectRedraw(std::uint16_t command) override;

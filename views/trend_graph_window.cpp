@@ -17,11 +17,11 @@ constexpr WindowLayout trendGraphWindowLayout { viewTrendGraph, "Trend Graph", t
 
 } // namespace
 
-TrendGraphWindow::TrendGraphWindow(Shell& shell, QWidget* parent)
+TrendGraphWindow::TrendGraphWindow(CommandDesk& shell, QWidget* parent)
     : AnalysisWindow(shell, trendGraphWindowLayout, parent, Level::Second)
 {
     ExposeView(canvasWidget(), [this] {
-        const TrendGraphResult result = AnalyzeTrendGraphFor(state(), state().history);
+        const TrendGraphResult result = AnalyzeTrendGraphFor(state(), state().history());
         return ViewReading { "The drawing trend of number " + std::to_string(result.testedNumber)
                 + " from the draw of " + result.selectedDateText,
             {}, { { "Draws shown", result.countText }, { "Last draw", result.endDateText } } };
@@ -30,5 +30,5 @@ TrendGraphWindow::TrendGraphWindow(Shell& shell, QWidget* parent)
 
 void TrendGraphWindow::Paint(Canvas& canvas)
 {
-    PaintTrendGraph(canvas, AnalyzeTrendGraphFor(state(), state().history));
+    PaintTrendGraph(canvas, AnalyzeTrendGraphFor(state(), state().history()));
 }

@@ -6,7 +6,7 @@
 // graph's date window; a second-level window over it.
 class TrendGraphWindow final : public AnalysisWindow {
 public:
-    TrendGraphWindow(Shell& shell, QWidget* parent);
+    TrendGraphWindow(CommandDesk& shell, QWidget* parent);
 
     void Paint(Canvas& canvas) override;
 };

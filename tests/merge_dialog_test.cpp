@@ -7,7 +7,8 @@
 #include "history_lock.h"
 #include "history_store.h"
 #include "merge_dialog_wait.h"
-#include "merge_drop.h"
+#include "results_reading.h"
+#include "results_sources.h"
 #include "outcome_text.h"
 #include "results_file.h"
 #include "results_merge.h"
@@ -42,15 +43,15 @@ QString Fixture(const char* name)
     return QStringLiteral(TG_RESULTS_FILES "/") + QLatin1String(name);
 }
 
-class MergeDropTest : public testing::Test {
+class MergeDialogTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        session.state.historyPath = historyPath.toStdString();
+        session.state.session.file.path = historyPath.toStdString();
         // As the program holds it while it runs.
         ASSERT_EQ(lock.TryLock(), HistoryLock::Result::Acquired);
-        session.state.historyLock = &lock;
+        session.state.session.file.lock = &lock;
     }
     void TearDown() override
     {
@@ -189,7 +190,7 @@ protected:
     WindowSession session { CreateFirstLevelWindow };
 };
 
-TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
+TEST_F(MergeDialogTest, AppliedMergeIsSavedAndShownByEveryView)
 {
     ASSERT_TRUE(Drop(Fixture("long_dates_quoted_bom_crlf.csv")));
     ASSERT_NE(Dialog(), nullptr);
@@ -197,7 +198,7 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
         "long_dates_quoted_bom_crlf.csv: 3 new draws would be appended, 1997-03-01 .. "
         "1997-03-08; 1 already there.");
     EXPECT_EQ(DialogButtons(), (QStringList { "Cancel", "Merge" }));
-    EXPECT_EQ(session.state.history.totalDraws(), 371); // nothing changes before the click
+    EXPECT_EQ(session.state.history().totalDraws(), 371); // nothing changes before the click
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
     WindowSession::Settle();
     // What the merge did; with no history file before it, no backup to name.
@@ -210,7 +211,7 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
     WindowSession::Settle();
     EXPECT_EQ(Dialog(), nullptr);
 
-    const DrawHistory& merged = session.state.history;
+    const DrawHistory& merged = session.state.history();
     ASSERT_EQ(merged.totalDraws(), 374);
     EXPECT_EQ(merged.RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
     EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(merged));
@@ -222,7 +223,7 @@ TEST_F(MergeDropTest, AppliedMergeIsSavedAndShownByEveryView)
 }
 
 // An old .xls is read on the worker by the reader's own process, and merged as a workbook is.
-TEST_F(MergeDropTest, AnOldXlsWorkbookIsReadAndMerged)
+TEST_F(MergeDialogTest, AnOldXlsWorkbookIsReadAndMerged)
 {
     ASSERT_TRUE(Drop(Fixture("workbook_old_xls.xls")));
     ASSERT_NE(Dialog(), nullptr);
@@ -235,14 +236,14 @@ TEST_F(MergeDropTest, AnOldXlsWorkbookIsReadAndMerged)
     ASSERT_NE(DialogButton(QStringLiteral("OK")), nullptr);
     QTest::mouseClick(DialogButton(QStringLiteral("OK")), Qt::LeftButton);
     WindowSession::Settle();
-    ASSERT_EQ(session.state.history.totalDraws(), 374);
-    EXPECT_EQ(session.state.history.RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
+    ASSERT_EQ(session.state.history().totalDraws(), 374);
+    EXPECT_EQ(session.state.history().RecentDraw(208), (Draw { { 1, 9, 14, 22, 34 } }));
 }
 
-TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
+TEST_F(MergeDialogTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     const QByteArray ours = HistoryFile();
     ASSERT_TRUE(Drop(Fixture("conflict.csv")));
     ASSERT_NE(Dialog(), nullptr);
@@ -262,9 +263,9 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
         "file's numbers. The previous history is kept as "
             + historyPath + ".bak.");
     EXPECT_EQ(DialogButtons(), QStringList { "OK" });
-    ASSERT_EQ(session.state.history.totalDraws(), 372);
-    EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
-    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
+    ASSERT_EQ(session.state.history().totalDraws(), 372);
+    EXPECT_EQ(session.state.history().Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history()));
     // Our numbers are not lost: the file as it was is kept, as history merge keeps it.
     QFile backup(historyPath + QStringLiteral(".bak"));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
@@ -274,10 +275,10 @@ TEST_F(MergeDropTest, ConflictsAreListedAndReplaceOursTakesTheFilesNumbers)
 // Enter presses the highlighted button, which holds the focus: "Merge" for new draws alone,
 // "Cancel" where a draw of ours would be replaced, which then takes a click, Space on it or
 // its Alt key.
-TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
+TEST_F(MergeDialogTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     const QByteArray ours = HistoryFile();
 
     // A conflict: Enter keeps ours, wherever the focus is.
@@ -297,7 +298,7 @@ TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
         PressKey(Qt::Key_Return);
         EXPECT_EQ(Dialog(), nullptr);
         EXPECT_EQ(HistoryFile(), ours);
-        EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 29 } }));
+        EXPECT_EQ(session.state.history().Archive()[370], (Draw { { 8, 17, 19, 28, 29 } }));
     }
     // Space on "Replace ours", or Alt+R, replaces.
     for (const bool space : { true, false }) {
@@ -317,13 +318,14 @@ TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
         EXPECT_TRUE(DialogText().startsWith("conflict.csv: 1 new draw appended"))
             << DialogText().toStdString();
         EXPECT_EQ(Highlighted(), "OK");
-        EXPECT_EQ(session.state.history.Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
+        EXPECT_EQ(session.state.history().Archive()[370], (Draw { { 8, 17, 19, 28, 30 } }));
         PressKey(Qt::Key_Return);
         EXPECT_EQ(Dialog(), nullptr);
         // Back to our numbers for the next round.
-        session.state.history = BuiltInHistory();
         ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-        session.state.historyStamp = StampHistoryFile(historyPath);
+        SessionFile file = session.state.session.file;
+        file.stamp = StampHistoryFile(historyPath);
+        session.state.session = HistorySession(BuiltInHistory(), file);
     }
 
     // New draws alone: Enter merges, and Enter closes what the merge did.
@@ -331,7 +333,7 @@ TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
     EXPECT_EQ(Highlighted(), "Merge");
     PressKey(Qt::Key_Return);
     ASSERT_NE(Dialog(), nullptr);
-    EXPECT_EQ(session.state.history.totalDraws(), 374);
+    EXPECT_EQ(session.state.history().totalDraws(), 374);
     EXPECT_EQ(Highlighted(), "OK");
     PressKey(Qt::Key_Enter);
     EXPECT_EQ(Dialog(), nullptr);
@@ -348,10 +350,10 @@ TEST_F(MergeDropTest, EnterPressesTheHighlightedButtonAndNeverReplacesOurs)
 
 // This year's results onto the built-in history: the dialog says in short why they do not join,
 // and offers a new history, never by Enter.
-TEST_F(MergeDropTest, AFileThatDoesNotJoinOffersANewHistory)
+TEST_F(MergeDialogTest, AFileThatDoesNotJoinOffersANewHistory)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     const QByteArray ours = HistoryFile();
 
     // Too few draws for a new history: says so, offers only "OK".
@@ -402,7 +404,7 @@ TEST_F(MergeDropTest, AFileThatDoesNotJoinOffersANewHistory)
         "two-years.csv: the history is now the file's 208 draws, draw 3279, 2025-01-08 .. draw "
         "3486, 2027-01-02. The previous history is kept as "
             + historyPath + ".bak.");
-    const DrawHistory& now = session.state.history;
+    const DrawHistory& now = session.state.history();
     EXPECT_EQ(now.firstIndex(), 3278);
     EXPECT_EQ(now.totalDraws(), 208);
     EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(now));
@@ -425,7 +427,7 @@ TEST_F(MergeDropTest, AFileThatDoesNotJoinOffersANewHistory)
 
 // Every draw that differs is listed, with its number, date, our numbers and the file's, in a
 // list that scrolls when it is long; "Cancel" is highlighted.
-TEST_F(MergeDropTest, EveryConflictIsListed)
+TEST_F(MergeDialogTest, EveryConflictIsListed)
 {
     std::string text;
     const DrawHistory builtIn = BuiltInHistory();
@@ -458,7 +460,7 @@ TEST_F(MergeDropTest, EveryConflictIsListed)
 }
 
 // Files that cannot be merged, or add nothing, say why and offer only "OK".
-TEST_F(MergeDropTest, RefusedFilesSayWhyAndOfferNoMerge)
+TEST_F(MergeDialogTest, RefusedFilesSayWhyAndOfferNoMerge)
 {
     struct Case {
         const char* file;
@@ -485,27 +487,28 @@ TEST_F(MergeDropTest, RefusedFilesSayWhyAndOfferNoMerge)
         EXPECT_EQ(DialogButtons(), QStringList { "OK" });
         QTest::mouseClick(DialogButton(QStringLiteral("OK")), Qt::LeftButton);
         WindowSession::Settle();
-        EXPECT_EQ(session.state.history.totalDraws(), 371);
+        EXPECT_EQ(session.state.history().totalDraws(), 371);
     }
     EXPECT_FALSE(QFile::exists(historyPath));
 }
 
 // Where a save of a draw would be refused, so is the merge, with the same reason.
-TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
+TEST_F(MergeDialogTest, ApplyingIsRefusedWhereASaveWouldBe)
 {
-    session.state.historySaveRefusal = "Changes cannot be saved: the history file is in the way.";
+    session.state.session.file.saveRefusal
+        = "Changes cannot be saved: the history file is in the way.";
     ASSERT_TRUE(Drop(Fixture("iso_no_header.csv")));
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
     ASSERT_NE(Dialog(), nullptr);
-    EXPECT_EQ(DialogText().toStdString(), session.state.historySaveRefusal);
+    EXPECT_EQ(DialogText().toStdString(), session.state.session.file.saveRefusal);
     EXPECT_EQ(DialogButton(QStringLiteral("Merge")), nullptr);
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
     EXPECT_FALSE(QFile::exists(historyPath));
 
     // A history file made on disk since the session read it: applying would write over it.
     Dialog()->reject();
     WindowSession::Settle();
-    session.state.historySaveRefusal.clear();
+    session.state.session.file.saveRefusal.clear();
     {
         QFile made(historyPath);
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
@@ -517,7 +520,7 @@ TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(DialogText().contains(QLatin1String("has been changed on disk")))
         << DialogText().toStdString();
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
     EXPECT_EQ(HistoryFile(), made);
 
     // A history file that cannot be written: a folder where the file should be.
@@ -525,18 +528,18 @@ TEST_F(MergeDropTest, ApplyingIsRefusedWhereASaveWouldBe)
     WindowSession::Settle();
     ASSERT_TRUE(QFile::remove(historyPath));
     ASSERT_TRUE(QDir().mkdir(historyPath));
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     ASSERT_TRUE(Drop(Fixture("iso_no_header.csv")));
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(DialogText().startsWith(QLatin1String("The merge could not be saved: ")))
         << DialogText().toStdString();
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
 }
 
 // Where the file leaves open whether 3/1/1997 is March 1 or January 3, a button reads it the
 // other way and plans again in the same dialog.
-TEST_F(MergeDropTest, TheDayAndMonthButtonsReadTheDatesAgain)
+TEST_F(MergeDialogTest, TheDayAndMonthButtonsReadTheDatesAgain)
 {
     ASSERT_TRUE(Drop(Fixture("order_by_schedule_day_first.csv")));
     ASSERT_NE(Dialog(), nullptr);
@@ -561,9 +564,9 @@ TEST_F(MergeDropTest, TheDayAndMonthButtonsReadTheDatesAgain)
     ClickButton(QStringLiteral("Read dates day first"));
     EXPECT_EQ(DialogNotes(), "dates such as 3/1/1997 read day first, as asked");
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
-    ASSERT_EQ(session.state.history.totalDraws(), 374);
-    EXPECT_EQ(session.state.history.Archive()[371], (Draw { { 5, 7, 24, 27, 35 } }));
-    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
+    ASSERT_EQ(session.state.history().totalDraws(), 374);
+    EXPECT_EQ(session.state.history().Archive()[371], (Draw { { 5, 7, 24, 27, 35 } }));
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history()));
     Dialog()->reject();
     WindowSession::Settle();
 
@@ -614,7 +617,7 @@ private:
 // The file is read and planned on a worker, the dialog saying meanwhile that it reads it, with
 // "Cancel" alone, which Enter presses. Cancel closes the dialog at once; the worker that ends
 // later changes nothing and brings no dialog back.
-TEST_F(MergeDropTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
+TEST_F(MergeDialogTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
 {
     for (const bool byEnter : { true, false }) {
         SCOPED_TRACE(byEnter ? "Enter" : "a click on Cancel");
@@ -635,7 +638,7 @@ TEST_F(MergeDropTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
         workers.Release();
         WindowSession::Settle();
         EXPECT_EQ(Dialog(), nullptr);
-        EXPECT_EQ(session.state.history.totalDraws(), 371);
+        EXPECT_EQ(session.state.history().totalDraws(), 371);
         EXPECT_FALSE(QFile::exists(historyPath));
     }
 
@@ -665,10 +668,10 @@ TEST_F(MergeDropTest, TheFileIsReadOnAWorkerAndCancelClosesAtOnce)
 
 // A link where the backup goes stops the merge, in words naming it, and nothing is written
 // through it.
-TEST_F(MergeDropTest, ALinkAtTheBackupStopsTheMerge)
+TEST_F(MergeDialogTest, ALinkAtTheBackupStopsTheMerge)
 {
     ASSERT_EQ(OutcomeText(SaveHistoryFile(historyPath, BuiltInHistory())), "");
-    session.state.historyStamp = StampHistoryFile(historyPath);
+    session.state.session.file.stamp = StampHistoryFile(historyPath);
     const QByteArray ours = HistoryFile();
     const QString victim = folder.filePath(QStringLiteral("notes.txt"));
     {
@@ -682,14 +685,14 @@ TEST_F(MergeDropTest, ALinkAtTheBackupStopsTheMerge)
     EXPECT_EQ(DialogText(),
         "The merge could not be saved: " + historyPath + ".bak is a symbolic link (to " + victim
             + "); it is not followed: remove it and try again; nothing changed.");
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
     EXPECT_EQ(HistoryFile(), ours);
     QFile notes(victim);
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
     EXPECT_EQ(notes.readAll(), "my notes\n");
 }
 
-TEST_F(MergeDropTest, CtrlVOffersTheClipboardsTable)
+TEST_F(MergeDialogTest, CtrlVOffersTheClipboardsTable)
 {
     QFile copied(Fixture("browser_copy.txt"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
@@ -702,12 +705,12 @@ TEST_F(MergeDropTest, CtrlVOffersTheClipboardsTable)
     EXPECT_EQ(DialogNotes(),
         "lines 1-2, 8-9 passed over: no draw, before the first draw or after the last");
     QTest::mouseClick(DialogButton(QStringLiteral("Merge")), Qt::LeftButton);
-    EXPECT_EQ(session.state.history.totalDraws(), 374);
-    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history));
+    EXPECT_EQ(session.state.history().totalDraws(), 374);
+    EXPECT_EQ(HistoryFile().toStdString(), FormatHistoryCsv(session.state.history()));
 }
 
 // A table copied from a browser comes as HTML, with or without its text beside it.
-TEST_F(MergeDropTest, CtrlVReadsACopiedHtmlTable)
+TEST_F(MergeDialogTest, CtrlVReadsACopiedHtmlTable)
 {
     auto* mime = new QMimeData;
     mime->setHtml(QStringLiteral("<meta charset=\"utf-8\"><table><tr><th>Date</th><th>Numbers</th>"
@@ -723,7 +726,7 @@ TEST_F(MergeDropTest, CtrlVReadsACopiedHtmlTable)
 
 // A clipboard that holds nothing to merge is answered with a warning; one with a table that is
 // wrong somewhere, with the dialog and the reason.
-TEST_F(MergeDropTest, CtrlVWithoutATableSaysSo)
+TEST_F(MergeDialogTest, CtrlVWithoutATableSaysSo)
 {
     struct Case {
         QMimeData* mime;
@@ -755,7 +758,7 @@ TEST_F(MergeDropTest, CtrlVWithoutATableSaysSo)
     EXPECT_EQ(session.dialogs.lastWarning, "");
 }
 
-TEST_F(MergeDropTest, CtrlOOffersTheFileChosen)
+TEST_F(MergeDialogTest, CtrlOOffersTheFileChosen)
 {
     QTest::keyClick(&session.main, Qt::Key_O, Qt::ControlModifier);
     auto* files = session.main.findChild<QFileDialog*>(QStringLiteral("openResultsDialog"));
@@ -774,7 +777,7 @@ TEST_F(MergeDropTest, CtrlOOffersTheFileChosen)
     EXPECT_NE(DialogButton(QStringLiteral("Merge")), nullptr);
 }
 
-TEST_F(MergeDropTest, NothingIsTakenWhileAnAnalysisWindowIsOpen)
+TEST_F(MergeDialogTest, NothingIsTakenWhileAnAnalysisWindowIsOpen)
 {
     ASSERT_NE(session.Open(idFrequency), &session.main);
     EXPECT_FALSE(Drop(Fixture("iso_no_header.csv")));
@@ -789,7 +792,7 @@ TEST_F(MergeDropTest, NothingIsTakenWhileAnAnalysisWindowIsOpen)
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(session.main.findChild<QFileDialog*>(), nullptr);
     EXPECT_EQ(session.dialogs.lastWarning, "");
-    EXPECT_EQ(session.state.history.totalDraws(), 371);
+    EXPECT_EQ(session.state.history().totalDraws(), 371);
 }
 
 } // namespace

@@ -1,18 +1,17 @@
-#include "entry_store.h"
+#include "entry_save.h"
 
-#include "app_state.h"
 #include "history_versions.h"
-#include "session_save.h"
+#include "history_session.h"
 #include "store_messages.h"
 
 #include <utility>
 
-StoredEntry StoreEntry(SessionData& session, int entrySlot, const Draw& draw)
+StoredEntry SaveEntry(HistorySession& session, int entrySlot, const Draw& draw)
 {
-    DrawHistory updated = session.history;
+    DrawHistory updated = session.history();
     const bool append = entrySlot == blankRecord;
-    const QString change
-        = EntryChange(session.history, RecordArchiveIndex(session.history.totalDraws(), entrySlot));
+    const QString change = EntryChange(
+        session.history(), RecordArchiveIndex(session.history().totalDraws(), entrySlot));
     if (append) {
         if (const std::string refused = updated.AppendDraw(draw); !refused.empty())
             return { false,
@@ -24,9 +23,6 @@ StoredEntry StoreEntry(SessionData& session, int entrySlot, const Draw& draw)
                            "from 1 to 35.") };
     }
 
-    const Outcome save = SaveSessionHistory(session, updated, change);
-    if (!save.written())
-        return { false, DrawSaveMessage(save) };
-    session.history = std::move(updated);
-    return { true, DrawSaveMessage(save) };
+    const Outcome save = session.Commit(std::move(updated), change);
+    return { save.written(), DrawSaveMessage(save) };
 }
