@@ -112,11 +112,15 @@ QString AnswerSummary(const WheelAnswer& answer)
                     .arg(guarantee.m);
     if (answer.lowerBound)
         text += QStringLiteral(" Every wheel with this guarantee over %1 numbers has at least %2 "
-                               "tickets (the Sch\u00f6nheim bound).")
+                               "tickets (the %3 bound).")
                     .arg(answer.pool.size())
-                    .arg(*answer.lowerBound);
-    else
-        text += QStringLiteral(" For T below M no lower bound beyond one ticket is known here.");
+                    .arg(answer.lowerBound->size)
+                    .arg(QString::fromUtf8(answer.lowerBound->source));
+    if (answer.conditionChance)
+        text += QStringLiteral(
+            " A draw puts at least %1 of its numbers in the pool with the chance %2.")
+                    .arg(guarantee.m)
+                    .arg(answer.conditionChance->Value(), 0, 'g', 4);
     return text;
 }
 
@@ -196,7 +200,7 @@ WheelWindow::WheelWindow(Shell& shell, QWidget* parent)
     , m_summary(new QLabel(this))
     , m_poll(new QTimer(this))
 {
-    auto* poolLabel = new QLabel(QStringLiteral("&Pool (6 to 20 numbers):"), this);
+    auto* poolLabel = new QLabel(QStringLiteral("&Pool (6 to 35 numbers):"), this);
     poolLabel->setBuddy(m_poolText);
     m_poolText->setAccessibleName(QStringLiteral("Pool"));
     m_poolText->setPlaceholderText(QStringLiteral("such as 3 7 12 15 21 30, or pick them below"));

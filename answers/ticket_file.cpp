@@ -3,6 +3,7 @@
 #include "draw_history.h"
 
 #include <algorithm>
+#include <cctype>
 
 TicketLines ReadTicketLines(std::string_view text, int maxErrors)
 {
@@ -12,6 +13,7 @@ TicketLines ReadTicketLines(std::string_view text, int maxErrors)
             read.errors.push_back({ line, std::move(message) });
     };
     int line = 0;
+    bool firstLine = true;
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t end = text.find('\n', begin);
@@ -23,16 +25,35 @@ TicketLines ReadTicketLines(std::string_view text, int maxErrors)
         const std::size_t first = content.find_first_not_of(" \t\r");
         if (first == std::string_view::npos || content[first] == '#')
             continue;
+        // The header `analyze wheel --format csv` writes above its tickets.
+        const std::string_view trimmed
+            = content.substr(first, content.find_last_not_of(" \t\r") + 1 - first);
+        const bool header = firstLine && trimmed == "number1,number2,number3,number4,number5";
+        firstLine = false;
+        if (header)
+            continue;
+        // Words are runs of letters and digits; a number is a word of digits alone, so that
+        // "number1" is refused rather than read as the number 1.
         std::vector<std::string_view> numbers;
+        std::string_view word;
         for (std::size_t at = 0; at < content.size();) {
-            if (content[at] < '0' || content[at] > '9') {
+            if (!std::isalnum(static_cast<unsigned char>(content[at]))) {
                 ++at;
                 continue;
             }
             const std::size_t from = at;
-            while (at < content.size() && content[at] >= '0' && content[at] <= '9')
+            while (at < content.size() && std::isalnum(static_cast<unsigned char>(content[at])))
                 ++at;
-            numbers.push_back(content.substr(from, at - from));
+            const std::string_view found = content.substr(from, at - from);
+            if (word.empty() && std::any_of(found.begin(), found.end(), [](char c) {
+                    return !std::isdigit(static_cast<unsigned char>(c));
+                }))
+                word = found;
+            numbers.push_back(found);
+        }
+        if (!word.empty()) {
+            fail(line, "'" + std::string(word) + "' is not a number from 1 to 35");
+            continue;
         }
         if (numbers.size() != 5) {
             fail(line,

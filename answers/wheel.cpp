@@ -62,8 +62,11 @@ WheelAnswer AnswerWheel(std::vector<std::uint8_t> pool, std::optional<WheelGuara
         const auto same = std::find_if(answer.also.begin(), answer.also.end(),
             [&](const WheelCoverage& coverage) { return coverage.guarantee == *guarantee; });
         answer.proof = same != answer.also.end() ? *same : CheckWheel(pool, tickets, *guarantee);
-        answer.lowerBound = SchonheimBound(static_cast<int>(pool.size()), *guarantee);
+        answer.lowerBound = LowerBound(static_cast<int>(pool.size()), *guarantee);
+        answer.conditionChance = ConditionChance(static_cast<int>(pool.size()), guarantee->m);
     }
+    for (int t = 1; t <= 5; ++t)
+        answer.hitChance[t - 1] = HitChance(tickets, t);
     answer.guarantee = guarantee;
     answer.pool = std::move(pool);
     answer.tickets = std::move(tickets);

@@ -39,7 +39,11 @@ struct WheelAnswer {
     std::optional<WheelGuarantee> guarantee;
     std::vector<Draw> tickets;
     WheelCoverage proof; // of `guarantee`: every M-number combination of the pool checked
-    std::optional<std::int64_t> lowerBound; // SchonheimBound of the pool and the guarantee
+    std::optional<WheelLowerBound> lowerBound; // LowerBound of the pool and the guarantee
+    // ConditionChance of the pool and the guarantee's M: how often the guarantee can apply.
+    std::optional<ExactChance> conditionChance;
+    // [T - 1]: HitChance of the tickets for T = 1..5.
+    std::array<ExactChance, 5> hitChance {};
     std::vector<WheelCoverage> also; // CheckEveryGuarantee
 };
 

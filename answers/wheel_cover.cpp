@@ -79,11 +79,58 @@ std::vector<WheelCoverage> CheckEveryGuarantee(
 
 std::optional<std::int64_t> SchonheimBound(int poolSize, WheelGuarantee guarantee)
 {
-    if (guarantee.t != guarantee.m || guarantee.m < 1 || guarantee.m > 5 || poolSize < 5)
+    if (guarantee.t != guarantee.m || guarantee.m < 1 || guarantee.m > 5 || poolSize < 5
+        || poolSize > highestNumber)
         return std::nullopt;
     // From the inside out: ceil((v - i) / (5 - i) x the bound one level in), i = M - 1 .. 0.
     std::int64_t bound = 1;
     for (int i = guarantee.m - 1; i >= 0; --i)
         bound = ((poolSize - i) * bound + (5 - i) - 1) / (5 - i);
     return bound;
+}
+
+WheelLowerBound LowerBound(int poolSize, WheelGuarantee guarantee)
+{
+    const int v = poolSize;
+    const int t = guarantee.t;
+    const int m = guarantee.m;
+    WheelLowerBound best;
+    if (t < 1 || t > m || m > 5 || v < 5 || v > highestNumber)
+        return best;
+    if (const std::optional<std::int64_t> schonheim = SchonheimBound(v, guarantee)) {
+        best = { *schonheim, "Sch\u00f6nheim" };
+    }
+    std::int64_t perTicket = 0;
+    for (int j = t; j <= m; ++j) {
+        if (m - j <= v - 5)
+            perTicket += binomial[5][j] * binomial[v - 5][m - j];
+    }
+    const std::int64_t counting = (binomial[v][m] + perTicket - 1) / perTicket;
+    if (counting > best.size)
+        best = { counting, "counting" };
+    const std::int64_t held = (v - (m - t) + 4) / 5;
+    if (held > best.size)
+        best = { held, "numbers held" };
+    return best;
+}
+
+ExactChance ConditionChance(int poolSize, int m)
+{
+    ExactChance chance { 0, binomial[highestNumber][5] };
+    if (poolSize < 0 || poolSize > highestNumber || m < 0 || m > 5)
+        return chance;
+    for (int k = m; k <= 5; ++k) {
+        if (k <= poolSize && 5 - k <= highestNumber - poolSize)
+            chance.ways += binomial[poolSize][k] * binomial[highestNumber - poolSize][5 - k];
+    }
+    return chance;
+}
+
+ExactChance HitChance(std::span<const Draw> tickets, int t)
+{
+    std::vector<std::uint8_t> every;
+    for (int number = lowestNumber; number <= highestNumber; ++number)
+        every.push_back(static_cast<std::uint8_t>(number));
+    const WheelCoverage coverage = CheckWheel(every, tickets, { t, 5 });
+    return { coverage.covered, binomial[highestNumber][5] };
 }

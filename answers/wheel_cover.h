@@ -24,7 +24,7 @@ struct WheelGuarantee {
 };
 
 inline constexpr int smallestWheelPool = 6;
-inline constexpr int largestWheelPool = 20;
+inline constexpr int largestWheelPool = 35;
 // The uncovered combinations a check lists for each guarantee missed.
 inline constexpr int wheelHoleLimit = 20;
 
@@ -57,6 +57,36 @@ std::vector<WheelCoverage> CheckEveryGuarantee(
     std::span<const std::uint8_t> pool, std::span<const Draw> tickets);
 
 // The Schönheim bound for T = M: every wheel of `poolSize` numbers with that guarantee has at
-// least ceil(v/5 ceil((v-1)/4 ... ceil((v-M+1)/(5-M+1))...)) tickets. Absent for T < M, where the
-// companion knows no bound beyond one ticket.
+// least ceil(v/5 ceil((v-1)/4 ... ceil((v-M+1)/(5-M+1))...)) tickets. Absent for T < M.
 std::optional<std::int64_t> SchonheimBound(int poolSize, WheelGuarantee guarantee);
+
+// The largest of the lower bounds the companion proves for T-if-M over `poolSize` numbers, and
+// which one it is:
+// - "Schönheim" (T = M only), above;
+// - "counting": a ticket covers at most sum over j >= T of C(5, j) C(v - 5, M - j) of the
+//   C(v, M) combinations;
+// - "numbers held": the tickets together hold at least v - (M - T) numbers, or the M - T + 1
+//   numbers they miss and T - 1 others make a combination no ticket holds T of.
+// Ties go to the bound listed first.
+struct WheelLowerBound {
+    std::int64_t size = 1;
+    const char* source = "counting";
+};
+WheelLowerBound LowerBound(int poolSize, WheelGuarantee guarantee);
+
+// An exact chance: `ways` out of `of` equally likely draws.
+struct ExactChance {
+    std::int64_t ways = 0;
+    std::int64_t of = 1;
+
+    double Value() const { return static_cast<double>(ways) / static_cast<double>(of); }
+};
+
+// The chance that a draw of five from 1..35 puts at least M of its numbers in a pool of
+// `poolSize` numbers: the hypergeometric tail sum over k >= M of C(v, k) C(35 - v, 5 - k) / C(35,
+// 5).
+ExactChance ConditionChance(int poolSize, int m);
+
+// The chance that a draw shares T or more numbers with at least one of `tickets`, counted over
+// every draw of the game: a draw does when one of its T-number subsets is held by a ticket.
+ExactChance HitChance(std::span<const Draw> tickets, int t);

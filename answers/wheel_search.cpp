@@ -18,23 +18,24 @@ namespace {
 // enough that the budget ends before the clock does there.
 constexpr double workPerSecond = 3e8;
 
-// Which tickets cover which M-number combinations of a pool of v <= 20 numbers, counted
+// Which tickets cover which M-number combinations of a pool of v <= 35 numbers, counted
 // combination by combination as tickets come and go. Tickets and combinations are bit masks
-// over the pool's places.
+// over the pool's places; a combination's index is its colexicographic rank, so that the
+// counts take C(v, M) places, not 2^v.
 class CoverCounts {
 public:
     CoverCounts(int v, WheelGuarantee guarantee)
         : m_v(v)
         , m_t(guarantee.t)
         , m_m(guarantee.m)
-        , m_index(std::size_t { 1 } << v, -1)
     {
+        // Combinations() is lexicographic; the masks are stored by colexicographic rank.
+        m_masks.resize(static_cast<std::size_t>(binomial[v][m_m]));
         for (const std::array<int, 5>& places : Combinations(v, m_m)) {
-            std::uint32_t mask = 0;
+            std::uint64_t mask = 0;
             for (int i = 0; i < m_m; ++i)
-                mask |= 1u << places[i];
-            m_index[mask] = static_cast<int>(m_masks.size());
-            m_masks.push_back(mask);
+                mask |= std::uint64_t { 1 } << places[i];
+            m_masks[static_cast<std::size_t>(ColexRank(places, m_m))] = mask;
         }
         m_counts.assign(m_masks.size(), 0);
         m_position.assign(m_masks.size(), -1);
@@ -64,38 +65,38 @@ public:
         return static_cast<int>(count);
     }
 
-    bool Covers(std::uint32_t ticket, int index) const
+    bool Covers(std::uint64_t ticket, int index) const
     {
         return std::popcount(ticket & m_masks[index]) >= m_t;
     }
 
     // Calls visit(index) for every combination `ticket` covers.
-    template <typename Visit> void ForEachCovered(std::uint32_t ticket, Visit&& visit) const
+    template <typename Visit> void ForEachCovered(std::uint64_t ticket, Visit&& visit) const
     {
-        std::array<std::uint32_t, 32> inside {};
-        std::array<std::uint32_t, 5> numbers {};
+        std::array<std::uint64_t, 32> inside {};
+        std::array<std::uint64_t, 5> numbers {};
         int count = 0;
-        for (std::uint32_t rest = ticket; rest != 0; rest &= rest - 1)
+        for (std::uint64_t rest = ticket; rest != 0; rest &= rest - 1)
             numbers[count++] = rest & (~rest + 1);
         for (std::uint32_t pattern = 1; pattern < 32; ++pattern)
             inside[pattern] = inside[pattern & (pattern - 1)] | numbers[std::countr_zero(pattern)];
-        std::array<std::uint32_t, 15> outside {};
+        std::array<std::uint64_t, 30> outside {};
         count = 0;
-        const std::uint32_t all = (1u << m_v) - 1;
-        for (std::uint32_t rest = all & ~ticket; rest != 0; rest &= rest - 1)
+        const std::uint64_t all = (std::uint64_t { 1 } << m_v) - 1;
+        for (std::uint64_t rest = all & ~ticket; rest != 0; rest &= rest - 1)
             outside[count++] = rest & (~rest + 1);
         for (const Split& split : m_splits) {
             for (const std::array<int, 5>& chosen : split.outside) {
-                std::uint32_t others = 0;
+                std::uint64_t others = 0;
                 for (int i = 0; i < split.outsideCount; ++i)
                     others |= outside[chosen[i]];
                 for (const std::uint32_t pattern : split.inside)
-                    visit(m_index[inside[pattern] | others]);
+                    visit(RankOf(inside[pattern] | others));
             }
         }
     }
 
-    void Add(std::uint32_t ticket)
+    void Add(std::uint64_t ticket)
     {
         ForEachCovered(ticket, [this](int index) {
             if (m_counts[index]++ == 0)
@@ -103,7 +104,7 @@ public:
         });
     }
 
-    void Remove(std::uint32_t ticket)
+    void Remove(std::uint64_t ticket)
     {
         ForEachCovered(ticket, [this](int index) {
             if (--m_counts[index] == 0)
@@ -112,7 +113,7 @@ public:
     }
 
     int Count(int index) const { return m_counts[index]; }
-    std::uint32_t Mask(int index) const { return m_masks[index]; }
+    std::uint64_t Mask(int index) const { return m_masks[index]; }
     const std::vector<int>& Uncovered() const { return m_uncovered; }
     int CombinationCount() const { return static_cast<int>(m_masks.size()); }
 
@@ -122,6 +123,16 @@ private:
         std::vector<std::array<int, 5>> outside; // places among the numbers outside it
         int outsideCount = 0;
     };
+
+    // The colexicographic rank of an M-number combination: the sum of C(place_i, i + 1).
+    static int RankOf(std::uint64_t mask)
+    {
+        std::int64_t rank = 0;
+        int i = 1;
+        for (std::uint64_t rest = mask; rest != 0; rest &= rest - 1)
+            rank += binomial[std::countr_zero(rest)][i++];
+        return static_cast<int>(rank);
+    }
 
     void MarkUncovered(int index)
     {
@@ -141,8 +152,7 @@ private:
     int m_v;
     int m_t;
     int m_m;
-    std::vector<int> m_index; // by mask: the combination's index, or -1
-    std::vector<std::uint32_t> m_masks;
+    std::vector<std::uint64_t> m_masks; // by colexicographic rank
     std::vector<int> m_counts; // the tickets covering each combination
     std::vector<int> m_uncovered; // the combinations no ticket covers, in no order
     std::vector<int> m_position; // each one's place in m_uncovered, or -1
@@ -150,13 +160,13 @@ private:
 };
 
 // Every five-number ticket of the pool's v places, as masks in colexicographic order.
-std::vector<std::uint32_t> AllTickets(int v)
+std::vector<std::uint64_t> AllTickets(int v)
 {
-    std::vector<std::uint32_t> tickets;
+    std::vector<std::uint64_t> tickets;
     for (const std::array<int, 5>& places : Combinations(v, 5)) {
-        std::uint32_t mask = 0;
+        std::uint64_t mask = 0;
         for (const int place : places)
-            mask |= 1u << place;
+            mask |= std::uint64_t { 1 } << place;
         tickets.push_back(mask);
     }
     return tickets;
@@ -165,14 +175,14 @@ std::vector<std::uint32_t> AllTickets(int v)
 // The ticket covering the most combinations still uncovered, again and again. A ticket's gain
 // only falls as others are taken, so it is recounted only when it reaches the top (lazy
 // greedy); ties go to the first ticket in colexicographic order.
-std::vector<std::uint32_t> GreedyWheel(CoverCounts& counts, int v)
+std::vector<std::uint64_t> GreedyWheel(CoverCounts& counts, int v)
 {
-    const std::vector<std::uint32_t> candidates = AllTickets(v);
+    const std::vector<std::uint64_t> candidates = AllTickets(v);
     std::priority_queue<std::pair<int, int>> gains; // (gain, -candidate)
     const int fresh = counts.CoveredPerTicket();
     for (int candidate = 0; candidate < static_cast<int>(candidates.size()); ++candidate)
         gains.emplace(fresh, -candidate);
-    std::vector<std::uint32_t> wheel;
+    std::vector<std::uint64_t> wheel;
     while (!counts.Uncovered().empty() && !gains.empty()) {
         const int candidate = -gains.top().second;
         gains.pop();
@@ -191,20 +201,64 @@ std::vector<std::uint32_t> GreedyWheel(CoverCounts& counts, int v)
     return wheel;
 }
 
+// Above this much work (every ticket of the pool counted once) the lazy greedy is too slow: at
+// 2-if-5 over 35 numbers one count is 45101 look-ups for each of 324632 tickets.
+constexpr double greedyWorkLimit = 2e8;
+
+// The greedy wheel of a large pool: again and again, for a random combination still uncovered,
+// the best of a few random tickets that cover it. Deterministic for a seed.
+std::vector<std::uint64_t> SampledGreedyWheel(CoverCounts& counts, int v, int t, std::uint32_t seed)
+{
+    constexpr int candidatesPerTicket = 48;
+    std::mt19937 random(seed);
+    const auto below = [&](std::size_t n) {
+        return static_cast<std::uint32_t>((std::uint64_t { random() } * n) >> 32);
+    };
+    std::vector<std::uint64_t> wheel;
+    while (!counts.Uncovered().empty()) {
+        const std::vector<int>& uncovered = counts.Uncovered();
+        const std::uint64_t wanted = counts.Mask(uncovered[below(uncovered.size())]);
+        std::array<int, 5> wantedPlaces {};
+        int wantedCount = 0;
+        for (std::uint64_t rest = wanted; rest != 0; rest &= rest - 1)
+            wantedPlaces[wantedCount++] = std::countr_zero(rest);
+        std::uint64_t best = 0;
+        int bestGain = -1;
+        for (int candidate = 0; candidate < candidatesPerTicket; ++candidate) {
+            std::uint64_t ticket = 0;
+            // T numbers of the combination, then any numbers of the pool up to five.
+            while (std::popcount(ticket) < t)
+                ticket |= std::uint64_t { 1 } << wantedPlaces[below(wantedCount)];
+            while (std::popcount(ticket) < 5)
+                ticket |= std::uint64_t { 1 } << below(static_cast<std::size_t>(v));
+            int gain = 0;
+            counts.ForEachCovered(
+                ticket, [&](int index) { gain += counts.Count(index) == 0 ? 1 : 0; });
+            if (gain > bestGain) {
+                bestGain = gain;
+                best = ticket;
+            }
+        }
+        counts.Add(best);
+        wheel.push_back(best);
+    }
+    return wheel;
+}
+
 // Simulated annealing over a wheel of a fixed number of tickets, after the covering designs
 // searches of Nurmela and Östergård: pick an uncovered combination, take one of the tickets
 // nearest to covering it, and swap the fewest numbers that make it cover it; a move that leaves
 // more combinations uncovered is taken with the chance e^(-rise / temperature).
 class Annealing {
 public:
-    Annealing(CoverCounts& counts, std::vector<std::uint32_t> tickets, int t, std::uint32_t seed)
+    Annealing(CoverCounts& counts, std::vector<std::uint64_t> tickets, int t, std::uint32_t seed)
         : m_counts(counts)
         , m_tickets(std::move(tickets))
         , m_t(t)
         , m_random(seed)
     { }
 
-    const std::vector<std::uint32_t>& Tickets() const { return m_tickets; }
+    const std::vector<std::uint64_t>& Tickets() const { return m_tickets; }
     std::int64_t Steps() const { return m_steps; }
 
     // Takes away the ticket that leaves the fewest combinations uncovered.
@@ -256,7 +310,7 @@ private:
     }
 
     // A random one of the set bits of `mask`.
-    std::uint32_t AnyBit(std::uint32_t mask)
+    std::uint64_t AnyBit(std::uint64_t mask)
     {
         for (std::uint32_t skip = Below(static_cast<std::size_t>(std::popcount(mask))); skip > 0;
              --skip)
@@ -269,7 +323,7 @@ private:
         ++m_steps;
         const std::vector<int>& uncovered = m_counts.Uncovered();
         const int target = uncovered[Below(uncovered.size())];
-        const std::uint32_t wanted = m_counts.Mask(target);
+        const std::uint64_t wanted = m_counts.Mask(target);
         int nearest = -1;
         m_nearest.clear();
         for (std::size_t ticket = 0; ticket < m_tickets.size(); ++ticket) {
@@ -284,8 +338,8 @@ private:
         // The draws of random numbers and the rest of a step count as much as 50 look-ups.
         m_work += 50 + static_cast<std::int64_t>(m_tickets.size());
         const int chosen = m_nearest[Below(m_nearest.size())];
-        const std::uint32_t old = m_tickets[chosen];
-        std::uint32_t moved = old;
+        const std::uint64_t old = m_tickets[chosen];
+        std::uint64_t moved = old;
         for (int swap = nearest; swap < m_t; ++swap) {
             moved |= AnyBit(wanted & ~moved);
             moved &= ~AnyBit(moved & ~wanted);
@@ -311,7 +365,7 @@ private:
     }
 
     CoverCounts& m_counts;
-    std::vector<std::uint32_t> m_tickets;
+    std::vector<std::uint64_t> m_tickets;
     int m_t;
     std::mt19937 m_random;
     std::int64_t m_steps = 0;
@@ -319,11 +373,11 @@ private:
     std::vector<int> m_nearest;
 };
 
-Draw TicketOf(std::uint32_t mask, std::span<const std::uint8_t> pool)
+Draw TicketOf(std::uint64_t mask, std::span<const std::uint8_t> pool)
 {
     Draw ticket;
     int place = 0;
-    for (std::uint32_t rest = mask; rest != 0; rest &= rest - 1)
+    for (std::uint64_t rest = mask; rest != 0; rest &= rest - 1)
         ticket.numbers[place++] = pool[std::countr_zero(rest)];
     return ticket;
 }
@@ -336,8 +390,11 @@ WheelBuild BuildWheel(
     const auto start = std::chrono::steady_clock::now();
     const int v = static_cast<int>(pool.size());
     CoverCounts counts(v, guarantee);
-    std::vector<std::uint32_t> best = GreedyWheel(counts, v);
-    const std::int64_t lowest = SchonheimBound(v, guarantee).value_or(1);
+    std::vector<std::uint64_t> best
+        = static_cast<double>(binomial[v][5]) * counts.CoveredPerTicket() > greedyWorkLimit
+        ? SampledGreedyWheel(counts, v, guarantee.t, search.seed)
+        : GreedyWheel(counts, v);
+    const std::int64_t lowest = LowerBound(v, guarantee).size;
     const double budget = std::max(0.0, search.seconds) * workPerSecond;
 
     WheelBuild build;
@@ -374,7 +431,7 @@ WheelBuild BuildWheel(
     build.steps = annealing.Steps();
     if (search.progress)
         search.progress->store(1000, std::memory_order_relaxed);
-    for (const std::uint32_t mask : best)
+    for (const std::uint64_t mask : best)
         build.tickets.push_back(TicketOf(mask, pool));
     std::sort(build.tickets.begin(), build.tickets.end(),
         [](const Draw& a, const Draw& b) { return a.numbers < b.numbers; });

@@ -86,8 +86,12 @@ public:
             }
             case Figure::Tickets: {
                 const double tickets = Counter(measured, "tickets");
-                value = Format("%.0f tickets (best %.0f), %.2f s", tickets,
-                    Counter(measured, "bestKnown"), measured.seconds);
+                // A case with no best known size shows its lower bound instead.
+                const double best = Counter(measured, "bestKnown");
+                value = best > 0
+                    ? Format("%.0f tickets (best %.0f), %.2f s", tickets, best, measured.seconds)
+                    : Format("%.0f tickets (bound %.0f), %.2f s", tickets,
+                        Counter(measured, "lowerBound"), measured.seconds);
                 holds = (target.maxCount <= 0 || tickets <= target.maxCount)
                     && (target.maxMilliseconds <= 0
                         || measured.seconds * 1e3 < target.maxMilliseconds);

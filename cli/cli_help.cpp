@@ -140,15 +140,17 @@ Four analyses have no window and answer players' questions with exact arithmetic
                               (corrected for looking at all 595 pairs or 6545 triplets)
 
 And one arranges tickets: wheel --pool A,B,C,... --guarantee T-if-M builds as few five-number
-tickets from the pool (6 to 20 numbers) as its search finds in --seconds (default 5) such that
+tickets from the pool (6 to 35 numbers) as its search finds in --seconds (default 5) such that
 whenever M of the drawn numbers are in the pool, some ticket holds T of them, then proves that
 over every M-number combination of the pool. It prints the tickets, the guarantee with its
-count of combinations, the Schönheim lower bound (where T = M), and the share of combinations
-every other guarantee covers. The search is a greedy wheel improved by simulated annealing; a
---seed gives the same wheel on any machine, as its budget of steps is fixed by --seconds (the
-clock stops it too, should a slow machine not finish them in time). --check FILE checks the
-player's own tickets instead (one a line, five numbers, any separators; - reads stdin) and
-lists the first 20 combinations each missed guarantee leaves uncovered; --against-history
+count of combinations, a lower bound on any such wheel and its source (Schönheim where T = M,
+else counting or numbers held), conditionChance (how often a draw puts M numbers in the pool),
+hitChance (for T = 1..5, how often some ticket holds T or more drawn numbers), and the share of
+combinations every other guarantee covers. The search is a greedy wheel improved by simulated
+annealing; a --seed gives the same wheel on any machine, as its budget of steps is fixed by
+--seconds (the clock stops it too, should a slow machine not finish them in time). --check
+FILE checks the player's own tickets instead (one a line, five numbers, any separators; the
+header of --format csv is passed over; - reads stdin) and lists the first 20 combinations each missed guarantee leaves uncovered; --against-history
 plays the tickets on every draw of the history, beside as many blind tickets. A wheel changes
 no ticket's odds; it only arranges tickets.
 

@@ -115,7 +115,7 @@ CliResult<std::vector<Draw>> ReadTicketFile(const QString& path)
 void AddWheelOptions(QCommandLineParser& parser)
 {
     parser.addOption({ QStringLiteral("pool"),
-        QStringLiteral("For wheel: the pool, 6 to 20 distinct numbers 1..35."),
+        QStringLiteral("For wheel: the pool, 6 to 35 distinct numbers 1..35."),
         QStringLiteral("A,B,C,...") });
     parser.addOption({ QStringLiteral("guarantee"),
         QStringLiteral("For wheel: T-if-M, whenever M drawn numbers are in the pool some ticket "
@@ -130,8 +130,9 @@ void AddWheelOptions(QCommandLineParser& parser)
                        "Default 1."),
         QStringLiteral("N") });
     parser.addOption({ QStringLiteral("check"),
-        QStringLiteral("For wheel: check the tickets of FILE (one a line, five numbers; - reads "
-                       "stdin) instead of building a wheel."),
+        QStringLiteral("For wheel: check the tickets of FILE (one a line, five numbers, as "
+                       "--format csv writes them too; - reads stdin) instead of building a "
+                       "wheel."),
         QStringLiteral("FILE") });
     parser.addOption({ QStringLiteral("against-history"),
         QStringLiteral("For wheel: how the tickets would have done on every draw of the history, "
@@ -159,7 +160,7 @@ CliResult<WheelReport> AnswerWheelCommand(const AnswerCall& call)
         }
     } else if (!parser.isSet(QStringLiteral("pool"))) {
         return UsageError(
-            QStringLiteral("wheel needs --pool A,B,C,... (6 to 20 numbers) to build a "
+            QStringLiteral("wheel needs --pool A,B,C,... (6 to 35 numbers) to build a "
                            "wheel from, or --check FILE"),
             command);
     }

@@ -44,6 +44,9 @@ QJsonObject WheelJson(const WheelReport& report)
             { "uncovered", uncovered },
         });
     }
+    QJsonArray hitChance;
+    for (const ExactChance& chance : answer.hitChance)
+        hitChance.append(chance.Value());
     QJsonObject object {
         { "pool", Numbers(answer.pool) },
         { "guarantee",
@@ -56,8 +59,15 @@ QJsonObject WheelJson(const WheelReport& report)
                              : QJsonValue() },
         { "proven", answer.guarantee.has_value() && answer.proof.Holds() },
         { "lowerBound",
-            answer.lowerBound ? QJsonValue(static_cast<qint64>(*answer.lowerBound))
+            answer.lowerBound ? QJsonValue(QJsonObject {
+                { "size", static_cast<qint64>(answer.lowerBound->size) },
+                { "source", QString::fromUtf8(answer.lowerBound->source) },
+            })
                               : QJsonValue() },
+        { "bestKnown", QJsonValue() },
+        { "conditionChance",
+            answer.conditionChance ? QJsonValue(answer.conditionChance->Value()) : QJsonValue() },
+        { "hitChance", hitChance },
         { "also", also },
         { "note", QString::fromUtf8(wheelNote) },
     };

@@ -368,11 +368,12 @@ TEST_F(AnswerWindowsTest, PoolsAndTicketsThatAreWrongSayWhy)
         const char* problem;
     };
     const Case cases[] = {
-        { "1 2 3 4 5", "A pool holds 6 to 20 numbers; this one holds 5." },
+        { "1 2 3 4 5", "A pool holds 6 to 35 numbers; this one holds 5." },
         { "1 2 3 4 5 36", "The pool holds numbers 1 to 35, not 36." },
         { "1,2,3,4,5,5", "The pool holds each number once: 5 is there twice." },
-        { "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21",
-            "A pool holds 6 to 20 numbers; this one holds 21." },
+        { "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 "
+          "33 34 35",
+            "" },
         { "30, 1; 2 / 3 4 5", "" },
     };
     for (const Case& c : cases)

@@ -108,7 +108,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndAHint)
             "--pool does not apply to view 'frequency'", "analyze " },
         { { "analyze", "ticket", "--builtin" }, "ticket needs --numbers A,B,C,D,E", "analyze " },
         { { "analyze", "wheel", "--pool", "1,2,3" },
-            "--pool takes 6 to 20 numbers A,B,C,..., not '1,2,3'", "analyze " },
+            "--pool takes 6 to 35 numbers A,B,C,..., not '1,2,3'", "analyze " },
         // Known only once the history is read: nothing is rendered.
         { { "render", "chart-date", "--builtin", "--draw", "9999", "--out", folder + "/x.png" },
             "--draw must be from 1 to 371, the draws of this history, not 9999", "render " },

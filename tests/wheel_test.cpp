@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numeric>
@@ -108,10 +109,46 @@ void ExpectEveryClaimHolds(const QJsonObject& answer)
     const auto [covered, total] = CoveredByBruteForce(pool, tickets, t, m);
     EXPECT_EQ(answer["combinations"].toInteger(), total);
     EXPECT_EQ(answer["proven"].toBool(), covered == total);
+    const QJsonObject bound = answer["lowerBound"].toObject();
     if (t == m) {
-        EXPECT_EQ(answer["lowerBound"].toInteger(), Schonheim(static_cast<int>(pool.size()), 5, t));
+        EXPECT_EQ(bound["size"].toInteger(), Schonheim(static_cast<int>(pool.size()), 5, t));
+        EXPECT_EQ(bound["source"].toString(), QString::fromUtf8("Sch\u00f6nheim"));
     } else {
-        EXPECT_TRUE(answer["lowerBound"].isNull());
+        EXPECT_TRUE(bound["source"] == "counting" || bound["source"] == "numbers held");
+    }
+    if (covered == total) {
+        EXPECT_LE(bound["size"].toInteger(), static_cast<qint64>(tickets.size()));
+    }
+    EXPECT_TRUE(answer["bestKnown"].isNull());
+    // The chances, over every draw of the game: how many draws put M numbers in the pool, and
+    // the best match of any ticket with each draw.
+    const std::uint64_t poolMask = MaskOf(pool);
+    std::vector<std::uint64_t> ticketMasks;
+    for (const Numbers& ticket : tickets)
+        ticketMasks.push_back(MaskOf(ticket));
+    std::int64_t inPool = 0;
+    std::array<std::int64_t, 6> bestOf {};
+    int draws = 0;
+    for (int a = 1; a <= 35; ++a)
+        for (int b = a + 1; b <= 35; ++b)
+            for (int c = b + 1; c <= 35; ++c)
+                for (int d = c + 1; d <= 35; ++d)
+                    for (int e = d + 1; e <= 35; ++e) {
+                        const std::uint64_t draw = MaskOf({ a, b, c, d, e });
+                        ++draws;
+                        inPool += std::popcount(draw & poolMask) >= m ? 1 : 0;
+                        int best = 0;
+                        for (const std::uint64_t ticket : ticketMasks)
+                            best = std::max(best, std::popcount(ticket & draw));
+                        ++bestOf[best];
+                    }
+    EXPECT_DOUBLE_EQ(answer["conditionChance"].toDouble(), static_cast<double>(inPool) / draws);
+    std::int64_t atLeast = 0;
+    for (int k = 5; k >= 1; --k) {
+        atLeast += bestOf[k];
+        EXPECT_DOUBLE_EQ(
+            answer["hitChance"][k - 1].toDouble(), static_cast<double>(atLeast) / draws)
+            << k;
     }
     int shares = 0;
     for (const QJsonValue& also : answer["also"].toArray()) {
@@ -166,6 +203,7 @@ TEST(Wheel, BuildsTheSmallestWheelsThatAnExhaustiveSearchFinds)
         std::iota(pool.begin(), pool.end(), std::uint8_t { 3 });
         const WheelBuild build = BuildWheel(pool, { c.t, c.m }, { .seed = 1, .seconds = 0.2 });
         EXPECT_EQ(build.tickets.size(), static_cast<std::size_t>(c.smallest));
+        EXPECT_LE(LowerBound(c.pool, { c.t, c.m }).size, c.smallest);
         const auto [covered, total]
             = CoveredByBruteForce({ pool.begin(), pool.end() }, TicketsOf(build.tickets), c.t, c.m);
         EXPECT_EQ(covered, total);
@@ -195,8 +233,8 @@ TEST(Wheel, EveryGuaranteePrintedIsProvenAgain)
         EXPECT_TRUE(answer["proven"].toBool());
         ExpectEveryClaimHolds(answer);
         EXPECT_EQ(answer.keys(),
-            QStringList({ "also", "combinations", "guarantee", "lowerBound", "note", "pool",
-                "proven", "tickets" }));
+            QStringList({ "also", "bestKnown", "combinations", "conditionChance", "guarantee",
+                "hitChance", "lowerBound", "note", "pool", "proven", "tickets" }));
     }
     // A pool of 20 with 5-if-5 needs every one of its C(20, 5) tickets.
     const CliRun all = RunCli(
@@ -205,6 +243,23 @@ TEST(Wheel, EveryGuaranteePrintedIsProvenAgain)
     EXPECT_EQ(all.out.count('\n'), 15504 + 1);
     EXPECT_TRUE(all.out.startsWith("number1,number2,number3,number4,number5\n1,2,3,4,5\n"));
     EXPECT_EQ(all.err, "A wheel changes no ticket's odds; it only arranges tickets.\n");
+
+    // The CSV fed back to --check: its header is no ticket, and the check proves the same wheel.
+    {
+        QTemporaryDir folder;
+        QFile csv(folder.filePath("wheel.csv"));
+        const CliRun built = RunCli({ "analyze", "wheel", "--pool", "1,2,3,4,5,6,7,8,9,10,11",
+            "--seconds", "0.2", "--format", "csv" });
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write(built.out);
+        csv.close();
+        const CliRun checked
+            = RunCli({ "analyze", "wheel", "--check", csv.fileName(), "--guarantee", "3-if-3" });
+        ASSERT_EQ(checked.status, 0) << checked.err.toStdString();
+        const QJsonObject answer = QJsonDocument::fromJson(checked.out).object();
+        EXPECT_TRUE(answer["proven"].toBool());
+        EXPECT_EQ(answer["tickets"].toArray().size(), built.out.count('\n') - 1);
+    }
 
     // The same seed and budget give the same wheel; the default guarantee is 3-if-3.
     const QStringList seeded
@@ -258,8 +313,8 @@ TEST_F(WheelFileTest, CheckFindsAPlantedHole)
     const QJsonObject answer = QJsonDocument::fromJson(run.out).object();
     EXPECT_FALSE(answer["proven"].toBool());
     EXPECT_EQ(answer.keys(),
-        QStringList({ "also", "combinations", "guarantee", "holes", "lowerBound", "note", "pool",
-            "proven", "tickets" }));
+        QStringList({ "also", "bestKnown", "combinations", "conditionChance", "guarantee",
+            "hitChance", "holes", "lowerBound", "note", "pool", "proven", "tickets" }));
     EXPECT_EQ(NumbersOf(answer["pool"].toArray()).size(), 9u);
     ExpectEveryClaimHolds(answer);
     // Every guarantee missed is listed with its first 20 holes, found here by brute force.
@@ -313,6 +368,10 @@ TEST_F(WheelFileTest, BadTicketFilesAndBadOptionsSayWhat)
         { "0 2 3 4 5\n", ":1: 0 is not a number from 1 to 35\n" },
         { "\n\n7 2 3 7 5\n", ":3: 7 appears twice in the ticket\n" },
         { "# nothing\n", ":1: no tickets: the file holds no line of five numbers\n" },
+        // The CSV header is passed over as the first line only; a word is never a number.
+        { "1 2 3 4 5\nnumber1,number2,number3,number4,number5\n",
+            ":2: 'number1' is not a number from 1 to 35\n" },
+        { "1 2 3 4 5\n6 7 8 9 x10\n", ":2: 'x10' is not a number from 1 to 35\n" },
     };
     for (const FileCase& file : files) {
         SCOPED_TRACE(file.text.toStdString());
@@ -330,7 +389,10 @@ TEST_F(WheelFileTest, BadTicketFilesAndBadOptionsSayWhat)
     };
     const UsageCase usages[] = {
         { { "--pool", "1,2,3,4,5" }, "'1,2,3,4,5'" },
-        { { "--pool", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21" }, "21'" },
+        { { "--pool",
+              "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,"
+              "31,32,33,34,35,35" },
+            "35,35'" },
         { { "--pool", "1,2,3,4,5,5" }, "5 repeats" },
         { { "--pool", "1,2,3,4,5,36" }, "'36'" },
         { { "--pool", "1,2,3,4,5,6", "--guarantee", "4-if-3" }, "'4-if-3'" },
@@ -400,6 +462,50 @@ TEST(Wheel, SchonheimBoundOfEachGuarantee)
     }
     EXPECT_EQ(SchonheimBound(11, { 3, 3 }), 18);
     EXPECT_EQ(SchonheimBound(20, { 5, 5 }), 15504);
+    EXPECT_EQ(SchonheimBound(35, { 5, 5 }), 324632);
+    // Below M: the counting bound, or the numbers the tickets must hold together.
+    struct Case {
+        int v;
+        WheelGuarantee guarantee;
+        std::int64_t size;
+        const char* source;
+    };
+    const Case cases[] = {
+        { 35, { 3, 3 }, 658, "Sch\u00f6nheim" },
+        // C(35, 5) / (1 + 5 x 30 + 10 x 435) = 324632 / 4501.
+        { 35, { 3, 5 }, 73, "counting" },
+        // 35 numbers, of which the tickets may miss 4: 31 numbers in 7 tickets.
+        { 35, { 1, 5 }, 7, "numbers held" },
+        { 20, { 3, 4 }, 32, "counting" }, // 4845 / (5 + 10 x 15)
+    };
+    for (const Case& c : cases) {
+        const WheelLowerBound bound = LowerBound(c.v, c.guarantee);
+        EXPECT_EQ(bound.size, c.size) << c.v << ' ' << c.guarantee.t << '-' << c.guarantee.m;
+        EXPECT_STREQ(bound.source, c.source);
+    }
+}
+
+TEST(Wheel, ConditionChanceIsTheExactHypergeometricTail)
+{
+    // Sums of C(v, k) C(35 - v, 5 - k) for k >= M, worked by hand, out of C(35, 5) = 324632.
+    struct Case {
+        int v;
+        int m;
+        std::int64_t ways;
+    };
+    const Case cases[] = {
+        { 10, 3, 120 * 300 + 210 * 25 + 252 },
+        { 20, 2, 324632 - 3003 - 20 * 1365 },
+        { 6, 5, 6 },
+        { 35, 5, 324632 },
+        { 34, 5, 278256 },
+        { 12, 1, 324632 - 33649 },
+    };
+    for (const Case& c : cases) {
+        const ExactChance chance = ConditionChance(c.v, c.m);
+        EXPECT_EQ(chance.of, 324632);
+        EXPECT_EQ(chance.ways, c.ways) << c.v << ' ' << c.m;
+    }
 }
 
 } // namespace
