@@ -100,14 +100,23 @@ constexpr std::span<const ViewRow> ViewRows()
     return view_rows::rows;
 }
 
+// The place in ViewRows() of the view whose ViewState is `viewState`, or -1. The checks below
+// go by places, not pointers: GCC's UndefinedBehaviorSanitizer build cannot weigh a pointer
+// against nullptr in a constant expression.
+constexpr int ViewRowIndex(std::int16_t viewState)
+{
+    for (std::size_t place = 0; place < ViewRows().size(); ++place) {
+        if (ViewRows()[place].viewState == viewState)
+            return static_cast<int>(place);
+    }
+    return -1;
+}
+
 // The row of the view whose ViewState is `viewState`, or nullptr.
 constexpr const ViewRow* FindViewRow(std::int16_t viewState)
 {
-    for (const ViewRow& row : ViewRows()) {
-        if (row.viewState == viewState)
-            return &row;
-    }
-    return nullptr;
+    const int place = ViewRowIndex(viewState);
+    return place < 0 ? nullptr : &ViewRows()[static_cast<std::size_t>(place)];
 }
 
 // The levels, from the rows: the main window has no button; a first-level view has its button
@@ -115,24 +124,27 @@ constexpr const ViewRow* FindViewRow(std::int16_t viewState)
 // window that opens it.
 constexpr bool IsFirstLevelView(std::int16_t viewState)
 {
-    const ViewRow* row = FindViewRow(viewState);
-    return row != nullptr && !row->onMain.caption.empty();
+    const int place = ViewRowIndex(viewState);
+    return place >= 0 && !ViewRows()[static_cast<std::size_t>(place)].onMain.caption.empty();
 }
 constexpr bool IsSecondLevelView(std::int16_t viewState)
 {
-    const ViewRow* row = FindViewRow(viewState);
-    return row != nullptr && row->button != 0 && row->onMain.caption.empty();
+    const int place = ViewRowIndex(viewState);
+    if (place < 0)
+        return false;
+    const ViewRow& row = ViewRows()[static_cast<std::size_t>(place)];
+    return row.button != 0 && row.onMain.caption.empty();
 }
 
 // The second-level view that the date window `dateView` opens, or viewMain when `dateView` is
 // no date window.
 constexpr std::int16_t SecondLevelViewOf(std::int16_t dateView)
 {
-    const ViewRow* date = FindViewRow(dateView);
-    if (date == nullptr || !IsFirstLevelView(dateView))
+    if (!IsFirstLevelView(dateView))
         return viewMain;
+    const ViewRow& date = ViewRows()[static_cast<std::size_t>(ViewRowIndex(dateView))];
     for (const ViewRow& row : ViewRows()) {
-        if (IsSecondLevelView(row.viewState) && row.button == date->button)
+        if (IsSecondLevelView(row.viewState) && row.button == date.button)
             return row.viewState;
     }
     return viewMain;
