@@ -58,11 +58,13 @@ QJsonObject WheelJson(const WheelReport& report)
             answer.guarantee ? QJsonValue(static_cast<qint64>(answer.proof.combinations))
                              : QJsonValue() },
         { "proven", answer.guarantee.has_value() && answer.proof.Holds() },
+        // A number, as it always was, so that scripts reading it go on working; its source
+        // beside it.
         { "lowerBound",
-            answer.lowerBound ? QJsonValue(QJsonObject {
-                { "size", static_cast<qint64>(answer.lowerBound->size) },
-                { "source", QString::fromUtf8(answer.lowerBound->source) },
-            })
+            answer.lowerBound ? QJsonValue(static_cast<qint64>(answer.lowerBound->size))
+                              : QJsonValue() },
+        { "lowerBoundSource",
+            answer.lowerBound ? QJsonValue(QString::fromUtf8(answer.lowerBound->source))
                               : QJsonValue() },
         { "bestKnown", QJsonValue() },
         { "conditionChance",

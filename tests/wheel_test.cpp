@@ -109,15 +109,15 @@ void ExpectEveryClaimHolds(const QJsonObject& answer)
     const auto [covered, total] = CoveredByBruteForce(pool, tickets, t, m);
     EXPECT_EQ(answer["combinations"].toInteger(), total);
     EXPECT_EQ(answer["proven"].toBool(), covered == total);
-    const QJsonObject bound = answer["lowerBound"].toObject();
+    const QJsonValue source = answer["lowerBoundSource"];
     if (t == m) {
-        EXPECT_EQ(bound["size"].toInteger(), Schonheim(static_cast<int>(pool.size()), 5, t));
-        EXPECT_EQ(bound["source"].toString(), QString::fromUtf8("Sch\u00f6nheim"));
+        EXPECT_EQ(answer["lowerBound"].toInteger(), Schonheim(static_cast<int>(pool.size()), 5, t));
+        EXPECT_EQ(source.toString(), QString::fromUtf8("Sch\u00f6nheim"));
     } else {
-        EXPECT_TRUE(bound["source"] == "counting" || bound["source"] == "numbers held");
+        EXPECT_TRUE(source == "counting" || source == "numbers held");
     }
     if (covered == total) {
-        EXPECT_LE(bound["size"].toInteger(), static_cast<qint64>(tickets.size()));
+        EXPECT_LE(answer["lowerBound"].toInteger(), static_cast<qint64>(tickets.size()));
     }
     EXPECT_TRUE(answer["bestKnown"].isNull());
     // The chances, over every draw of the game: how many draws put M numbers in the pool, and
@@ -233,8 +233,9 @@ TEST(Wheel, EveryGuaranteePrintedIsProvenAgain)
         EXPECT_TRUE(answer["proven"].toBool());
         ExpectEveryClaimHolds(answer);
         EXPECT_EQ(answer.keys(),
-            QStringList({ "also", "bestKnown", "combinations", "conditionChance", "guarantee",
-                "hitChance", "lowerBound", "note", "pool", "proven", "tickets" }));
+            QStringList(
+                { "also", "bestKnown", "combinations", "conditionChance", "guarantee", "hitChance",
+                    "lowerBound", "lowerBoundSource", "note", "pool", "proven", "tickets" }));
     }
     // A pool of 20 with 5-if-5 needs every one of its C(20, 5) tickets.
     const CliRun all = RunCli(
@@ -313,8 +314,9 @@ TEST_F(WheelFileTest, CheckFindsAPlantedHole)
     const QJsonObject answer = QJsonDocument::fromJson(run.out).object();
     EXPECT_FALSE(answer["proven"].toBool());
     EXPECT_EQ(answer.keys(),
-        QStringList({ "also", "bestKnown", "combinations", "conditionChance", "guarantee",
-            "hitChance", "holes", "lowerBound", "note", "pool", "proven", "tickets" }));
+        QStringList(
+            { "also", "bestKnown", "combinations", "conditionChance", "guarantee", "hitChance",
+                "holes", "lowerBound", "lowerBoundSource", "note", "pool", "proven", "tickets" }));
     EXPECT_EQ(NumbersOf(answer["pool"].toArray()).size(), 9u);
     ExpectEveryClaimHolds(answer);
     // Every guarantee missed is listed with its first 20 holes, found here by brute force.
