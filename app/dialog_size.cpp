@@ -53,3 +53,12 @@ void FitDialogToText(QDialog& dialog, QPlainTextEdit& list, int listLinesShown)
     layout.invalidate();
     dialog.setFixedSize(width, layout.totalHeightForWidth(width));
 }
+
+QSize WrappedDialogSize(QDialog& dialog, int widthUnits)
+{
+    QLayout& layout = *dialog.layout();
+    layout.invalidate();
+    const int width = std::max(DialogUnitsToPixels(widthUnits, 0, dialog.font()).width(),
+        layout.totalMinimumSize().width());
+    return { width, layout.totalHeightForWidth(width) };
+}

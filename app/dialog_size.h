@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QDialog;
 class QPlainTextEdit;
 
@@ -10,3 +12,8 @@ class QPlainTextEdit;
 // leave the size to this (QLayout::SetNoConstraint): a top-level layout would size the dialog
 // from wrapping labels' one-line minimum heights and cut their text off.
 void FitDialogToText(QDialog& dialog, QPlainTextEdit& list, int listLinesShown);
+
+// The size of a dialog of wrapping texts: `widthUnits` dialog units wide, or as wide as its
+// layout needs, and as high as its texts wrapped at that width. Its layout must leave the size to
+// the caller (QLayout::SetNoConstraint), for the reason above.
+QSize WrappedDialogSize(QDialog& dialog, int widthUnits);

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "command_desk.h"
 #include "command_window.h"
+#include "dialog_size.h"
 #include "dialogs.h"
 #include "history_versions.h"
 #include "keyboard.h"
@@ -62,9 +63,7 @@ public:
         layout->addWidget(details);
         layout->addStretch(1);
         layout->addWidget(buttons);
-        const int width = std::max(
-            DialogUnitsToPixels(260, 0, font()).width(), layout->totalMinimumSize().width());
-        setFixedSize(width, layout->totalHeightForWidth(width));
+        setFixedSize(WrappedDialogSize(*this, 260));
         cancel->setFocus();
     }
 

@@ -1,9 +1,10 @@
 #include "startup_dialog.h"
 
+#include "dialog_size.h"
 #include "dialogs.h"
+#include "history_session.h"
 #include "history_store.h"
 #include "history_versions.h"
-#include "history_session.h"
 #include "store_messages.h"
 
 #include <QDialog>
@@ -83,13 +84,7 @@ private:
         ok->setFocus();
     }
 
-    void Fit()
-    {
-        layout()->invalidate();
-        const int width = std::max(
-            DialogUnitsToPixels(300, 0, font()).width(), layout()->totalMinimumSize().width());
-        setFixedSize(width, layout()->totalHeightForWidth(width));
-    }
+    void Fit() { setFixedSize(WrappedDialogSize(*this, 300)); }
 
     HistorySession& m_session;
     VersionToPutBack m_good;

@@ -2,10 +2,11 @@
 
 #include "app_state.h"
 #include "command_window.h"
+#include "dialog_size.h"
 #include "dialogs.h"
 #include "keyboard.h"
-#include "results_sources.h"
 #include "results_file.h"
+#include "results_sources.h"
 #include "results_text.h"
 #include "update_settings.h"
 #include "web_fetch.h"
@@ -70,9 +71,7 @@ public:
         layout->addWidget(m_status);
         layout->addStretch(1);
         layout->addWidget(buttons);
-        const int width = std::max(
-            DialogUnitsToPixels(300, 0, font()).width(), layout->totalMinimumSize().width());
-        resize(width, layout->totalHeightForWidth(width));
+        resize(WrappedDialogSize(*this, 300));
         m_address->setFocus();
         m_address->selectAll();
     }
