@@ -2,6 +2,7 @@
 #include "app_state.h"
 #include "command_ids.h"
 #include "shell.h"
+#include "shell_dialogs.h"
 #include "dialogs.h"
 #include "frequency.h"
 #include "main_window.h"
@@ -12,9 +13,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,3 +321,48 @@ TEST(HelpDialogs, AboutBoxHasItsCaptionAndSize)
 }
 
 } // namespace
+
+namespace {
+
+// Types `keys` into the field of the modal dialog once it is open, then presses `last` there.
+void TypeIntoModal(const QString& keys, Qt::Key last)
+{
+    QTimer::singleShot(0, [keys, last] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* field = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, keys);
+        QTest::keyClick(field, last);
+    });
+}
+
+} // namespace
+
+// The real "Go to Date" dialog by keyboard: Enter on a refused date keeps it open with the
+// reason, Enter on an accepted one gives the date, Esc gives nothing.
+TEST(GoToDateDialog, EnterConfirmsAndEscCancels)
+{
+    QWidget parent;
+    ModalDialogs dialogs;
+    std::vector<QString> asked;
+    const auto refusal = [&](const QString& typed) {
+        asked.push_back(typed);
+        if (typed == QLatin1String("1990-01-01")) {
+            // Refused: the dialog stays; the field's text is selected, so typing replaces it.
+            TypeIntoModal(QStringLiteral("1997-03-01"), Qt::Key_Return);
+            return QStringLiteral("before the first draw");
+        }
+        return QString();
+    };
+    TypeIntoModal(QStringLiteral("1990-01-01"), Qt::Key_Return);
+    EXPECT_EQ(
+        dialogs.AskDate(parent, refusal), std::optional<QString>(QStringLiteral("1997-03-01")));
+    EXPECT_EQ(asked,
+        (std::vector<QString> { QStringLiteral("1990-01-01"), QStringLiteral("1997-03-01") }));
+
+    asked.clear();
+    TypeIntoModal(QStringLiteral("1997-03-01"), Qt::Key_Escape);
+    EXPECT_EQ(dialogs.AskDate(parent, refusal), std::nullopt);
+    EXPECT_TRUE(asked.empty());
+}
