@@ -2,7 +2,7 @@
 
 #include "file_writer.h"
 #include "outcome_text.h"
-#include "view_zoom.h"
+#include "update_settings.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -25,7 +25,9 @@ QStringList SizeLines(const QString& path)
 
 QString AnswerSizesPath()
 {
-    return QFileInfo(ViewSettingsPath()).absolutePath() + QStringLiteral("/answer-windows.conf");
+    return ConfigFileLocation(
+        QStringLiteral("answer-windows.conf"), QStringLiteral("the answer windows' sizes"))
+        .path;
 }
 
 QSize ReadAnswerWindowSize(const QString& path, const QString& name)
@@ -49,6 +51,8 @@ QSize ReadAnswerWindowSize(const QString& path, const QString& name)
 
 QString WriteAnswerWindowSize(const QString& path, const QString& name, QSize size)
 {
+    if (path.isEmpty()) // no usable HOME: nowhere to keep them, and never in /
+        return QStringLiteral("there is no place for the answer windows' sizes (HOME)");
     QStringList lines;
     const QString key = name + QLatin1Char('=');
     for (const QString& line : SizeLines(path)) {

@@ -7,7 +7,8 @@
 // beside the views' settings (view_zoom.h): a line "NAME=WIDTHxHEIGHT" per window, written
 // through the checked file writer.
 
-// $XDG_CONFIG_HOME/tallgrass/answer-windows.conf, as ViewSettingsPath places view.conf.
+// $XDG_CONFIG_HOME/tallgrass/answer-windows.conf, placed as every settings file is
+// (ConfigFileLocation); empty when there is no usable place, and nothing is kept then.
 QString AnswerSizesPath();
 
 // The size kept for window `name` in the file at `path`; an invalid size for a file that is

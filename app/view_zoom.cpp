@@ -3,6 +3,7 @@
 #include "file_writer.h"
 #include "outcome_text.h"
 #include "shell_dialogs.h"
+#include "update_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,12 +44,14 @@ double LogicalPixelsPerViewPixel(int chosen, double devicePixelRatio)
     return chosen / devicePixelRatio;
 }
 
+SettingsLocation ViewSettingsLocation()
+{
+    return ConfigFileLocation(QStringLiteral("view.conf"), QStringLiteral("the view's settings"));
+}
+
 QString ViewSettingsPath()
 {
-    QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (home.isEmpty() || !QDir::isAbsolutePath(home))
-        home = QDir::homePath() + QStringLiteral("/.config");
-    return home + QStringLiteral("/tallgrass/view.conf");
+    return ViewSettingsLocation().path;
 }
 
 int ReadViewScale(const QString& path)
@@ -97,7 +100,9 @@ void SetProgramScale(int chosen, QWidget& window, Dialogs& dialogs)
         if (auto* each = dynamic_cast<ScaledWindow*>(widget))
             each->ApplyScale();
     }
-    const QString problem = WriteViewScale(ViewSettingsPath(), chosen);
+    const SettingsLocation settings = ViewSettingsLocation();
+    const QString problem
+        = settings.path.isEmpty() ? settings.problem : WriteViewScale(settings.path, chosen);
     if (!problem.isEmpty())
         dialogs.ShowWarning(window, window.windowTitle(),
             QStringLiteral("The scale could not be kept for the next start: %1").arg(problem));

@@ -25,7 +25,9 @@ int ScaleDown(int chosen, int automatic);
 double LogicalPixelsPerViewPixel(int chosen, double devicePixelRatio);
 
 // $XDG_CONFIG_HOME/tallgrass/view.conf; $XDG_CONFIG_HOME when it is an absolute path, else
-// ~/.config.
+// ~/.config (ConfigFileLocation); with no place (no usable HOME either) an empty path and why.
+struct SettingsLocation;
+SettingsLocation ViewSettingsLocation();
 QString ViewSettingsPath();
 
 // The scale kept in the settings file at `path`: a line "scale=N" (N 1..4) or "scale=auto";

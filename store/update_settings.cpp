@@ -19,7 +19,13 @@ constexpr qint64 maxSettingsBytes = 1024 * 1024;
 
 SettingsLocation UpdateSettingsLocation()
 {
-    const QString tail = QStringLiteral("/tallgrass/update.json");
+    return ConfigFileLocation(
+        QStringLiteral("update.json"), QStringLiteral("the update's settings"));
+}
+
+SettingsLocation ConfigFileLocation(const QString& fileName, const QString& what)
+{
+    const QString tail = QStringLiteral("/tallgrass/") + fileName;
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (configHome.startsWith(QLatin1Char('/')))
         return { QDir::cleanPath(configHome + tail), {} };
@@ -29,13 +35,11 @@ SettingsLocation UpdateSettingsLocation()
               .arg(configHome);
     const QString home = qEnvironmentVariable("HOME");
     if (home.isEmpty())
-        return { {},
-            QStringLiteral("the update's settings have no place: HOME is not set%1").arg(ignored) };
+        return { {}, QStringLiteral("%1 have no place: HOME is not set%2").arg(what, ignored) };
     if (!home.startsWith(QLatin1Char('/')))
         return { {},
-            QStringLiteral("the update's settings have no place: HOME, '%1', is not an absolute "
-                           "path%2")
-                .arg(home, ignored) };
+            QStringLiteral("%1 have no place: HOME, '%2', is not an absolute path%3")
+                .arg(what, home, ignored) };
     return { QDir::cleanPath(home + QStringLiteral("/.config") + tail), {} };
 }
 

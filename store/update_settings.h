@@ -18,6 +18,11 @@ struct SettingsLocation {
     QString path; // empty when there is no usable place
     QString problem; // why not, naming the variable
 };
+// Where the settings file `fileName` of the program lives: $XDG_CONFIG_HOME/tallgrass/ when
+// XDG_CONFIG_HOME is an absolute path, else $HOME/.config/tallgrass/; no place without an
+// absolute HOME either, and then `problem` names the variables for `what` ("the update's
+// settings"), so that nothing is ever written to /.
+SettingsLocation ConfigFileLocation(const QString& fileName, const QString& what);
 SettingsLocation UpdateSettingsLocation();
 
 struct RememberedAddress {

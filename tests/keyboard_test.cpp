@@ -11,7 +11,9 @@
 #include "calendar.h"
 #include "entry_grid.h"
 #include "main_window.h"
+#include "update_settings.h"
 #include "view_zoom.h"
+#include "window_sizes.h"
 #include "window_factory.h"
 
 #include <QAction>
@@ -346,6 +348,16 @@ TEST(ViewScale, TheSettingsFileKeepsItAndAnythingElseReadsAsAutomatic)
         ViewSettingsPath(), QDir::homePath() + QStringLiteral("/.config/tallgrass/view.conf"));
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
     EXPECT_EQ(ViewSettingsPath(), path);
+    // Without a usable HOME either there is no place, and never one under /.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    qunsetenv("HOME");
+    EXPECT_EQ(ViewSettingsPath(), QString());
+    EXPECT_NE(ViewSettingsLocation().problem.indexOf(QStringLiteral("HOME is not set")), -1);
+    EXPECT_EQ(AnswerSizesPath(), QString());
+    EXPECT_NE(WriteAnswerWindowSize(AnswerSizesPath(), QStringLiteral("pairs"), QSize(400, 300)),
+        QString());
+    qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", saved);
 }
 
