@@ -576,8 +576,15 @@ TEST_F(OnTheWindowManager, TheWindowManagersCloseIsTheWindowsExitWithoutSaving)
     EXPECT_EQ(state.viewState, viewEntryDate);
     EXPECT_EQ(state.history().Archive(), before);
     EXPECT_TRUE(WaitUntilActive(dates));
-    ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") }));
-    EXPECT_TRUE(WaitUntil([&] { return state.viewState == viewMain; }));
+    // Qt may call the date window active a moment before the window manager, which takes the
+    // key, has given it the focus (seen under xfwm4 on a busy machine): the close is asked again
+    // while the window is still open, never once it has gone.
+    bool closed = false;
+    for (int tries = 0; tries < 3 && !closed; ++tries) {
+        ASSERT_TRUE(PressKeys({ QStringLiteral("alt+F4") }));
+        closed = WaitUntil([&] { return state.viewState == viewMain; }, 4000);
+    }
+    EXPECT_TRUE(closed) << state.viewState;
 }
 
 TEST_F(OnTheWindowManager, KeysOnTheXKeyboard)
